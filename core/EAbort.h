@@ -1,0 +1,13 @@
+#pragma once
+
+#include "Exception.h"
+
+namespace core {
+
+// The silent error: the dispatch drops it without a word.
+class EAbort : public Exception {
+public:
+    using Exception::Exception;
+};
+
+} // namespace core

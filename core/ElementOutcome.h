@@ -1,0 +1,17 @@
+#pragma once
+
+#include "ElementValues.h"
+
+namespace core {
+
+// The result of one calculation: either the input lies outside the accepted
+// range (then no value was computed and `values` holds zeros), or the seven
+// element values.
+struct ElementOutcome {
+    bool OutOfRange = true;
+    ElementValues values;
+
+    bool operator==(const ElementOutcome&) const = default;
+};
+
+} // namespace core
