@@ -24,7 +24,6 @@ ElementOutcome CalculateElements(const Extended& resistance);
 
 // The display texts of the seven values, in the order R2, R4, R5, C1, C2, C3, C4.
 std::array<std::string, kElementCount> FormatElements(const ElementValues& values);
-std::array<std::string, kElementCount> FormatElements(const ElementValues& values,
-                                                      char separator);
+std::array<std::string, kElementCount> FormatElements(const ElementValues& values, char separator);
 
 } // namespace core

@@ -1,0 +1,262 @@
+#include "DecimalConversion.h"
+
+#include "DecimalSeparator.h"
+#include "EConvertError.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace core {
+
+namespace {
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// The digits of a number accumulated as "value times ten plus digit", each
+// operation rounded to extended precision. While the value fits in 64 bits
+// every step is exact, so plain integers stand in for the slow path.
+class DigitAccumulator {
+public:
+    // False when the value leaves the extended range.
+    bool append(int digit) {
+        if (!inExtended_) {
+            constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
+            if (integer_ <= (kMax - static_cast<std::uint64_t>(digit)) / 10) {
+                integer_ = integer_ * 10 + static_cast<std::uint64_t>(digit);
+                return true;
+            }
+            extended_ = Extended::fromInteger(integer_);
+            inExtended_ = true;
+        }
+        static const Extended kTen = Extended::fromInteger(10);
+        const auto times10 = Extended::multiply(extended_, kTen);
+        if (!times10) {
+            return false;
+        }
+        const auto plusDigit =
+            Extended::add(*times10, Extended::fromInteger(static_cast<std::uint64_t>(digit)));
+        if (!plusDigit) {
+            return false;
+        }
+        extended_ = *plusDigit;
+        return true;
+    }
+
+    Extended value() const { return inExtended_ ? extended_ : Extended::fromInteger(integer_); }
+
+private:
+    std::uint64_t integer_ = 0;
+    Extended extended_;
+    bool inExtended_ = false;
+};
+
+[[noreturn]] void RaiseInvalid(std::string_view text) {
+    std::string message;
+    message.reserve(text.size() + 40);
+    message.append("'").append(text).append("' is not a valid floating point value");
+    throw EConvertError(std::move(message));
+}
+
+constexpr int kExponentCutOff = 500;
+constexpr int kSignificantDigits = 18;
+// The formatter's precision: values needing more integer digits than this
+// leave fixed notation.
+constexpr int kPrecision = 8;
+
+// A positive decimal: digits[0] is the leading digit and `pointPosition` the
+// number of digits before the decimal point (zero or negative for values
+// below 0.1).
+struct DecimalDigits {
+    std::string digits;
+    int pointPosition = 0;
+};
+
+// Rounds to `count` leading digits, halves away from zero. A carry out of the
+// leading digit adds a digit in front.
+DecimalDigits RoundedToDigits(DecimalDigits value, int count) {
+    if (count >= static_cast<int>(value.digits.size())) {
+        return value;
+    }
+    if (count < 0) {
+        return {"", value.pointPosition};
+    }
+    const bool up = value.digits[static_cast<std::size_t>(count)] >= '5';
+    value.digits.resize(static_cast<std::size_t>(count));
+    if (up) {
+        int i = count - 1;
+        for (; i >= 0 && value.digits[static_cast<std::size_t>(i)] == '9'; --i) {
+            value.digits[static_cast<std::size_t>(i)] = '0';
+        }
+        if (i >= 0) {
+            ++value.digits[static_cast<std::size_t>(i)];
+        } else {
+            value.digits.insert(value.digits.begin(), '1');
+            ++value.pointPosition;
+        }
+    }
+    return value;
+}
+
+// The value's decimal expansion to 18 significant digits.
+DecimalDigits SignificantDigits(float magnitude) {
+    char buffer[64];
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(magnitude),
+                      std::chars_format::scientific, kSignificantDigits - 1);
+    // d.ddddddddddddddddde[+-]xx
+    const std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
+    const std::size_t e = text.find('e');
+    DecimalDigits decimal;
+    decimal.digits.reserve(kSignificantDigits);
+    for (char c : text.substr(0, e)) {
+        if (IsDigit(c)) {
+            decimal.digits.push_back(c);
+        }
+    }
+    int exponent = 0;
+    const std::string_view exponentText = text.substr(e + 1);
+    std::from_chars(exponentText.data() + (exponentText.front() == '+' ? 1 : 0),
+                    exponentText.data() + exponentText.size(), exponent);
+    decimal.pointPosition = exponent + 1;
+    return decimal;
+}
+
+std::string ExponentNotation(const DecimalDigits& decimal, bool negative, char separator) {
+    const DecimalDigits rounded = RoundedToDigits(decimal, kPrecision);
+    std::string text = negative ? "-" : "";
+    text.push_back(rounded.digits[0]);
+    text.push_back(separator);
+    text.append(rounded.digits, 1, kPrecision - 1);
+    text.append("E+").append(std::to_string(rounded.pointPosition - 1));
+    return text;
+}
+
+} // namespace
+
+Extended ParseDecimal(std::string_view text) {
+    return ParseDecimal(text, DecimalSeparator());
+}
+
+Extended ParseDecimal(std::string_view text, char separator) {
+    const std::size_t end = text.size();
+    std::size_t i = 0;
+    while (i < end && text[i] == ' ') {
+        ++i;
+    }
+    bool negative = false;
+    if (i < end && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+
+    DigitAccumulator accumulator;
+    bool mantissaRead = false;
+    std::int64_t fractionDigits = 0;
+    for (; i < end && IsDigit(text[i]); ++i) {
+        if (!accumulator.append(text[i] - '0')) {
+            RaiseInvalid(text);
+        }
+        mantissaRead = true;
+    }
+    if (i < end && text[i] == separator) {
+        ++i;
+        mantissaRead = true;
+        for (; i < end && IsDigit(text[i]); ++i) {
+            if (!accumulator.append(text[i] - '0')) {
+                RaiseInvalid(text);
+            }
+            ++fractionDigits;
+        }
+    }
+    if (!mantissaRead) {
+        RaiseInvalid(text);
+    }
+
+    int exponent = 0;
+    bool negativeExponent = false;
+    if (i < end && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < end && (text[i] == '+' || text[i] == '-')) {
+            negativeExponent = text[i] == '-';
+            ++i;
+        }
+        // Once the exponent reaches the cut-off no further digit is taken; a
+        // digit left unread then fails the end-of-text check below.
+        for (; i < end && IsDigit(text[i]) && exponent < kExponentCutOff; ++i) {
+            exponent = exponent * 10 + (text[i] - '0');
+        }
+    }
+    while (i < end && text[i] == ' ') {
+        ++i;
+    }
+    if (i != end) {
+        RaiseInvalid(text);
+    }
+
+    const std::int64_t power = (negativeExponent ? -exponent : exponent) - fractionDigits;
+    const auto value = accumulator.value().scaledByPowerOfTen(power);
+    if (!value) {
+        RaiseInvalid(text);
+    }
+    return negative ? value->negated() : *value;
+}
+
+std::string FormatFixed(float value, int places) {
+    return FormatFixed(value, places, DecimalSeparator());
+}
+
+std::string FormatFixed(float value, int places, char separator) {
+    if (std::isnan(value)) {
+        return "NAN";
+    }
+    if (std::isinf(value)) {
+        return value > 0 ? "INF" : "-INF";
+    }
+    if (places < 0) {
+        places = 0;
+    }
+    const bool negative = std::signbit(value);
+    DecimalDigits decimal;
+    if (value != 0) {
+        decimal = SignificantDigits(std::fabs(value));
+        if (decimal.pointPosition > kPrecision) {
+            return ExponentNotation(decimal, negative, separator);
+        }
+        decimal = RoundedToDigits(decimal, decimal.pointPosition + places);
+        if (decimal.pointPosition > kPrecision) {
+            return ExponentNotation(decimal, negative, separator);
+        }
+    }
+    // A value that rounds to zero is written without a sign.
+    const bool zero = decimal.digits.find_first_not_of('0') == std::string::npos;
+    std::string text = negative && !zero ? "-" : "";
+    text.reserve(static_cast<std::size_t>(kPrecision + places + 2));
+
+    // Digit k of the rounded value, counting from the leading one; zeros
+    // outside the digits kept.
+    const auto digitAt = [&](int k) {
+        return k >= 0 && k < static_cast<int>(decimal.digits.size())
+                   ? decimal.digits[static_cast<std::size_t>(k)]
+                   : '0';
+    };
+    if (zero || decimal.pointPosition <= 0) {
+        text.push_back('0');
+    } else {
+        for (int k = 0; k < decimal.pointPosition; ++k) {
+            text.push_back(digitAt(k));
+        }
+    }
+    if (places > 0) {
+        text.push_back(separator);
+        for (int k = 0; k < places; ++k) {
+            text.push_back(zero ? '0' : digitAt(decimal.pointPosition + k));
+        }
+    }
+    return text;
+}
+
+} // namespace core

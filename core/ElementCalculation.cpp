@@ -1,0 +1,83 @@
+#include "ElementCalculation.h"
+
+#include "DecimalConversion.h"
+#include "DecimalSeparator.h"
+#include "EOverflow.h"
+
+#include <optional>
+
+namespace core {
+
+namespace {
+
+// The constants keep the precisions they were designed with, because those
+// decide the last bit of every result: the proportions and the lower limit
+// are doubles, the other factors and the upper limit singles.
+constexpr double kLowerLimit = 0.1;
+constexpr float kUpperLimit = 15000.0f;
+constexpr double kR2PerR1 = 0.1;
+constexpr double kR4PerR1 = 0.01;
+constexpr double kR5PerR1 = 0.06;
+constexpr double kMicroPerNano = 0.001;
+constexpr float kC1TimesR1 = 100.0f;
+constexpr float kC2PerM = 15.0f;
+constexpr float kC3PerM = 22.0f;
+constexpr float kC4PerM = 220.0f;
+
+const char* const kOverflowMessage = "Floating point overflow";
+
+// One step: an extended-precision result rounded once more, to single.
+float Narrowed(const std::optional<Extended>& value) {
+    const auto narrowed = value ? value->toFloat() : std::nullopt;
+    if (!narrowed) {
+        throw EOverflow(kOverflowMessage);
+    }
+    return *narrowed;
+}
+
+float Product(double constant, float value) {
+    return Narrowed(Extended::multiply(Extended::fromDouble(constant), Extended::fromFloat(value)));
+}
+
+float Product(float constant, float value) {
+    return Narrowed(Extended::multiply(Extended::fromFloat(constant), Extended::fromFloat(value)));
+}
+
+} // namespace
+
+ElementOutcome CalculateElements(const Extended& resistance) {
+    const float r1 = Narrowed(resistance);
+
+    // Widening a float to double is exact, so these compare exact values.
+    if (!(static_cast<double>(r1) > kLowerLimit && r1 < kUpperLimit)) {
+        return ElementOutcome{};
+    }
+
+    ElementValues values;
+    values.C1 =
+        Narrowed(Extended::divide(Extended::fromFloat(kC1TimesR1), Extended::fromFloat(r1)));
+    values.R2 = Product(kR2PerR1, r1);
+    values.R4 = Product(kR4PerR1, r1);
+    values.R5 = Product(kR5PerR1, r1);
+    const float microfarads = Product(kMicroPerNano, values.C1);
+    values.C2 = Product(kC2PerM, microfarads);
+    values.C3 = Product(kC3PerM, microfarads);
+    values.C4 = Product(kC4PerM, microfarads);
+    return ElementOutcome{false, values};
+}
+
+std::array<std::string, kElementCount> FormatElements(const ElementValues& values) {
+    return FormatElements(values, DecimalSeparator());
+}
+
+std::array<std::string, kElementCount> FormatElements(const ElementValues& values, char separator) {
+    const std::array<float, kElementCount> ordered = {values.R2, values.R4, values.R5, values.C1,
+                                                      values.C2, values.C3, values.C4};
+    std::array<std::string, kElementCount> texts;
+    for (std::size_t i = 0; i < ordered.size(); ++i) {
+        texts[i] = FormatFixed(ordered[i], kElementPlaces[i], separator);
+    }
+    return texts;
+}
+
+} // namespace core
