@@ -1,0 +1,37 @@
+#include "cli/Evaluation.h"
+
+#include "cli/ErrorBoxText.h"
+#include "core/DecimalConversion.h"
+#include "core/EConvertError.h"
+#include "core/EOverflow.h"
+
+namespace cli {
+
+Evaluation Evaluation::of(std::string_view input, char separator) {
+    Evaluation result;
+    try {
+        const core::ElementOutcome outcome =
+            core::CalculateElements(core::ParseDecimal(input, separator));
+        if (outcome.OutOfRange) {
+            result.outcome_ = Outcome::OutOfRange;
+        } else {
+            result.texts_ = core::FormatElements(outcome.values, separator);
+        }
+    } catch (const core::EConvertError& error) {
+        result.outcome_ = Outcome::Invalid;
+        result.message_ = error.message();
+    } catch (const core::EOverflow& error) {
+        result.outcome_ = Outcome::Overflow;
+        result.message_ = error.message();
+    } catch (const core::Exception& error) {
+        result.outcome_ = Outcome::Failed;
+        result.message_ = error.message();
+    }
+    return result;
+}
+
+std::string Evaluation::shownMessage() const {
+    return ErrorBoxText::of(message_);
+}
+
+} // namespace cli

@@ -1,0 +1,45 @@
+#include "cli/TextReport.h"
+
+#include "cli/ResultCaptions.h"
+
+#include <algorithm>
+
+namespace cli {
+
+std::string TextReport::format(std::string_view input, const Evaluation& evaluation) {
+    std::string report;
+    report += kInputCaption;
+    report += ": ";
+    report += input;
+    report += '\n';
+    switch (evaluation.outcome()) {
+    case Evaluation::Outcome::Computed: {
+        // Values start in one column, as they do in the window.
+        std::size_t width = 0;
+        for (const ResultCaption& caption : kResultCaptions) {
+            width = std::max(width, caption.caption.size());
+        }
+        for (std::size_t i = 0; i < kResultCaptions.size(); ++i) {
+            report += kResultCaptions[i].caption;
+            report += ':';
+            report.append(width - kResultCaptions[i].caption.size() + 1, ' ');
+            report += evaluation.texts()[i];
+            report += '\n';
+        }
+        break;
+    }
+    case Evaluation::Outcome::OutOfRange:
+        report += kRangeWarning;
+        report += '\n';
+        break;
+    case Evaluation::Outcome::Invalid:
+    case Evaluation::Outcome::Overflow:
+    case Evaluation::Outcome::Failed:
+        report += evaluation.shownMessage();
+        report += '\n';
+        break;
+    }
+    return report;
+}
+
+} // namespace cli

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "cli/Evaluation.h"
+
+#include <string>
+#include <string_view>
+
+namespace cli {
+
+// The answer for one input as a person reads it: the input under the
+// window's input caption, then the seven captioned results, the range
+// warning, or the error box's text. Ends with a line end.
+class TextReport {
+public:
+    static std::string format(std::string_view input, const Evaluation& evaluation);
+};
+
+} // namespace cli
