@@ -1,0 +1,14 @@
+#pragma once
+
+#include "Canvas.h"
+
+namespace sorvane::pictures {
+
+// The schematic of the tone-control network shown beside the results,
+// 251 × 193 pixels in a 256-colour palette.
+class SchematicDrawing {
+public:
+    static Canvas draw();
+};
+
+} // namespace sorvane::pictures
