@@ -24,6 +24,16 @@ Extended Extended::fromDouble(double value) {
         {unpacked.negative, WideInteger(0, unpacked.significand), unpacked.exponent, false});
 }
 
+std::optional<Extended> Extended::fromBits(std::uint16_t signAndExponent,
+                                           std::uint64_t significand) {
+    const unsigned biased = signAndExponent & 0x7FFFU;
+    const bool integerBit = (significand >> 63) != 0;
+    if (biased == 0x7FFFU || (biased != 0 && !integerBit)) {
+        return std::nullopt;
+    }
+    return Extended(signAndExponent, significand);
+}
+
 std::optional<Extended> Extended::add(const Extended& a, const Extended& b) {
     return ExtendedRounding::toExtended(
         ExtendedRounding::sum(ExtendedRounding::unpack(a), ExtendedRounding::unpack(b)));

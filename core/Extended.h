@@ -22,6 +22,10 @@ public:
     static Extended fromInteger(std::uint64_t value);
     static Extended fromFloat(float value);   // exact; the value must be finite
     static Extended fromDouble(double value); // exact; the value must be finite
+    // From the raw fields in the x87 memory layout; no value for infinities,
+    // NaNs and the unnormal encodings the x87 unit rejects.
+    static std::optional<Extended> fromBits(std::uint16_t signAndExponent,
+                                            std::uint64_t significand);
 
     static std::optional<Extended> add(const Extended& a, const Extended& b);
     static std::optional<Extended> multiply(const Extended& a, const Extended& b);
