@@ -1,0 +1,27 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace cli::test {
+
+// Reads back the records sorvane-calc writes: objects whose values are
+// strings or objects of strings. Written from RFC 8259, independently of
+// the writer, so that a round trip through both proves the escaping.
+struct JsonValue;
+using JsonObject = std::map<std::string, JsonValue>;
+struct JsonValue {
+    std::variant<std::string, JsonObject> value;
+};
+
+// The object of a whole record, or nothing when the text is not exactly one
+// such object.
+std::optional<JsonObject> ReadJsonObject(std::string_view text);
+
+// The string member `key`, or nothing.
+std::optional<std::string> StringMember(const JsonObject& object, const std::string& key);
+
+} // namespace cli::test

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace cli::test {
+
+struct ProgramResult {
+    int status = -1; // the exit status, or -1 when the program did not exit normally
+    std::string output;
+    std::string errors;
+};
+
+// Runs the built sorvane-calc with exactly these arguments and environment
+// (no shell in between), feeding `input` to its standard input.
+ProgramResult RunProgram(const std::vector<std::string>& arguments, const std::string& input,
+                         const std::vector<std::string>& environment);
+
+} // namespace cli::test
