@@ -1,0 +1,8 @@
+#include "platform/EDesignError.h"
+
+namespace platform {
+
+EDesignError::EDesignError(const std::string& source, int line, const std::string& what)
+    : core::Exception(source + ", line " + std::to_string(line) + ": " + what) {}
+
+} // namespace platform

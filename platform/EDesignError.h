@@ -1,0 +1,16 @@
+#pragma once
+
+#include "core/Exception.h"
+
+#include <string>
+
+namespace platform {
+
+// A stored design that cannot be built: its message names the design and the
+// line, so that a broken design is found from the error box alone.
+class EDesignError : public core::Exception {
+public:
+    EDesignError(const std::string& source, int line, const std::string& what);
+};
+
+} // namespace platform

@@ -1,0 +1,107 @@
+#include "platform/TApplication.h"
+
+#include "core/DecimalSeparator.h"
+#include "core/EAbort.h"
+#include "core/Exception.h"
+#include "platform/ErrorBox.h"
+#include "platform/TFont.h"
+#include "platform/TForm.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QLocale>
+#include <cctype>
+
+namespace platform {
+
+TApplication* Application = nullptr;
+
+namespace {
+
+// The program reads no command line: Qt gets a fixed one.
+int gArgumentCount = 1;
+char gProgramName[] = "sorvane";
+char* gArguments[] = {gProgramName, nullptr};
+
+} // namespace
+
+TApplication::TApplication() {
+    if (QCoreApplication::instance() == nullptr) {
+        ownApplication_ = std::make_unique<QApplication>(gArgumentCount, gArguments);
+    }
+    Application = this;
+}
+
+TApplication::~TApplication() {
+    forms_.clear();
+    if (Application == this) {
+        Application = nullptr;
+    }
+}
+
+void TApplication::Initialize() {
+    TFont::InstallSubstitutions();
+    // The main form decides when the program ends, not the last window closed
+    // (an error box may be the last one).
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    ReadRegionalSettings();
+    qApp->installEventFilter(this);
+}
+
+void TApplication::SetVersion(const QString& version) {
+    QCoreApplication::setApplicationVersion(version);
+}
+
+void TApplication::AdoptForm(std::unique_ptr<TForm> form) {
+    if (mainForm_ == nullptr) {
+        mainForm_ = form.get();
+    }
+    forms_.push_back(std::move(form));
+}
+
+int TApplication::Run() {
+    if (mainForm_ == nullptr) {
+        return 0;
+    }
+    mainForm_->show();
+    mainForm_->activateWindow();
+    return QApplication::exec();
+}
+
+void TApplication::Terminate() {
+    QCoreApplication::quit();
+}
+
+void TApplication::HandleCommand(const std::function<void()>& command) {
+    try {
+        command();
+    } catch (const core::EAbort&) {
+    } catch (const core::Exception& error) {
+        ShowException(error);
+    } catch (...) {
+        ShowException(core::Exception(std::string()));
+    }
+}
+
+void TApplication::ShowException(const core::Exception& error) {
+    ShowErrorBox(error);
+}
+
+void TApplication::ReadRegionalSettings() {
+    const QString point = QLocale::system().decimalPoint();
+    // Only a single ASCII punctuation character can stand between digits
+    // without being read as a sign or an exponent.
+    const char16_t code = point.size() == 1 ? point[0].unicode() : u'\0';
+    const bool usable =
+        code > 0x20 && code < 0x7F && std::ispunct(code) != 0 && code != u'+' && code != u'-';
+    core::SetDecimalSeparator(usable ? static_cast<char>(code) : '.');
+}
+
+bool TApplication::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == qApp && event->type() == QEvent::LocaleChange) {
+        ReadRegionalSettings();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace platform

@@ -1,0 +1,15 @@
+#include "platform/TComponent.h"
+
+#include "platform/DesignProperty.h"
+
+namespace platform {
+
+void TComponent::SetProperty(const DesignProperty& property) {
+    property.RejectProperty(ClassName());
+}
+
+bool TComponent::InsertComponent(TComponent&) {
+    return false;
+}
+
+} // namespace platform

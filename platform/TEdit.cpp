@@ -1,0 +1,68 @@
+#include "platform/TEdit.h"
+
+#include "platform/DesignProperty.h"
+#include "platform/TForm.h"
+
+#include <QLineEdit>
+#include <limits>
+
+namespace platform {
+
+TEdit::TEdit(TForm& owner) : TControl(owner, new QLineEdit(owner.ClientArea())) {
+    Widget()->setFocusPolicy(Qt::StrongFocus);
+    SetMaxLength(0);
+    ColorChanged();
+}
+
+QLineEdit* TEdit::LineEdit() const {
+    return static_cast<QLineEdit*>(Widget());
+}
+
+QString TEdit::Text() const {
+    return LineEdit()->text();
+}
+
+void TEdit::SetText(const QString& text) {
+    LineEdit()->setText(text);
+}
+
+void TEdit::SetMaxLength(int maxLength) {
+    maxLength_ = maxLength;
+    // Qt's own default would cut a pasted text at 32767 characters.
+    LineEdit()->setMaxLength(maxLength > 0 ? maxLength : std::numeric_limits<int>::max());
+}
+
+void TEdit::SetFocus() {
+    Widget()->setFocus(Qt::OtherFocusReason);
+}
+
+void TEdit::SetProperty(const DesignProperty& property) {
+    const std::string& name = property.Name();
+    if (name == "Text") {
+        SetText(property.AsString());
+    } else if (name == "TabOrder") {
+        tabOrder_ = property.AsInt();
+    } else if (name == "MaxLength") {
+        SetMaxLength(property.AsInt());
+    } else {
+        TControl::SetProperty(property);
+        if (name == "Hint") {
+            // The hint names the field for screen readers; the value is the text.
+            Widget()->setAccessibleName(Hint());
+        }
+    }
+}
+
+void TEdit::FontChanged() {
+    TControl::FontChanged();
+    ColorChanged();
+}
+
+void TEdit::ColorChanged() {
+    QPalette palette = Widget()->palette();
+    palette.setColor(QPalette::Base, ToQColor(Color(), palette));
+    palette.setColor(QPalette::Text, ToQColor(Font().Color(), palette));
+    Widget()->setPalette(palette);
+}
+
+} // namespace platform

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/TControl.h"
+
+class QLineEdit;
+
+namespace platform {
+
+// A single-line input field. It is the one kind of control that takes the
+// keyboard focus; its length is limited only when the design says so.
+class TEdit : public TControl {
+public:
+    explicit TEdit(TForm& owner);
+
+    const char* ClassName() const override { return "TEdit"; }
+
+    QString Text() const;
+    void SetText(const QString& text);
+
+    int TabOrder() const { return tabOrder_; }
+    // 0 means no limit.
+    int MaxLength() const { return maxLength_; }
+    void SetMaxLength(int maxLength);
+
+    void SetFocus();
+
+    void SetProperty(const DesignProperty& property) override;
+
+protected:
+    void FontChanged() override;
+    void ColorChanged() override;
+
+private:
+    QLineEdit* LineEdit() const;
+
+    int tabOrder_ = 0;
+    int maxLength_ = 0;
+};
+
+} // namespace platform

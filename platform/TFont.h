@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/DesignProperty.h"
+#include "platform/Enumerations.h"
+
+#include <QFont>
+#include <QString>
+
+#include <string_view>
+
+namespace platform {
+
+// A font as a design states it. A negative height is the character height in
+// pixels (the em size), a positive one the cell height including the internal
+// leading.
+class TFont {
+public:
+    const QString& Name() const { return name_; }
+    int Height() const { return height_; }
+    TColor Color() const { return color_; }
+    TFontCharset Charset() const { return charset_; }
+    bool Bold() const { return bold_; }
+    bool Italic() const { return italic_; }
+
+    void SetHeight(int height) { height_ = height; }
+
+    // Applies "Font.<member>"; `member` is the part after the dot.
+    void SetProperty(std::string_view member, const DesignProperty& property);
+
+    QFont ToQFont() const;
+
+    // Faces the designs name that this system may not have, mapped to
+    // installed metric-compatible faces.
+    static void InstallSubstitutions();
+
+private:
+    QString name_ = QStringLiteral("MS Sans Serif");
+    int height_ = -11;
+    TColor color_ = clWindowText;
+    TFontCharset charset_ = DEFAULT_CHARSET;
+    bool bold_ = false;
+    bool italic_ = false;
+};
+
+} // namespace platform

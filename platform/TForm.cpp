@@ -1,0 +1,304 @@
+#include "platform/TForm.h"
+
+#include "platform/DesignParser.h"
+#include "platform/DesignProperty.h"
+#include "platform/EDesignError.h"
+#include "platform/MulDiv.h"
+#include "platform/TApplication.h"
+#include "platform/TBevel.h"
+#include "platform/TEdit.h"
+#include "platform/TImage.h"
+#include "platform/TLabel.h"
+#include "platform/TMainMenu.h"
+#include "platform/TMenuItem.h"
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QScreen>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+std::unique_ptr<TComponent> CreateComponent(const std::string& className, TForm& owner) {
+    if (className == "TLabel") {
+        return std::make_unique<TLabel>(owner);
+    }
+    if (className == "TEdit") {
+        return std::make_unique<TEdit>(owner);
+    }
+    if (className == "TBevel") {
+        return std::make_unique<TBevel>(owner);
+    }
+    if (className == "TImage") {
+        return std::make_unique<TImage>(owner);
+    }
+    if (className == "TMainMenu") {
+        return std::make_unique<TMainMenu>(owner);
+    }
+    if (className == "TMenuItem") {
+        return std::make_unique<TMenuItem>(owner);
+    }
+    return nullptr;
+}
+
+// Builds one object of the design and everything inside it, in the order
+// written: that order is the creation order, which decides what is drawn on
+// top.
+void Build(const DesignObject& object, TComponent& parent, TForm& form, const std::string& source) {
+    std::unique_ptr<TComponent> created = CreateComponent(object.className, form);
+    if (!created) {
+        throw EDesignError(source, object.line, "unknown class \"" + object.className + "\"");
+    }
+    const QString name = QString::fromStdString(object.name);
+    if (form.FindComponent(name) != nullptr) {
+        throw EDesignError(source, object.line, "a second component named \"" + object.name + "\"");
+    }
+    created->SetName(name);
+    TComponent& component = *created;
+    form.AddComponent(std::move(created));
+    if (!parent.InsertComponent(component)) {
+        throw EDesignError(source, object.line,
+                           std::string(parent.ClassName()) + " cannot hold " + object.className);
+    }
+    for (const DesignProperty& property : object.properties) {
+        component.SetProperty(property);
+    }
+    for (const DesignObject& child : object.children) {
+        Build(child, component, form, source);
+    }
+    component.Loaded();
+}
+
+} // namespace
+
+TForm::TForm() : TComponent(this), clientArea_(new QWidget(this)) {
+    setCentralWidget(clientArea_);
+    clientArea_->setAutoFillBackground(true);
+    ApplyColor();
+    ApplyFont();
+}
+
+TForm::~TForm() = default;
+
+void TForm::ReadDesign(const QString& path) {
+    QFile file(path);
+    const std::string source = QFileInfo(path).fileName().toStdString();
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw EDesignError(source, 0, "cannot read the design");
+    }
+    const QByteArray text = file.readAll();
+    ReadDesignText(std::string_view(text.constData(), static_cast<std::size_t>(text.size())),
+                   source);
+}
+
+void TForm::ReadDesignText(std::string_view text, const std::string& source) {
+    const DesignObject root = ParseDesign(text, source);
+    if (root.className != ClassName()) {
+        throw EDesignError(source, root.line,
+                           "the design is of class \"" + root.className + "\", not " + ClassName());
+    }
+    SetName(QString::fromStdString(root.name));
+    for (const DesignProperty& property : root.properties) {
+        SetProperty(property);
+    }
+    for (const DesignObject& child : root.children) {
+        Build(child, *this, *this, source);
+    }
+    Loaded();
+}
+
+TForm::Handler TForm::FindHandler(const std::string& name) const {
+    const auto found = handlers_.find(name);
+    return found != handlers_.end() ? found->second : Handler();
+}
+
+void TForm::RegisterHandler(const std::string& name, Handler handler) {
+    handlers_[name] = std::move(handler);
+}
+
+TComponent* TForm::FindComponent(const QString& name) const {
+    for (const auto& component : components_) {
+        if (component->Name() == name) {
+            return component.get();
+        }
+    }
+    return nullptr;
+}
+
+void TForm::ThrowMissing(const QString& name) const {
+    throw core::Exception("The window design has no fitting component \"" + name.toStdString() +
+                          "\"");
+}
+
+void TForm::AddComponent(std::unique_ptr<TComponent> component) {
+    components_.push_back(std::move(component));
+}
+
+bool TForm::InsertComponent(TComponent& child) {
+    return dynamic_cast<TControl*>(&child) != nullptr ||
+           dynamic_cast<TMainMenu*>(&child) != nullptr;
+}
+
+void TForm::SetProperty(const DesignProperty& property) {
+    const std::string& name = property.Name();
+    if (name == "Left") {
+        left_ = property.AsInt();
+    } else if (name == "Top") {
+        top_ = property.AsInt();
+    } else if (name == "ClientWidth") {
+        clientWidth_ = property.AsInt();
+    } else if (name == "ClientHeight") {
+        clientHeight_ = property.AsInt();
+    } else if (name == "Caption") {
+        caption_ = property.AsString();
+        setWindowTitle(caption_);
+    } else if (name == "Color") {
+        color_ = property.AsEnum(ColorFromName);
+        ApplyColor();
+    } else if (name.starts_with("Font.")) {
+        font_.SetProperty(std::string_view(name).substr(5), property);
+        ApplyFont();
+    } else if (name == "BorderStyle") {
+        borderStyle_ = property.AsEnum(BorderStyleFromName);
+    } else if (name == "Menu") {
+        property.AsIdentifier();
+        pendingMenu_ = std::make_unique<DesignProperty>(property);
+    } else if (name == "PixelsPerInch") {
+        pixelsPerInch_ = property.AsInt();
+        if (pixelsPerInch_ <= 0) {
+            property.RejectValue();
+        }
+    } else if (name == "TextHeight") {
+        textHeight_ = property.AsInt();
+        if (textHeight_ <= 0) {
+            property.RejectValue();
+        }
+    } else if (name == "Icon") {
+        const QString source = property.AsString();
+        const QIcon icon(source);
+        if (icon.availableSizes().isEmpty()) {
+            property.Reject("cannot read the picture \"" + source.toStdString() + "\"");
+        }
+        setWindowIcon(icon);
+    } else {
+        property.RejectProperty(ClassName());
+    }
+}
+
+void TForm::Loaded() {
+    if (pendingMenu_) {
+        const std::string& menuName = pendingMenu_->AsIdentifier();
+        menu_ = dynamic_cast<TMainMenu*>(FindComponent(QString::fromStdString(menuName)));
+        if (menu_ == nullptr) {
+            pendingMenu_->Reject("no main menu named \"" + menuName + "\"");
+        }
+        setMenuBar(menu_->MenuBar());
+        pendingMenu_.reset();
+    }
+    ApplyBorderStyle();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen != nullptr) {
+        ScaleToDensity(static_cast<int>(std::lround(screen->logicalDotsPerInchY())));
+    }
+    FitToClientSize();
+    move(left_, top_);
+}
+
+void TForm::ScaleToDensity(int screenPixelsPerInch) {
+    if (screenPixelsPerInch == pixelsPerInch_ || screenPixelsPerInch <= 0) {
+        return;
+    }
+    font_.SetHeight(MulDiv(font_.Height(), screenPixelsPerInch, pixelsPerInch_));
+    ApplyFont();
+    pixelsPerInch_ = screenPixelsPerInch;
+    const int newTextHeight = QFontMetrics(font_.ToQFont()).height();
+    if (textHeight_ > 0 && newTextHeight != textHeight_) {
+        for (const auto& component : components_) {
+            if (auto* control = dynamic_cast<TControl*>(component.get())) {
+                control->ChangeScale(newTextHeight, textHeight_);
+            }
+        }
+        clientWidth_ = MulDiv(clientWidth_, newTextHeight, textHeight_);
+        clientHeight_ = MulDiv(clientHeight_, newTextHeight, textHeight_);
+        textHeight_ = newTextHeight;
+    }
+    FitToClientSize();
+}
+
+void TForm::Close() {
+    close();
+}
+
+void TForm::closeEvent(QCloseEvent* event) {
+    QMainWindow::closeEvent(event);
+    if (event->isAccepted() && Application != nullptr && Application->MainForm() == this) {
+        Application->Terminate();
+    }
+}
+
+// The input field first in tab order has the focus when the window opens.
+void TForm::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    TEdit* first = nullptr;
+    for (const auto& component : components_) {
+        auto* edit = dynamic_cast<TEdit*>(component.get());
+        if (edit != nullptr && edit->Visible() &&
+            (first == nullptr || edit->TabOrder() < first->TabOrder())) {
+            first = edit;
+        }
+    }
+    if (first != nullptr) {
+        first->SetFocus();
+    }
+}
+
+void TForm::ApplyColor() {
+    QPalette palette = clientArea_->palette();
+    palette.setColor(QPalette::Window, ToQColor(color_, palette));
+    clientArea_->setPalette(palette);
+}
+
+void TForm::ApplyFont() {
+    clientArea_->setFont(font_.ToQFont());
+}
+
+void TForm::ApplyBorderStyle() {
+    Qt::WindowFlags flags = Qt::Window;
+    switch (borderStyle_) {
+    case bsToolWindow:
+    case bsSizeToolWin:
+        // A narrow title bar with a close button only.
+        flags =
+            Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+        break;
+    case bsDialog:
+        flags =
+            Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+        break;
+    case bsNone:
+        flags = Qt::Window | Qt::FramelessWindowHint;
+        break;
+    case bsSingle:
+    case bsSizeable:
+        break;
+    }
+    setWindowFlags(flags);
+}
+
+void TForm::FitToClientSize() {
+    clientArea_->setFixedSize(clientWidth_, clientHeight_);
+    const int menuHeight = menu_ != nullptr ? menu_->MenuBar()->sizeHint().height() : 0;
+    if (borderStyle_ == bsSizeable || borderStyle_ == bsSizeToolWin) {
+        resize(clientWidth_, clientHeight_ + menuHeight);
+    } else {
+        setFixedSize(clientWidth_, clientHeight_ + menuHeight);
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,96 @@
+#include "platform/TMenuItem.h"
+
+#include "platform/Accelerators.h"
+#include "platform/DesignProperty.h"
+#include "platform/TApplication.h"
+#include "platform/TForm.h"
+
+#include <QAction>
+#include <QImage>
+#include <QMenu>
+#include <QPixmap>
+
+namespace platform {
+
+namespace {
+
+// Menu pictures take the colour of their bottom-left pixel as transparent.
+QIcon MenuPicture(const QImage& image) {
+    QPixmap pixmap = QPixmap::fromImage(image);
+    const QRgb ground = image.pixel(0, image.height() - 1);
+    pixmap.setMask(QBitmap::fromImage(image.createMaskFromColor(ground, Qt::MaskInColor)));
+    return QIcon(pixmap);
+}
+
+} // namespace
+
+TMenuItem::TMenuItem(TForm& owner) : TComponent(&owner) {}
+
+void TMenuItem::Click() {
+    if (onClick_) {
+        Application->HandleCommand([this] { onClick_(this); });
+    }
+}
+
+void TMenuItem::SetProperty(const DesignProperty& property) {
+    const std::string& name = property.Name();
+    if (name == "Caption") {
+        caption_ = property.AsString();
+    } else if (name == "Hint") {
+        hint_ = property.AsString();
+    } else if (name == "Bitmap") {
+        const QString source = property.AsString();
+        QImage image;
+        if (!image.load(source) || image.isNull()) {
+            property.Reject("cannot read the picture \"" + source.toStdString() + "\"");
+        }
+        bitmap_ = MenuPicture(image);
+    } else if (name == "OnClick") {
+        const std::string& handlerName = property.AsIdentifier();
+        Handler handler = Owner()->FindHandler(handlerName);
+        if (!handler) {
+            property.Reject("unknown handler \"" + handlerName + "\"");
+        }
+        onClick_ = std::move(handler);
+    } else {
+        property.RejectProperty(ClassName());
+    }
+}
+
+bool TMenuItem::InsertComponent(TComponent& child) {
+    auto* item = dynamic_cast<TMenuItem*>(&child);
+    if (item == nullptr) {
+        return false;
+    }
+    items_.push_back(item);
+    return true;
+}
+
+void TMenuItem::Attach(QAction* action, const QString& markedCaption) {
+    action_ = action;
+    action->setText(markedCaption);
+    action->setIcon(bitmap_);
+    action->setStatusTip(hint_);
+    QObject::connect(action, &QAction::triggered, action, [this] { Click(); });
+    QObject::connect(action, &QAction::hovered, action, [this] { Application->SetHint(hint_); });
+    if (!items_.empty()) {
+        auto* menu = new QMenu(Owner());
+        menu->setTitle(markedCaption);
+        menu->setIcon(bitmap_);
+        action->setMenu(menu);
+        BuildSubmenu(*menu);
+    }
+}
+
+void TMenuItem::BuildSubmenu(QMenu& menu) {
+    QStringList captions;
+    for (const TMenuItem* item : items_) {
+        captions.append(item->Caption());
+    }
+    const QStringList marked = WithAccelerators(captions);
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        items_[i]->Attach(menu.addAction(QString()), marked[static_cast<qsizetype>(i)]);
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,13 @@
+#pragma once
+
+class QString;
+
+namespace ui {
+
+// The program from start to end: initialises the application, creates the
+// main window, runs the message loop until that window closes and returns
+// the exit code, 0. `version` is the one the program file carries. An error escaping any of these
+// steps is shown in the error box.
+int RunProgram(const QString& version);
+
+} // namespace ui

@@ -1,0 +1,92 @@
+#include "ui/SorvaneUnit1.h"
+
+#include "core/DecimalConversion.h"
+#include "core/ElementCalculation.h"
+#include "platform/TBevel.h"
+#include "platform/TEdit.h"
+#include "platform/TImage.h"
+#include "platform/TLabel.h"
+#include "platform/TMainMenu.h"
+#include "platform/TMenuItem.h"
+
+namespace ui {
+
+TSorvane* Sorvane = nullptr;
+
+TSorvane::TSorvane() : TSorvane(QStringLiteral(":/Sorvane.design")) {}
+
+TSorvane::TSorvane(const QString& designPath) {
+    RegisterHandler("N1Click", [this](platform::TComponent* sender) { N1Click(sender); });
+    RegisterHandler("N2Click", [this](platform::TComponent* sender) { N2Click(sender); });
+    ReadDesign(designPath);
+    FindComponents();
+}
+
+void TSorvane::FindComponents() {
+    using platform::TBevel;
+    using platform::TLabel;
+    using platform::TMenuItem;
+    Image1 = Component<platform::TImage>("Image1");
+    Label1 = Component<TLabel>("Label1");
+    Bevel1 = Component<TBevel>("Bevel1");
+    Bevel2 = Component<TBevel>("Bevel2");
+    Label2 = Component<TLabel>("Label2");
+    Bevel3 = Component<TBevel>("Bevel3");
+    Label3 = Component<TLabel>("Label3");
+    Bevel4 = Component<TBevel>("Bevel4");
+    Label4 = Component<TLabel>("Label4");
+    Bevel5 = Component<TBevel>("Bevel5");
+    Label5 = Component<TLabel>("Label5");
+    Bevel6 = Component<TBevel>("Bevel6");
+    Label6 = Component<TLabel>("Label6");
+    Bevel7 = Component<TBevel>("Bevel7");
+    Label7 = Component<TLabel>("Label7");
+    Bevel8 = Component<TBevel>("Bevel8");
+    Label8 = Component<TLabel>("Label8");
+    Bevel9 = Component<TBevel>("Bevel9");
+    Label9 = Component<TLabel>("Label9");
+    Label10 = Component<TLabel>("Label10");
+    Label11 = Component<TLabel>("Label11");
+    Label12 = Component<TLabel>("Label12");
+    Label13 = Component<TLabel>("Label13");
+    Label14 = Component<TLabel>("Label14");
+    Label15 = Component<TLabel>("Label15");
+    Label16 = Component<TLabel>("Label16");
+    Edit1 = Component<platform::TEdit>("Edit1");
+    MainMenu1 = Component<platform::TMainMenu>("MainMenu1");
+    N1 = Component<TMenuItem>("N1");
+    N2 = Component<TMenuItem>("N2");
+    N3 = Component<TMenuItem>("N3");
+    N4 = Component<TMenuItem>("N4");
+    R1R210010k121 = Component<TMenuItem>("R1R210010k121");
+    R1R3100151 = Component<TMenuItem>("R1R3100151");
+    N5 = Component<TMenuItem>("N5");
+    N6 = Component<TMenuItem>("N6");
+}
+
+void TSorvane::N1Click(platform::TComponent* /*Sender*/) {
+    const core::Extended resistance = core::ParseDecimal(Edit1->Text().toStdString());
+    Label16->SetVisible(false);
+    const core::ElementOutcome outcome = core::CalculateElements(resistance);
+    if (outcome.OutOfRange) {
+        Label16->SetVisible(true);
+    }
+    // No element values exist for an input out of range: the result labels
+    // are emptied rather than left showing numbers of an earlier input, which
+    // would read as results of this one.
+    std::array<std::string, core::kElementCount> texts;
+    if (!outcome.OutOfRange) {
+        texts = core::FormatElements(outcome.values);
+    }
+    const std::array<platform::TLabel*, core::kElementCount> results = {
+        Label9, Label10, Label11, Label12, Label13, Label14, Label15};
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        results[i]->SetCaption(QString::fromStdString(texts[i]));
+    }
+}
+
+void TSorvane::N2Click(platform::TComponent* /*Sender*/) {
+    Close();
+}
+
+} // namespace ui
