@@ -4,14 +4,14 @@
 
 namespace core {
 
-#ifdef __SIZEOF_INT128__
+#if defined(__SIZEOF_INT128__) && !defined(SORVANE_NO_INT128)
 // The compiler's own 128-bit type, where it has one (marked as an extension so
 // that pedantic builds accept it).
 __extension__ typedef unsigned __int128 NativeUInt128;
 #endif
 
 WideInteger WideInteger::product(std::uint64_t a, std::uint64_t b) {
-#ifdef __SIZEOF_INT128__
+#if defined(__SIZEOF_INT128__) && !defined(SORVANE_NO_INT128)
     const NativeUInt128 p = static_cast<NativeUInt128>(a) * b;
     return {static_cast<std::uint64_t>(p >> 64), static_cast<std::uint64_t>(p)};
 #else
@@ -28,7 +28,7 @@ WideInteger WideInteger::product(std::uint64_t a, std::uint64_t b) {
 }
 
 WideInteger::Division WideInteger::dividedBy(std::uint64_t divisor) const {
-#ifdef __SIZEOF_INT128__
+#if defined(__SIZEOF_INT128__) && !defined(SORVANE_NO_INT128)
     const NativeUInt128 n = (static_cast<NativeUInt128>(high_) << 64) | low_;
     return {static_cast<std::uint64_t>(n / divisor), static_cast<std::uint64_t>(n % divisor)};
 #else
