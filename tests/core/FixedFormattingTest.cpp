@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 
@@ -74,5 +76,58 @@ INSTANTIATE_TEST_SUITE_P(
                     Formatting{-3.4028235e38f, 4, ',', "-3,4028235E+38"},
                     Formatting{std::numeric_limits<float>::infinity(), 2, '.', "INF"},
                     Formatting{std::numeric_limits<float>::quiet_NaN(), 2, '.', "NAN"}));
+
+} // namespace
+
+namespace {
+
+// The value times 10^places, rounded half away from zero, worked out from the
+// binary value with integer arithmetic: an independent route to the text.
+std::string RoundedExactly(float value, int places) {
+    const auto bits = std::bit_cast<std::uint32_t>(value);
+    const int biased = static_cast<int>((bits >> 23) & 0xFFU);
+    std::uint64_t significand = bits & 0x7FFFFFU;
+    int exponent = -149;
+    if (biased != 0) {
+        significand |= 1U << 23;
+        exponent = biased - 150;
+    }
+    std::uint64_t scale = 1;
+    for (int i = 0; i < places; ++i) {
+        scale *= 10;
+    }
+    // value * 10^places = significand * scale * 2^exponent; values below
+    // 10^4 keep the product below 2^38 and the shifts below 64.
+    const std::uint64_t scaled = significand * scale;
+    std::uint64_t units = scaled;
+    if (exponent < 0) {
+        const int shift = -exponent;
+        units = shift >= 64 ? 0 : scaled >> shift;
+        const bool halfOrMore = shift > 64 ? false
+                                : shift == 64 ? (scaled >> 63) != 0
+                                              : ((scaled >> (shift - 1)) & 1U) != 0;
+        units += halfOrMore ? 1 : 0;
+    } else {
+        units <<= exponent;
+    }
+    std::string fraction = std::to_string(units % scale);
+    fraction.insert(0, static_cast<std::size_t>(places) - fraction.size(), '0');
+    return std::to_string(units / scale) + "." + fraction;
+}
+
+TEST(FixedFormattingOfElementValues, AgreesWithRoundingTheExactBinaryValue) {
+    // Every element value is positive and below 10^4; a sample of all such
+    // singles, subnormals included.
+    const std::uint32_t end = std::bit_cast<std::uint32_t>(10000.0f);
+    std::size_t checked = 0;
+    for (std::uint32_t bits = 1; bits < end; bits += 1009) {
+        const float value = std::bit_cast<float>(bits);
+        for (int places = 2; places <= 4; ++places, ++checked) {
+            ASSERT_EQ(FormatFixed(value, places, '.'), RoundedExactly(value, places))
+                << std::hexfloat << value << " to " << places << " places";
+        }
+    }
+    EXPECT_GT(checked, 3'000'000U);
+}
 
 } // namespace
