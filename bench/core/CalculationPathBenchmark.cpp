@@ -132,38 +132,47 @@ BENCHMARK(Naive_Format);
 BENCHMARK(Exact_WholePath);
 BENCHMARK(Naive_WholePath);
 
-// Keeps the console output and remembers the time per input of each run.
+// Keeps the console output and remembers the times per input of each run.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                nanoseconds_[run.benchmark_name()] =
-                    run.GetAdjustedRealTime() *
+                const double toNanoseconds =
                     benchmark::GetTimeUnitMultiplier(benchmark::kNanosecond) /
                     benchmark::GetTimeUnitMultiplier(run.time_unit);
+                times_[run.benchmark_name()] = {run.GetAdjustedRealTime() * toNanoseconds,
+                                                run.GetAdjustedCPUTime() * toNanoseconds};
             }
         }
     }
 
+    // CPU time is the steadier figure on a machine shared with other work.
     void PrintRatios(std::ostream& out) const {
-        out << "\nexact / naive, time per input (" << kInputs.size() << " inputs in turn):\n";
+        out << "\nexact / naive, per input (" << kInputs.size() << " inputs in turn)\n"
+            << "  stage        exact cpu   naive cpu   ratio cpu   ratio wall\n";
         for (const char* stage : {"Parse", "Calculate", "Format", "WholePath"}) {
-            const auto exact = nanoseconds_.find(std::string("Exact_") + stage);
-            const auto naive = nanoseconds_.find(std::string("Naive_") + stage);
-            if (exact == nanoseconds_.end() || naive == nanoseconds_.end()) {
+            const auto exact = times_.find(std::string("Exact_") + stage);
+            const auto naive = times_.find(std::string("Naive_") + stage);
+            if (exact == times_.end() || naive == times_.end()) {
                 continue;
             }
             char line[160];
-            std::snprintf(line, sizeof line, "  %-10s %9.1f ns  %9.1f ns  ratio %.2f\n", stage,
-                          exact->second, naive->second, exact->second / naive->second);
+            std::snprintf(line, sizeof line, "  %-10s %9.1f ns %9.1f ns %11.2f %12.2f\n", stage,
+                          exact->second.cpu, naive->second.cpu,
+                          exact->second.cpu / naive->second.cpu,
+                          exact->second.real / naive->second.real);
             out << line;
         }
     }
 
 private:
-    std::map<std::string, double> nanoseconds_;
+    struct Times {
+        double real;
+        double cpu;
+    };
+    std::map<std::string, Times> times_;
 };
 
 } // namespace

@@ -9,7 +9,9 @@
 
 // glibc's newlocale() keeps a copy of LOCPATH it never frees; that is the
 // C library's leak, not ours, and it only happens with LOCPATH set.
-extern "C" const char* __lsan_default_suppressions() { return "leak:argz_add_sep\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:argz_add_sep\n";
+}
 
 namespace cli {
 namespace {
