@@ -32,8 +32,11 @@ void TEdit::SetMaxLength(int maxLength) {
     LineEdit()->setMaxLength(maxLength > 0 ? maxLength : std::numeric_limits<int>::max());
 }
 
+// Entering the field selects its text, so that typing replaces the value
+// rather than extending it.
 void TEdit::SetFocus() {
     Widget()->setFocus(Qt::OtherFocusReason);
+    LineEdit()->selectAll();
 }
 
 void TEdit::SetProperty(const DesignProperty& property) {

@@ -1,0 +1,201 @@
+// Building a form from its stored design, and refusing a design that names
+// what the layer does not know.
+
+#include "platform/EDesignError.h"
+#include "platform/TApplication.h"
+#include "platform/TEdit.h"
+#include "platform/TForm.h"
+#include "platform/TLabel.h"
+#include "platform/TMainMenu.h"
+#include "platform/TMenuItem.h"
+
+#include <QFontMetrics>
+#include <QMenuBar>
+#include <QTest>
+
+namespace {
+
+class TTestForm : public platform::TForm {
+public:
+    TTestForm() {
+        RegisterHandler("ItemClick", [this](platform::TComponent* sender) { clicked = sender; });
+    }
+    const char* ClassName() const override { return "TTestForm"; }
+
+    platform::TComponent* clicked = nullptr;
+};
+
+// A small design with one of each kind the reader must wire: a control, a
+// menu item bound to a handler, the form's menu given by name.
+const char* const kFixture = R"(object Form: TTestForm
+  Caption = 'Fixture'
+  ClientWidth = 200
+  ClientHeight = 100
+  Color = clNavy
+  Font.Height = -12
+  Font.Name = 'Times New Roman'
+  Menu = Menu1
+  PixelsPerInch = 96
+  TextHeight = 15
+  object Label1: TLabel
+    Left = 10
+    Top = 20
+    Caption = 'It''s'#33
+    Color = clLime
+  end
+  object Edit1: TEdit
+    Left = 50
+    Top = 60
+    Width = 80
+    Height = 23
+    Text = '0'
+  end
+  object Menu1: TMainMenu
+    object Item1: TMenuItem
+      Caption = 'Go'
+      OnClick = ItemClick
+    end
+  end
+end
+)";
+
+std::string Replaced(const std::string& text, const std::string& from, const std::string& to) {
+    std::string result = text;
+    const auto at = result.find(from);
+    if (at == std::string::npos) {
+        throw std::logic_error("fixture line not found: " + from);
+    }
+    return result.replace(at, from.size(), to);
+}
+
+} // namespace
+
+class DesignReaderTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<platform::TApplication> application_;
+
+private slots:
+    void initTestCase() {
+        application_ = std::make_unique<platform::TApplication>();
+        application_->Initialize();
+    }
+
+    void aDesignBuildsItsControlsAndBindsItsHandlers() {
+        TTestForm form;
+        form.ReadDesignText(kFixture, "fixture.design");
+        QCOMPARE(form.windowTitle(), QStringLiteral("Fixture"));
+        QCOMPARE(form.ClientArea()->size(), QSize(200, 100));
+
+        auto* label = form.Component<platform::TLabel>("Label1");
+        QCOMPARE(label->Caption(), QStringLiteral("It's!"));
+        QCOMPARE(label->Widget()->pos(), QPoint(10, 20));
+        QCOMPARE(label->Color(), platform::clLime);
+
+        auto* edit = form.Component<platform::TEdit>("Edit1");
+        QCOMPARE(edit->Widget()->geometry(), QRect(50, 60, 80, 23));
+        QCOMPARE(edit->Text(), QStringLiteral("0"));
+
+        auto* menu = form.Component<platform::TMainMenu>("Menu1");
+        QCOMPARE(form.menuBar(), menu->MenuBar());
+        auto* item = form.Component<platform::TMenuItem>("Item1");
+        item->Action()->trigger();
+        QCOMPARE(form.clicked, item);
+    }
+
+    void aComponentOfAnotherClassIsNotFoundByName() {
+        TTestForm form;
+        form.ReadDesignText(kFixture, "fixture.design");
+        QVERIFY_THROWS_EXCEPTION(core::Exception, form.Component<platform::TEdit>("Label1"));
+        QVERIFY_THROWS_EXCEPTION(core::Exception, form.Component<platform::TLabel>("Label9"));
+    }
+
+    void aDesignThatCannotBeBuiltFailsNamingItsLine_data() {
+        QTest::addColumn<std::string>("from");
+        QTest::addColumn<std::string>("to");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("unknown class")
+            << std::string("object Label1: TLabel") << std::string("object Label1: TLable") << 11
+            << "unknown class \"TLable\"";
+        QTest::newRow("unknown property")
+            << std::string("    Top = 20") << std::string("    Topp = 20") << 13
+            << "unknown property \"Topp\" of TLabel";
+        QTest::newRow("unknown colour")
+            << std::string("    Color = clLime") << std::string("    Color = clLemon") << 15
+            << "unknown value clLemon of property \"Color\"";
+        QTest::newRow("unknown font style")
+            << std::string("  Font.Height = -12") << std::string("  Font.Style = [fsBlink]") << 6
+            << "unknown value [fsBlink] of property \"Font.Style\"";
+        QTest::newRow("value of the wrong kind")
+            << std::string("    Left = 50") << std::string("    Left = 'fifty'") << 18
+            << "property \"Left\" expects a whole number, not 'fifty'";
+        QTest::newRow("unknown handler")
+            << std::string("OnClick = ItemClick") << std::string("OnClick = ItemClik") << 27
+            << "unknown handler \"ItemClik\"";
+        QTest::newRow("unknown menu")
+            << std::string("  Menu = Menu1") << std::string("  Menu = Menu2") << 8
+            << "no main menu named \"Menu2\"";
+        QTest::newRow("a control inside a menu")
+            << std::string("    object Item1: TMenuItem") << std::string("    object Item1: TLabel")
+            << 25 << "TMainMenu cannot hold TLabel";
+        QTest::newRow("a second component of one name")
+            << std::string("object Edit1: TEdit") << std::string("object Label1: TEdit") << 17
+            << "a second component named \"Label1\"";
+        QTest::newRow("unterminated text")
+            << std::string("Caption = 'Go'") << std::string("Caption = 'Go") << 26
+            << "unterminated text";
+        QTest::newRow("text after a value")
+            << std::string("Left = 10") << std::string("Left = 10 px") << 12
+            << "unexpected text after the value of \"Left\"";
+        QTest::newRow("an object of another form")
+            << std::string("object Form: TTestForm") << std::string("object Form: TOtherForm") << 1
+            << "the design is of class \"TOtherForm\", not TTestForm";
+        QTest::newRow("a missing end") << std::string("  end\nend\n") << std::string("  end\n")
+                                       << 30 << "\"Form\" has no \"end\"";
+    }
+    void aDesignThatCannotBeBuiltFailsNamingItsLine() {
+        QFETCH(std::string, from);
+        QFETCH(std::string, to);
+        QFETCH(int, line);
+        QFETCH(QString, reason);
+        TTestForm form;
+        try {
+            form.ReadDesignText(Replaced(kFixture, from, to), "fixture.design");
+            QFAIL("the design was accepted");
+        } catch (const platform::EDesignError& error) {
+            QCOMPARE(QString::fromStdString(error.message()),
+                     QStringLiteral("fixture.design, line %1: %2").arg(line).arg(reason));
+        }
+    }
+
+    void aDenserScreenScalesFontThenPlacesByTheNewTextHeight() {
+        TTestForm form;
+        form.ReadDesignText(kFixture, "fixture.design");
+        form.ScaleToDensity(192);
+        QCOMPARE(form.Font().Height(), -24);
+        QFont scaled(QStringLiteral("Times New Roman"));
+        scaled.setPixelSize(24);
+        const int textHeight = QFontMetrics(scaled).height();
+        QVERIFY2(textHeight >= 26 && textHeight <= 32, "the fixture font's height is implausible");
+        const auto scale = [&](int value) { return (value * textHeight + 7) / 15; };
+        auto* edit = form.Component<platform::TEdit>("Edit1");
+        QCOMPARE(edit->Widget()->geometry(), QRect(scale(50), scale(60), scale(80), scale(23)));
+        QCOMPARE(form.ClientArea()->size(), QSize(scale(200), scale(100)));
+        auto* label = form.Component<platform::TLabel>("Label1");
+        QCOMPARE(label->Widget()->pos(), QPoint(scale(10), scale(20)));
+        QCOMPARE(label->Font().Height(), -24);
+    }
+
+    void theDesignedDensityLeavesTheFormAsDesigned() {
+        TTestForm form;
+        form.ReadDesignText(kFixture, "fixture.design");
+        form.ScaleToDensity(96);
+        QCOMPARE(form.ClientArea()->size(), QSize(200, 100));
+        QCOMPARE(form.Font().Height(), -12);
+    }
+};
+
+QTEST_MAIN(DesignReaderTest)
+#include "tst_design_reader.moc"
