@@ -154,6 +154,8 @@ median() { stat "$1" "$2" "${3:-1}" | cut -d' ' -f1; }
 
 METRICS=("map_ms|time to mapped window (ms)|1|%.1f"
     "paint_ms|time to first paint (ms)|1|%.1f"
+    "cpu_ms|CPU time to first paint (ms)|1|%.1f"
+    "wait_ms|waiting for a CPU meanwhile (ms)|1|%.1f"
     "rss_kb|resident memory (MiB)|1024|%.1f"
     "hwm_kb|peak resident memory (MiB)|1024|%.1f"
     "libs|shared libraries mapped|1|%.0f"
@@ -161,7 +163,7 @@ METRICS=("map_ms|time to mapped window (ms)|1|%.1f"
     "click_rx_ms|  same, probe clock (ms)|1|%.2f")
 
 echo
-printf '%-30s' "median [min .. max]"
+printf '%-34s' "median [min .. max]"
 for p in "${ACTIVE[@]}"; do printf '%-24s' "$p"; done
 echo
 for m in "${METRICS[@]}"; do
@@ -169,7 +171,7 @@ for m in "${METRICS[@]}"; do
     any=0
     for p in "${ACTIVE[@]}"; do [ -n "$(values "$key" "$p")" ] && any=1; done
     [ "$any" = 1 ] || continue
-    printf '%-30s' "$label"
+    printf '%-34s' "$label"
     for p in "${ACTIVE[@]}"; do
         read -r med lo hi n <<<"$(stat "$key" "$p" "$scale")"
         if [ "$n" = 0 ]; then
@@ -181,7 +183,7 @@ for m in "${METRICS[@]}"; do
     done
     echo
 done
-printf '%-30s' "counted runs (failed)"
+printf '%-34s' "counted runs (failed)"
 for p in "${ACTIVE[@]}"; do
     ok=0 bad=0
     [ -f "$WORK/results/$p" ] && ok=$(wc -l <"$WORK/results/$p")
@@ -203,9 +205,10 @@ if has sorvane; then
         has "$peer" || continue
         echo
         echo "sorvane / $peer (ratio of medians)"
-        for m in "${METRICS[@]:0:5}"; do
+        for m in "${METRICS[@]:0:7}"; do
             IFS='|' read -r key label scale fmt <<<"$m"
-            printf '  %-30s %s\n' "$label" "$(ratio "$(median "$key" sorvane)" "$(median "$key" "$peer")")"
+            [ "$key" = wait_ms ] && continue
+            printf '  %-34s %s\n' "$label" "$(ratio "$(median "$key" sorvane)" "$(median "$key" "$peer")")"
         done
     done
 fi

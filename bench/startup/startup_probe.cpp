@@ -19,7 +19,16 @@
 // - first paint: the first DamageNotify with a non-empty area on the mapped
 //   window (or its inferiors) at or after the map; figure by the same
 //   receipt clock as the map, so that the two are comparable, and the
-//   server's own stamp is printed beside it (paint_server_ms).
+//   server's own stamp is printed beside it (paint_server_ms). For a window
+//   whose background the server fills when it is mapped (xcalc's Athena
+//   widgets) this first damage is that fill, and the program's own drawing
+//   follows within a millisecond; Qt and GTK windows have no server-filled
+//   background, so their first damage is their own first frame.
+// - cpu_ms / wait_ms: CPU time of all the program's threads, and their time
+//   waiting for a CPU, up to the first paint (/proc/PID/task/*/schedstat).
+//   The CPU time hardly changes when other work shares the machine, so it
+//   is the steadier figure for comparing changes; the wait shows how much a
+//   run was delayed by that other work.
 // - click: the KeyPress of the command key and the first DamageNotify that
 //   intersects the watched region both carry server times; their difference
 //   is click_ms (1 ms resolution). click_rx_ms is the same interval by the
@@ -38,6 +47,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <dirent.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -248,6 +258,40 @@ ProcFigures readProc(pid_t pid) {
     return f;
 }
 
+// CPU time and run-queue wait of every thread of the process so far, from
+// /proc/PID/task/*/schedstat (nanoseconds). Unlike wall-clock time these do
+// not grow when other work on the machine delays the program; the wait tells
+// how much it was delayed.
+struct CpuFigures {
+    double cpuMs = -1;
+    double waitMs = -1;
+};
+
+CpuFigures readSchedstat(pid_t pid) {
+    CpuFigures f;
+    std::string dir = "/proc/" + std::to_string(pid) + "/task";
+    double cpu = 0, wait = 0;
+    bool any = false;
+    if (auto *d = opendir(dir.c_str())) {
+        while (auto *e = readdir(d)) {
+            if (e->d_name[0] == '.') continue;
+            std::ifstream in(dir + "/" + e->d_name + "/schedstat");
+            unsigned long long run = 0, queued = 0;
+            if (in >> run >> queued) {
+                cpu += double(run) / 1e6;
+                wait += double(queued) / 1e6;
+                any = true;
+            }
+        }
+        closedir(d);
+    }
+    if (any) {
+        f.cpuMs = cpu;
+        f.waitMs = wait;
+    }
+    return f;
+}
+
 struct Rect {
     int x, y, w, h;
     bool intersects(const Rect &o) const {
@@ -288,6 +332,7 @@ private:
     double mapRx_ = -1, paintRx_ = -1;
     Time paintServer_ = 0;
     bool painted_ = false;
+    CpuFigures paintCpu_;
     // click phase
     bool clicking_ = false;
     Rect region_{};
@@ -401,6 +446,7 @@ void Probe::handle(const XEvent &ev, double rx) {
             painted_ = true;
             paintRx_ = rx;
             paintServer_ = d.timestamp;
+            paintCpu_ = readSchedstat(pid_);
         }
         if (clicking_ && pressSeen_ && clickDamageRx_ < 0) {
             Rect r{d.area.x, d.area.y, d.area.width, d.area.height};
@@ -573,11 +619,12 @@ int Probe::run() {
                          ? double(int64_t(uint32_t(clickDamageServer_) - uint32_t(pressServer_)))
                          : -1.0;
     double clickRx = (clickDamageRx_ >= 0) ? clickDamageRx_ - pressSentRx_ : -1.0;
-    std::printf("map_ms=%.2f paint_ms=%.2f paint_server_ms=%.2f rss_kb=%ld hwm_kb=%ld libs=%d "
-                "clock_offset_ms=%.2f",
+    std::printf("map_ms=%.2f paint_ms=%.2f paint_server_ms=%.2f cpu_ms=%.2f wait_ms=%.2f "
+                "rss_kb=%ld hwm_kb=%ld libs=%d clock_offset_ms=%.2f",
                 ms(mapRx_), ms(paintRx_),
                 painted_ ? serverToMono(paintServer_, clockOffset_, paintRx_) - start_ : -1.0,
-                proc.rssKb, proc.hwmKb, proc.libs, clockOffset_);
+                paintCpu_.cpuMs, paintCpu_.waitMs, proc.rssKb, proc.hwmKb, proc.libs,
+                clockOffset_);
     if (opt_.click) std::printf(" click_ms=%.0f click_rx_ms=%.2f", clickMs, clickRx);
     std::printf(" window=%dx%d\n", winW_, winH_);
     if (opt_.listLibs)
