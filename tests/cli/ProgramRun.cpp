@@ -42,12 +42,16 @@ std::vector<char*> NullTerminated(std::vector<std::string>& strings) {
 } // namespace
 
 ProgramResult RunProgram(const std::vector<std::string>& arguments, const std::string& input,
-                         const std::vector<std::string>& environment) {
+                         const std::vector<std::string>& environment,
+                         const std::string& outputPath) {
     std::FILE* in = TemporaryFile();
     std::fwrite(input.data(), 1, input.size(), in);
     std::fflush(in);
     std::rewind(in);
-    std::FILE* out = TemporaryFile();
+    std::FILE* out = outputPath.empty() ? TemporaryFile() : std::fopen(outputPath.c_str(), "w");
+    if (out == nullptr) {
+        throw std::runtime_error("cannot open " + outputPath);
+    }
     std::FILE* err = TemporaryFile();
 
     std::vector<std::string> argv = {SORVANE_CALC_PROGRAM};
@@ -71,7 +75,11 @@ ProgramResult RunProgram(const std::vector<std::string>& arguments, const std::s
         result.status = WEXITSTATUS(wstatus);
     }
     std::fclose(in);
-    result.output = ReadAll(out);
+    if (outputPath.empty()) {
+        result.output = ReadAll(out);
+    } else {
+        std::fclose(out);
+    }
     result.errors = ReadAll(err);
     return result;
 }

@@ -12,8 +12,10 @@ struct ProgramResult {
 };
 
 // Runs the built sorvane-calc with exactly these arguments and environment
-// (no shell in between), feeding `input` to its standard input.
+// (no shell in between), feeding `input` to its standard input. Standard
+// output goes to `outputPath` instead of being captured when one is given.
 ProgramResult RunProgram(const std::vector<std::string>& arguments, const std::string& input,
-                         const std::vector<std::string>& environment);
+                         const std::vector<std::string>& environment,
+                         const std::string& outputPath = "");
 
 } // namespace cli::test

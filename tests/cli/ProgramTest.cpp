@@ -80,6 +80,11 @@ INSTANTIATE_TEST_SUITE_P(
                                "R2, kOm: 4,70\n"}),
     [](const testing::TestParamInfo<LocaleCase>& info) { return info.param.name; });
 
+TEST(TheProgramsOutput, FailsTheRunWhenItCannotBeWritten) {
+    const auto result = RunProgram({"100"}, "", kPlainEnvironment, "/dev/full");
+    EXPECT_EQ(result.status, 1);
+}
+
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream stream(text);
