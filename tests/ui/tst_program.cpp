@@ -1,0 +1,83 @@
+// The program from start to end: the message loop runs until the main window
+// closes, and the program's exit code is 0.
+
+#include "platform/TApplication.h"
+#include "platform/TMenuItem.h"
+#include "ui/Program.h"
+#include "ui/SorvaneUnit1.h"
+
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+const QString kTitle = QStringLiteral("Calculation of the block of the timbre");
+
+struct Run {
+    int exitCode = -1;
+    bool acted = false;
+    bool timedOut = false;
+    QString title;
+    QString helpFile;
+    QString version;
+};
+
+// Runs the program; once its window is active, `act` is done to it. A loop
+// that does not end within the budget is stopped and reported.
+Run RunAndThen(const std::function<void(ui::TSorvane&)>& act) {
+    Run run;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (ui::Sorvane == nullptr || !ui::Sorvane->isActiveWindow()) {
+            return;
+        }
+        poll.stop();
+        run.title = platform::Application->Title();
+        run.helpFile = platform::Application->HelpFile();
+        run.version = QCoreApplication::applicationVersion();
+        run.acted = true;
+        act(*ui::Sorvane);
+    });
+    poll.start();
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [&] {
+        run.timedOut = true;
+        QCoreApplication::exit(1);
+    });
+    watchdog.start(15000);
+    run.exitCode = ui::RunProgram(QStringLiteral("2.0.0.0"));
+    return run;
+}
+
+} // namespace
+
+class ProgramTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void outputFromProgramEndsTheLoopWithExitCodeZero() {
+        const Run run = RunAndThen(
+            [](ui::TSorvane& window) { QTest::keyClick(&window, Qt::Key_O, Qt::AltModifier); });
+        QVERIFY(run.acted);
+        QVERIFY(!run.timedOut);
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.title, kTitle);
+        QCOMPARE(run.helpFile, kTitle);
+        QCOMPARE(run.version, QStringLiteral("2.0.0.0"));
+        QVERIFY(ui::Sorvane == nullptr);
+    }
+
+    void theCloseButtonEndsTheProgramTheSameWay() {
+        const Run run = RunAndThen([](ui::TSorvane& window) { window.close(); });
+        QVERIFY(run.acted);
+        QVERIFY(!run.timedOut);
+        QCOMPARE(run.exitCode, 0);
+    }
+};
+
+QTEST_MAIN(ProgramTest)
+#include "tst_program.moc"
