@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# The real program in a real X server, as a user meets it: start Xvfb on a
+# free display, launch the program, find its window by the caption "Sorvane",
+# type 47, press Alt+C, check on a screenshot that results are painted in the
+# result labels, then Alt+O must end the program with status 0.
+#
+#   x11_window_test.sh PROGRAM [SCREENSHOT.png]
+#
+# With a second argument, the window as it looks after the calculation is
+# saved there.
+set -euo pipefail
+
+program=$1
+keep=${2:-}
+work=$(mktemp -d)
+xvfb_pid=""
+program_pid=""
+
+cleanup() {
+    [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# Xvfb chooses a free display and writes its number once it accepts clients.
+exec {display_fd}>"$work/display"
+Xvfb -displayfd "$display_fd" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+exec {display_fd}>&-
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+    sleep 0.1
+done
+[ -s "$work/display" ] || fail "Xvfb gave no display number"
+export DISPLAY=":$(head -n 1 "$work/display")"
+unset QT_QPA_PLATFORM
+
+"$program" </dev/null >"$work/program.log" 2>&1 &
+program_pid=$!
+
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Sorvane$' | head -n 1) ||
+    fail "no window captioned Sorvane appeared"
+[ -n "$window" ] || fail "no window captioned Sorvane appeared"
+xdotool windowfocus --sync "$window" 2>/dev/null || true
+eval "$(xdotool getwindowgeometry --shell "$window")"
+# The client area (647 x 302) lies below the menu bar.
+client_x=$X
+client_y=$((Y + HEIGHT - 302))
+[ "$WIDTH" -eq 647 ] || fail "window is $WIDTH pixels wide, not 647"
+
+# Counts, for each of the seven result rows, the aqua ground and the dark text
+# pixels in the area right of the captions where the result labels stand.
+measure() { # screenshot -> "aqua dark" per row
+    local shot=$1 row
+    for row in 79 111 144 176 208 240 272; do
+        convert "$shot" -crop "80x16+$((client_x + 242))+$((client_y + row))" +repage ppm:- |
+            python3 -c '
+import sys
+data = sys.stdin.buffer.read()
+parts = data.split(maxsplit=4)
+pixels = parts[4]
+aqua = dark = 0
+for i in range(0, len(pixels) - 2, 3):
+    r, g, b = pixels[i], pixels[i + 1], pixels[i + 2]
+    aqua += (r < 40 and g > 215 and b > 215)
+    dark += (r + g + b < 240 and b < 100)
+print(aqua, dark)
+'
+    done
+}
+
+import -window root "$work/before.png"
+measure "$work/before.png" >"$work/before.txt"
+while read -r aqua dark; do
+    [ "$dark" -eq 0 ] || fail "text in a result label before calculating: $(cat "$work/before.txt")"
+done <"$work/before.txt"
+
+xdotool type --delay 40 47
+xdotool key alt+c
+
+painted=no
+for _ in $(seq 50); do
+    sleep 0.1
+    import -window root "$work/after.png"
+    measure "$work/after.png" >"$work/after.txt"
+    painted=yes
+    while read -r aqua dark; do
+        if [ "$aqua" -lt 150 ] || [ "$dark" -lt 10 ]; then
+            painted=no
+        fi
+    done <"$work/after.txt"
+    [ "$painted" = yes ] && break
+done
+[ "$painted" = yes ] || fail "no results painted after 47 and Alt+C (aqua dark per row: $(tr '\n' ',' <"$work/after.txt"))"
+
+if [ -n "$keep" ]; then
+    convert "$work/after.png" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$keep"
+fi
+
+xdotool key alt+o
+status=""
+for _ in $(seq 100); do
+    if ! kill -0 "$program_pid" 2>/dev/null; then
+        wait "$program_pid" && status=0 || status=$?
+        break
+    fi
+    sleep 0.1
+done
+program_pid=""
+[ -n "$status" ] || fail "the program did not end on Alt+O"
+[ "$status" -eq 0 ] || fail "the program ended with status $status: $(cat "$work/program.log")"
+echo "aqua and dark pixels per result row before: $(tr "\n" "," <"$work/before.txt") after: $(tr "\n" "," <"$work/after.txt")"
+echo "results painted after 47 and Alt+C; Alt+O ended the program with status 0"
