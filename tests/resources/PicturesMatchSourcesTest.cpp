@@ -44,7 +44,7 @@ TEST_F(PicturesMatchSources, EveryShippedPictureIsTheDrawingProgramsOutput) {
     EXPECT_THAT(PictureComparison::differences(shippedImages, drawn), IsEmpty());
 }
 
-TEST_F(PicturesMatchSources, DrawingTwiceGivesTheSameBytes) {
+TEST_F(PicturesMatchSources, DrawingTwiceGivesTheSamePictures) {
     const fs::path again = work / "again";
     const std::string command =
         std::string("'") + SORVANE_DRAW_PICTURES + "' '" + again.string() + "'";
