@@ -55,24 +55,18 @@ client_x=$X
 client_y=$((Y + HEIGHT - 302))
 [ "$WIDTH" -eq 647 ] || fail "window is $WIDTH pixels wide, not 647"
 
-# Counts, for each of the seven result rows, the aqua ground and the dark text
-# pixels in the area right of the captions where the result labels stand.
+# Counts, for each of the seven result rows, the aqua ground (high green) and
+# the dark text pixels (low blue: the navy ground has blue 128) in the area
+# right of the captions where the result labels stand.
 measure() { # screenshot -> "aqua dark" per row
-    local shot=$1 row
+    local shot=$1 row area
     for row in 79 111 144 176 208 240 272; do
-        convert "$shot" -crop "80x16+$((client_x + 242))+$((client_y + row))" +repage ppm:- |
-            python3 -c '
-import sys
-data = sys.stdin.buffer.read()
-parts = data.split(maxsplit=4)
-pixels = parts[4]
-aqua = dark = 0
-for i in range(0, len(pixels) - 2, 3):
-    r, g, b = pixels[i], pixels[i + 1], pixels[i + 2]
-    aqua += (r < 40 and g > 215 and b > 215)
-    dark += (r + g + b < 240 and b < 100)
-print(aqua, dark)
-'
+        area="80x16+$((client_x + 242))+$((client_y + row))"
+        printf '%s %s\n' \
+            "$(convert "$shot" -crop "$area" +repage -channel G -separate +channel -threshold 84% \
+                -format '%[fx:round(mean*w*h)]' info:)" \
+            "$(convert "$shot" -crop "$area" +repage -channel B -separate +channel -threshold 39% \
+                -negate -format '%[fx:round(mean*w*h)]' info:)"
     done
 }
 
