@@ -3,10 +3,13 @@
 #include "DecimalSeparator.h"
 #include "EConvertError.h"
 
+#include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 namespace core {
 
@@ -135,6 +138,63 @@ std::string ExponentNotation(const DecimalDigits& decimal, bool negative, char s
     return text;
 }
 
+// Rounds with integer arithmetic on the exact binary value. For a float
+// m * 2^e (m < 2^24) and up to 9 places this decides exactly as the 18-digit
+// rule does: when 10^places * value is not itself a half, it lies at least
+// 2^e from one, which relative to the value is more than 1 / (2^24 * 10^9),
+// about 6e-17, while the 18-digit expansion moves the value by at most 5e-18
+// relative; and a half below 10^8 with at most 10 decimals has at most 18
+// significant digits, so the expansion keeps it. No value if it does not
+// apply (too many places, or too large for fixed notation).
+std::optional<std::string> FormattedExactly(float value, int places, char separator) {
+    constexpr int kMostPlaces = 9;
+    constexpr std::uint64_t kFixedLimit = 100'000'000; // 10^kPrecision
+    if (places > kMostPlaces || !(std::fabs(value) < static_cast<float>(kFixedLimit))) {
+        return std::nullopt;
+    }
+    const auto bits = std::bit_cast<std::uint32_t>(value);
+    const int biased = static_cast<int>((bits >> 23) & 0xFFU);
+    std::uint64_t significand = bits & 0x7FFFFFU;
+    int exponent = -149;
+    if (biased != 0) {
+        significand |= std::uint64_t{1} << 23;
+        exponent = biased - 150;
+    }
+    std::uint64_t scale = 1;
+    for (int i = 0; i < places; ++i) {
+        scale *= 10;
+    }
+    // Below 2^24 * 10^9 < 2^54, and below 10^8 * 10^9 < 2^57 after shifting up.
+    const std::uint64_t scaled = significand * scale;
+    std::uint64_t units = 0;
+    if (exponent >= 0) {
+        units = scaled << exponent;
+    } else if (-exponent < 64) {
+        const int shift = -exponent;
+        units = (scaled >> shift) + ((scaled >> (shift - 1)) & 1U); // halves away from zero
+    }
+    const std::uint64_t integerPart = units / scale;
+    if (integerPart >= kFixedLimit) {
+        return std::nullopt;
+    }
+    char buffer[32];
+    char* out = buffer;
+    if ((bits >> 31) != 0 && units != 0) {
+        *out++ = '-';
+    }
+    out = std::to_chars(out, buffer + sizeof buffer, integerPart).ptr;
+    if (places > 0) {
+        *out++ = separator;
+        const std::uint64_t fraction = units % scale;
+        char digits[kMostPlaces];
+        const auto end = std::to_chars(digits, digits + kMostPlaces, fraction).ptr;
+        const auto length = static_cast<int>(end - digits);
+        out = std::fill_n(out, places - length, '0');
+        out = std::copy(digits, end, out);
+    }
+    return std::string(buffer, out);
+}
+
 } // namespace
 
 Extended ParseDecimal(std::string_view text) {
@@ -218,6 +278,9 @@ std::string FormatFixed(float value, int places, char separator) {
     }
     if (places < 0) {
         places = 0;
+    }
+    if (auto text = FormattedExactly(value, places, separator)) {
+        return *std::move(text);
     }
     const bool negative = std::signbit(value);
     DecimalDigits decimal;

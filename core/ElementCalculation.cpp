@@ -3,6 +3,7 @@
 #include "DecimalConversion.h"
 #include "DecimalSeparator.h"
 #include "EOverflow.h"
+#include "ExtendedRounding.h"
 
 #include <optional>
 
@@ -26,43 +27,46 @@ constexpr float kC4PerM = 220.0f;
 
 const char* const kOverflowMessage = "Floating point overflow";
 
-// One step: an extended-precision result rounded once more, to single.
-float Narrowed(const std::optional<Extended>& value) {
-    const auto narrowed = value ? value->toFloat() : std::nullopt;
-    if (!narrowed) {
+// The steps work on unpacked operands and round each exact result twice
+// without packing in between: the same arithmetic as Extended's operations
+// followed by narrowing, at a fraction of the cost.
+float Narrowed(const std::optional<float>& value) {
+    if (!value) {
         throw EOverflow(kOverflowMessage);
     }
-    return *narrowed;
+    return *value;
 }
 
-float Product(double constant, float value) {
-    return Narrowed(Extended::multiply(Extended::fromDouble(constant), Extended::fromFloat(value)));
+float Product(const ExtendedRounding::Unpacked& constant, float value) {
+    return Narrowed(ExtendedRounding::toExtendedThenFloat(
+        ExtendedRounding::product(constant, ExtendedRounding::unpackFloat(value))));
 }
 
-float Product(float constant, float value) {
-    return Narrowed(Extended::multiply(Extended::fromFloat(constant), Extended::fromFloat(value)));
+float Quotient(const ExtendedRounding::Unpacked& constant, float value) {
+    return Narrowed(ExtendedRounding::toExtendedThenFloat(
+        ExtendedRounding::quotient(constant, ExtendedRounding::unpackFloat(value))));
 }
 
 } // namespace
 
 ElementOutcome CalculateElements(const Extended& resistance) {
-    const float r1 = Narrowed(resistance);
+    const float r1 = Narrowed(resistance.toFloat());
 
     // Widening a float to double is exact, so these compare exact values.
     if (!(static_cast<double>(r1) > kLowerLimit && r1 < kUpperLimit)) {
         return ElementOutcome{};
     }
 
+    using Rounding = ExtendedRounding;
     ElementValues values;
-    values.C1 =
-        Narrowed(Extended::divide(Extended::fromFloat(kC1TimesR1), Extended::fromFloat(r1)));
-    values.R2 = Product(kR2PerR1, r1);
-    values.R4 = Product(kR4PerR1, r1);
-    values.R5 = Product(kR5PerR1, r1);
-    const float microfarads = Product(kMicroPerNano, values.C1);
-    values.C2 = Product(kC2PerM, microfarads);
-    values.C3 = Product(kC3PerM, microfarads);
-    values.C4 = Product(kC4PerM, microfarads);
+    values.C1 = Quotient(Rounding::unpackFloat(kC1TimesR1), r1);
+    values.R2 = Product(Rounding::unpackDouble(kR2PerR1), r1);
+    values.R4 = Product(Rounding::unpackDouble(kR4PerR1), r1);
+    values.R5 = Product(Rounding::unpackDouble(kR5PerR1), r1);
+    const float microfarads = Product(Rounding::unpackDouble(kMicroPerNano), values.C1);
+    values.C2 = Product(Rounding::unpackFloat(kC2PerM), microfarads);
+    values.C3 = Product(Rounding::unpackFloat(kC3PerM), microfarads);
+    values.C4 = Product(Rounding::unpackFloat(kC4PerM), microfarads);
     return ElementOutcome{false, values};
 }
 

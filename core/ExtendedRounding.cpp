@@ -119,6 +119,15 @@ std::optional<float> ExtendedRounding::toFloat(const Exact& exact) {
     return std::bit_cast<float>(bits);
 }
 
+std::optional<float> ExtendedRounding::toExtendedThenFloat(const Exact& exact) {
+    const auto extended = round(exact, kExtended);
+    if (!extended) {
+        return std::nullopt;
+    }
+    return toFloat(
+        {extended->negative, WideInteger(0, extended->significand), extended->exponent, false});
+}
+
 ExtendedRounding::Exact ExtendedRounding::product(const Unpacked& a, const Unpacked& b) {
     return {a.negative != b.negative, WideInteger::product(a.significand, b.significand),
             a.exponent + b.exponent, false};

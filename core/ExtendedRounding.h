@@ -46,6 +46,9 @@ public:
 
     static std::optional<Extended> toExtended(const Exact& exact);
     static std::optional<float> toFloat(const Exact& exact);
+    // Rounded to extended precision, then once more to single, as one step
+    // of the element calculation is; no value when either rounding overflows.
+    static std::optional<float> toExtendedThenFloat(const Exact& exact);
 
     // Exact operations on unpacked operands, to be rounded by the caller.
     static Exact product(const Unpacked& a, const Unpacked& b);

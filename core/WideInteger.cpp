@@ -1,20 +1,8 @@
 #include "WideInteger.h"
 
-#include <bit>
-
 namespace core {
 
-#if defined(__SIZEOF_INT128__) && !defined(SORVANE_NO_INT128)
-// The compiler's own 128-bit type, where it has one (marked as an extension so
-// that pedantic builds accept it).
-__extension__ typedef unsigned __int128 NativeUInt128;
-#endif
-
-WideInteger WideInteger::product(std::uint64_t a, std::uint64_t b) {
-#if defined(__SIZEOF_INT128__) && !defined(SORVANE_NO_INT128)
-    const NativeUInt128 p = static_cast<NativeUInt128>(a) * b;
-    return {static_cast<std::uint64_t>(p >> 64), static_cast<std::uint64_t>(p)};
-#else
+WideInteger WideInteger::portableProduct(std::uint64_t a, std::uint64_t b) {
     const std::uint64_t aLow = a & 0xFFFFFFFFU, aHigh = a >> 32;
     const std::uint64_t bLow = b & 0xFFFFFFFFU, bHigh = b >> 32;
     const std::uint64_t lowLow = aLow * bLow;
@@ -24,11 +12,10 @@ WideInteger WideInteger::product(std::uint64_t a, std::uint64_t b) {
     const std::uint64_t middle = (lowLow >> 32) + (highLow & 0xFFFFFFFFU) + (lowHigh & 0xFFFFFFFFU);
     return {highHigh + (highLow >> 32) + (lowHigh >> 32) + (middle >> 32),
             (middle << 32) | (lowLow & 0xFFFFFFFFU)};
-#endif
 }
 
 WideInteger::Division WideInteger::dividedBy(std::uint64_t divisor) const {
-#if defined(__SIZEOF_INT128__) && !defined(SORVANE_NO_INT128)
+#ifdef SORVANE_HAS_NATIVE_INT128
     const NativeUInt128 n = (static_cast<NativeUInt128>(high_) << 64) | low_;
     return {static_cast<std::uint64_t>(n / divisor), static_cast<std::uint64_t>(n % divisor)};
 #else
@@ -47,51 +34,6 @@ WideInteger::Division WideInteger::dividedBy(std::uint64_t divisor) const {
     }
     return {quotient, remainder};
 #endif
-}
-
-int WideInteger::bitWidth() const {
-    return high_ != 0 ? 64 + static_cast<int>(std::bit_width(high_))
-                      : static_cast<int>(std::bit_width(low_));
-}
-
-WideInteger WideInteger::shiftedLeft(int places) const {
-    if (places == 0) {
-        return *this;
-    }
-    if (places >= 64) {
-        return {low_ << (places - 64), 0};
-    }
-    return {(high_ << places) | (low_ >> (64 - places)), low_ << places};
-}
-
-WideInteger WideInteger::shiftedRight(int places) const {
-    if (places == 0) {
-        return *this;
-    }
-    if (places >= 64) {
-        return {0, high_ >> (places - 64)};
-    }
-    return {high_ >> places, (low_ >> places) | (high_ << (64 - places))};
-}
-
-WideInteger WideInteger::lowBits(int count) const {
-    if (count >= 128) {
-        return *this;
-    }
-    if (count >= 64) {
-        const int highCount = count - 64;
-        return {highCount == 0 ? 0 : high_ & (~std::uint64_t{0} >> (64 - highCount)), low_};
-    }
-    return {0, count == 0 ? 0 : low_ & (~std::uint64_t{0} >> (64 - count))};
-}
-
-WideInteger WideInteger::plus(const WideInteger& other) const {
-    const std::uint64_t low = low_ + other.low_;
-    return {high_ + other.high_ + (low < low_ ? 1U : 0U), low};
-}
-
-WideInteger WideInteger::minus(const WideInteger& other) const {
-    return {high_ - other.high_ - (low_ < other.low_ ? 1U : 0U), low_ - other.low_};
 }
 
 } // namespace core
