@@ -18,46 +18,31 @@ std::optional<Enum> Lookup(const std::array<std::pair<std::string_view, Enum>, N
     return std::nullopt;
 }
 
-constexpr std::array<std::pair<std::string_view, TColor>, 20> kColors = {{
-    {"clBlack", clBlack},
-    {"clMaroon", clMaroon},
-    {"clGreen", clGreen},
+constexpr std::array<std::pair<std::string_view, TColor>, 10> kColors = {{
     {"clNavy", clNavy},
-    {"clPurple", clPurple},
-    {"clTeal", clTeal},
-    {"clGray", clGray},
-    {"clSilver", clSilver},
-    {"clRed", clRed},
     {"clLime", clLime},
     {"clYellow", clYellow},
-    {"clBlue", clBlue},
-    {"clFuchsia", clFuchsia},
     {"clAqua", clAqua},
+    {"clRed", clRed},
     {"clWhite", clWhite},
     {"clWindowText", clWindowText},
     {"clBtnFace", clBtnFace},
     {"clBtnHighlight", clBtnHighlight},
     {"clBtnShadow", clBtnShadow},
-    {"clWindow", clWindow},
 }};
 
-constexpr std::array<std::pair<std::string_view, TCursor>, 7> kCursors = {{
+constexpr std::array<std::pair<std::string_view, TCursor>, 5> kCursors = {{
     {"crDefault", crDefault},
-    {"crArrow", crArrow},
     {"crCross", crCross},
     {"crIBeam", crIBeam},
     {"crDrag", crDrag},
     {"crHelp", crHelp},
-    {"crHandPoint", crHandPoint},
 }};
 
-constexpr std::array<std::pair<std::string_view, TFormBorderStyle>, 6> kBorderStyles = {{
-    {"bsNone", bsNone},
-    {"bsSingle", bsSingle},
+constexpr std::array<std::pair<std::string_view, TFormBorderStyle>, 3> kBorderStyles = {{
     {"bsSizeable", bsSizeable},
-    {"bsDialog", bsDialog},
+    {"bsSingle", bsSingle},
     {"bsToolWindow", bsToolWindow},
-    {"bsSizeToolWin", bsSizeToolWin},
 }};
 
 constexpr std::array<std::pair<std::string_view, TBevelStyle>, 2> kBevelStyles = {{
@@ -65,17 +50,14 @@ constexpr std::array<std::pair<std::string_view, TBevelStyle>, 2> kBevelStyles =
     {"bsRaised", bsRaised},
 }};
 
-constexpr std::array<std::pair<std::string_view, TFontCharset>, 3> kCharsets = {{
+constexpr std::array<std::pair<std::string_view, TFontCharset>, 2> kCharsets = {{
     {"DEFAULT_CHARSET", DEFAULT_CHARSET},
-    {"ANSI_CHARSET", ANSI_CHARSET},
     {"RUSSIAN_CHARSET", RUSSIAN_CHARSET},
 }};
 
-constexpr std::array<std::pair<std::string_view, TFontStyle>, 4> kFontStyles = {{
+constexpr std::array<std::pair<std::string_view, TFontStyle>, 2> kFontStyles = {{
     {"fsBold", fsBold},
     {"fsItalic", fsItalic},
-    {"fsUnderline", fsUnderline},
-    {"fsStrikeOut", fsStrikeOut},
 }};
 
 } // namespace
@@ -101,34 +83,16 @@ std::optional<TFontStyle> FontStyleFromName(std::string_view name) {
 
 QColor ToQColor(TColor color, const QPalette& palette) {
     switch (color) {
-    case clBlack:
-        return {0, 0, 0};
-    case clMaroon:
-        return {128, 0, 0};
-    case clGreen:
-        return {0, 128, 0};
     case clNavy:
         return {0, 0, 128};
-    case clPurple:
-        return {128, 0, 128};
-    case clTeal:
-        return {0, 128, 128};
-    case clGray:
-        return {128, 128, 128};
-    case clSilver:
-        return {192, 192, 192};
-    case clRed:
-        return {255, 0, 0};
     case clLime:
         return {0, 255, 0};
     case clYellow:
         return {255, 255, 0};
-    case clBlue:
-        return {0, 0, 255};
-    case clFuchsia:
-        return {255, 0, 255};
     case clAqua:
         return {0, 255, 255};
+    case clRed:
+        return {255, 0, 0};
     case clWhite:
         return {255, 255, 255};
     case clWindowText:
@@ -139,8 +103,6 @@ QColor ToQColor(TColor color, const QPalette& palette) {
         return palette.color(QPalette::Light);
     case clBtnShadow:
         return palette.color(QPalette::Dark);
-    case clWindow:
-        return palette.color(QPalette::Base);
     }
     return {};
 }
@@ -148,7 +110,6 @@ QColor ToQColor(TColor color, const QPalette& palette) {
 Qt::CursorShape ToQtCursor(TCursor cursor) {
     switch (cursor) {
     case crDefault:
-    case crArrow:
         return Qt::ArrowCursor;
     case crCross:
         return Qt::CrossCursor;
@@ -158,8 +119,6 @@ Qt::CursorShape ToQtCursor(TCursor cursor) {
         return Qt::DragMoveCursor;
     case crHelp:
         return Qt::WhatsThisCursor;
-    case crHandPoint:
-        return Qt::PointingHandCursor;
     }
     return Qt::ArrowCursor;
 }

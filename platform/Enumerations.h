@@ -14,46 +14,31 @@ namespace platform {
 // interprets it.
 
 enum TColor {
-    clBlack,
-    clMaroon,
-    clGreen,
     clNavy,
-    clPurple,
-    clTeal,
-    clGray,
-    clSilver,
-    clRed,
     clLime,
     clYellow,
-    clBlue,
-    clFuchsia,
     clAqua,
+    clRed,
     clWhite,
     // System colours: they follow the palette of the running style.
     clWindowText,
     clBtnFace,
     clBtnHighlight,
     clBtnShadow,
-    clWindow,
 };
 
 enum TCursor {
     crDefault,
-    crArrow,
     crCross,
     crIBeam,
     crDrag,
     crHelp,
-    crHandPoint,
 };
 
 enum TFormBorderStyle {
-    bsNone,
-    bsSingle,
     bsSizeable,
-    bsDialog,
+    bsSingle,
     bsToolWindow,
-    bsSizeToolWin,
 };
 
 enum TBevelStyle {
@@ -65,15 +50,12 @@ enum TBevelStyle {
 // character set of a font never changes which glyphs appear.
 enum TFontCharset {
     DEFAULT_CHARSET,
-    ANSI_CHARSET,
     RUSSIAN_CHARSET,
 };
 
 enum TFontStyle {
     fsBold,
     fsItalic,
-    fsUnderline,
-    fsStrikeOut,
 };
 
 std::optional<TColor> ColorFromName(std::string_view name);

@@ -1,8 +1,5 @@
 #include "platform/TFont.h"
 
-#include <QFontMetricsF>
-#include <cmath>
-
 namespace platform {
 
 void TFont::SetProperty(std::string_view member, const DesignProperty& property) {
@@ -10,7 +7,7 @@ void TFont::SetProperty(std::string_view member, const DesignProperty& property)
         name_ = property.AsString();
     } else if (member == "Height") {
         height_ = property.AsInt();
-        if (height_ == 0) {
+        if (height_ >= 0) {
             property.RejectValue();
         }
     } else if (member == "Color") {
@@ -37,16 +34,7 @@ QFont TFont::ToQFont() const {
     QFont font(name_);
     font.setBold(bold_);
     font.setItalic(italic_);
-    if (height_ < 0) {
-        font.setPixelSize(-height_);
-    } else {
-        // The cell height includes the internal leading: find the em size
-        // whose ascent plus descent fills it.
-        font.setPixelSize(height_);
-        const QFontMetricsF metrics(font);
-        const double cell = metrics.ascent() + metrics.descent();
-        font.setPixelSize(std::max(1, static_cast<int>(std::lround(height_ * height_ / cell))));
-    }
+    font.setPixelSize(-height_);
     return font;
 }
 
@@ -54,7 +42,6 @@ void TFont::InstallSubstitutions() {
     QFont::insertSubstitution(QStringLiteral("Times New Roman"),
                               QStringLiteral("Liberation Serif"));
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
-    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
 }
 
 } // namespace platform

@@ -10,9 +10,8 @@
 
 namespace platform {
 
-// A font as a design states it. A negative height is the character height in
-// pixels (the em size), a positive one the cell height including the internal
-// leading.
+// A font as a design states it. The height is given negative: the character
+// height in pixels (the em size), without the internal leading.
 class TFont {
 public:
     const QString& Name() const { return name_; }

@@ -269,32 +269,17 @@ void TForm::ApplyFont() {
 }
 
 void TForm::ApplyBorderStyle() {
-    Qt::WindowFlags flags = Qt::Window;
-    switch (borderStyle_) {
-    case bsToolWindow:
-    case bsSizeToolWin:
+    if (borderStyle_ == bsToolWindow) {
         // A narrow title bar with a close button only.
-        flags =
-            Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
-        break;
-    case bsDialog:
-        flags =
-            Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
-        break;
-    case bsNone:
-        flags = Qt::Window | Qt::FramelessWindowHint;
-        break;
-    case bsSingle:
-    case bsSizeable:
-        break;
+        setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                       Qt::WindowCloseButtonHint);
     }
-    setWindowFlags(flags);
 }
 
 void TForm::FitToClientSize() {
     clientArea_->setFixedSize(clientWidth_, clientHeight_);
     const int menuHeight = menu_ != nullptr ? menu_->MenuBar()->sizeHint().height() : 0;
-    if (borderStyle_ == bsSizeable || borderStyle_ == bsSizeToolWin) {
+    if (borderStyle_ == bsSizeable) {
         resize(clientWidth_, clientHeight_ + menuHeight);
     } else {
         setFixedSize(clientWidth_, clientHeight_ + menuHeight);

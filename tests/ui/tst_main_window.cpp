@@ -10,14 +10,18 @@
 #include "platform/TMainMenu.h"
 #include "platform/TMenuItem.h"
 
+#include "platform/EDesignError.h"
+
 #include <QAccessible>
 #include <QClipboard>
+#include <QFile>
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMap>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -312,6 +316,49 @@ private slots:
         QCOMPARE(window_->Edit1->Text().size(), pasted.size());
     }
 
+    void aDesignAtOddsWithTheWindowStopsStartUp_data() {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("a handler the window does not have")
+            << "OnClick = N2Click"
+            << "OnClick = N2Clicked"
+            << "Sorvane.design, line %1: unknown handler \"N2Clicked\"";
+        QTest::newRow("a colour the layer does not know")
+            << "Color = clAqua"
+            << "Color = clCyan"
+            << "Sorvane.design, line %1: unknown value clCyan of property \"Color\"";
+        QTest::newRow("a control the window needs is missing")
+            << "object Label12: TLabel"
+            << "object Label21: TLabel"
+            << "The window design has no fitting component \"Label12\"";
+    }
+    void aDesignAtOddsWithTheWindowStopsStartUp() {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QString, message);
+        QFile original(QStringLiteral(":/Sorvane.design"));
+        QVERIFY(original.open(QIODevice::ReadOnly));
+        QString design = QString::fromUtf8(original.readAll());
+        const qsizetype at = design.indexOf(from);
+        QVERIFY(at >= 0);
+        const int line = static_cast<int>(design.left(at).count(u'\n')) + 1;
+        design.replace(at, from.size(), to);
+
+        QTemporaryDir directory;
+        QFile broken(directory.filePath(QStringLiteral("Sorvane.design")));
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write(design.toUtf8());
+        broken.close();
+        try {
+            ui::TSorvane window(broken.fileName());
+            QFAIL("the window was built");
+        } catch (const core::Exception& error) {
+            QCOMPARE(QString::fromStdString(error.message()),
+                     message.contains(u'%') ? message.arg(line) : message);
+        }
+    }
+
     // ---- The menu --------------------------------------------------------
 
     void menuBarItemsShowPictureAndCaptionSideBySide_data() {
@@ -329,6 +376,9 @@ private slots:
         QCOMPARE(action->text(), caption);
         QCOMPARE(QKeySequence::mnemonic(action->text()), accelerator);
         QVERIFY(!action->icon().isNull());
+        // Its hint goes to the application while it is highlighted.
+        action->hover();
+        QCOMPARE(platform::Application->Hint(), QString(caption).remove(u'&'));
 
         QMenuBar* bar = window_->menuBar();
         const QRect area = bar->actionGeometry(action);
