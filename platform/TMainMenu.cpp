@@ -1,11 +1,9 @@
 #include "platform/TMainMenu.h"
 
-#include "platform/Accelerators.h"
 #include "platform/MenuBarStyle.h"
 #include "platform/TForm.h"
 #include "platform/TMenuItem.h"
 
-#include <QAction>
 #include <QMenuBar>
 
 namespace platform {
@@ -29,16 +27,7 @@ bool TMainMenu::InsertComponent(TComponent& child) {
 }
 
 void TMainMenu::Loaded() {
-    QStringList captions;
-    for (const TMenuItem* item : items_) {
-        captions.append(item->Caption());
-    }
-    const QStringList marked = WithAccelerators(captions);
-    for (std::size_t i = 0; i < items_.size(); ++i) {
-        auto* action = new QAction(menuBar_);
-        menuBar_->addAction(action);
-        items_[i]->Attach(action, marked[static_cast<qsizetype>(i)]);
-    }
+    TMenuItem::AttachLevel(items_, *menuBar_);
 }
 
 } // namespace platform

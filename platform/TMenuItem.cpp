@@ -78,18 +78,20 @@ void TMenuItem::Attach(QAction* action, const QString& markedCaption) {
         menu->setTitle(markedCaption);
         menu->setIcon(bitmap_);
         action->setMenu(menu);
-        BuildSubmenu(*menu);
+        AttachLevel(items_, *menu);
     }
 }
 
-void TMenuItem::BuildSubmenu(QMenu& menu) {
+void TMenuItem::AttachLevel(const std::vector<TMenuItem*>& items, QWidget& container) {
     QStringList captions;
-    for (const TMenuItem* item : items_) {
+    for (const TMenuItem* item : items) {
         captions.append(item->Caption());
     }
     const QStringList marked = WithAccelerators(captions);
-    for (std::size_t i = 0; i < items_.size(); ++i) {
-        items_[i]->Attach(menu.addAction(QString()), marked[static_cast<qsizetype>(i)]);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        auto* action = new QAction(&container);
+        container.addAction(action);
+        items[i]->Attach(action, marked[static_cast<qsizetype>(i)]);
     }
 }
 

@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-class QMenu;
+class QWidget;
 
 namespace platform {
 
@@ -39,12 +39,13 @@ public:
     void SetProperty(const DesignProperty& property) override;
     bool InsertComponent(TComponent& child) override;
 
-    // Shows this item as `action`, whose text is the caption with its
-    // accelerator mark; builds the submenu of the items it holds under it.
-    void Attach(QAction* action, const QString& markedCaption);
+    // Shows `items` as the entries of one menu level in `container` (a menu
+    // bar or a menu), each caption with its accelerator mark.
+    static void AttachLevel(const std::vector<TMenuItem*>& items, QWidget& container);
 
 private:
-    void BuildSubmenu(QMenu& menu);
+    // Shows this item as `action`; the items it holds become its submenu.
+    void Attach(QAction* action, const QString& markedCaption);
 
     QString caption_;
     QString hint_;
