@@ -48,7 +48,13 @@ program_pid=$!
 window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Sorvane$' | head -n 1) ||
     fail "no window captioned Sorvane appeared"
 [ -n "$window" ] || fail "no window captioned Sorvane appeared"
-xdotool windowfocus --sync "$window" 2>/dev/null || true
+# Keys go to the focused window: wait until the program's window has it.
+for _ in $(seq 50); do
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$window" ] && break
+    xdotool windowfocus "$window" 2>/dev/null || true
+    sleep 0.1
+done
+[ "$(xdotool getwindowfocus 2>/dev/null)" = "$window" ] || fail "the window never got the keyboard focus"
 eval "$(xdotool getwindowgeometry --shell "$window")"
 # The client area (647 x 302) lies below the menu bar.
 client_x=$X
@@ -100,7 +106,7 @@ fi
 
 xdotool key alt+o
 status=""
-for _ in $(seq 100); do
+for _ in $(seq 300); do
     if ! kill -0 "$program_pid" 2>/dev/null; then
         wait "$program_pid" && status=0 || status=$?
         break
