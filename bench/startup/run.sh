@@ -194,6 +194,20 @@ echo
 
 has() { [[ " ${ACTIVE[*]} " == *" $1 "* ]] && [ -f "$WORK/results/$1" ]; }
 
+busy=""
+for p in "${ACTIVE[@]}"; do
+    has "$p" || continue
+    w=$(median wait_ms "$p")
+    m=$(median map_ms "$p")
+    if awk -v w="$w" -v m="$m" 'BEGIN { exit !(w != "-" && m != "-" && w > 0.2 * m) }'; then
+        busy="$busy $p"
+    fi
+done
+if [ -n "$busy" ]; then
+    echo "note: other work on the machine held back$busy for over a fifth of the time to the map;"
+    echo "      their wall-clock times are longer than on an idle machine (the CPU times are not)"
+fi
+
 if has sorvane; then
     missed=$(grep -c 'click_ms=-1' "$WORK/results/sorvane" || true)
     [ "$missed" -gt 0 ] && echo "note: the result labels did not repaint after Alt+C in $missed sorvane runs"
