@@ -35,15 +35,6 @@ AppRun RunApplication(const std::vector<std::string>& arguments, const std::stri
     return run;
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream stream(text);
-    for (std::string line; std::getline(stream, line);) {
-        lines.push_back(line);
-    }
-    return lines;
-}
-
 struct BatchCase {
     std::string name;
     std::string input;
@@ -63,7 +54,7 @@ TEST_P(BatchMode, AnswersEveryLineWithOneRecordInOrder) {
     const AppRun run = RunApplication({"--batch"}, c.input, {{"LC_ALL", "C"}});
     std::vector<std::string> inputs;
     std::vector<std::string> outcomes;
-    for (const std::string& line : Lines(run.output)) {
+    for (const std::string& line : test::SplitLines(run.output)) {
         const auto record = test::ReadJsonObject(line);
         ASSERT_TRUE(record.has_value()) << line;
         inputs.push_back(test::StringMember(*record, "input").value_or("<none>"));
@@ -130,7 +121,7 @@ TEST(TheSeparator, IsOverriddenByTheOption) {
 
 TEST(TheSeparator, AppliesToBatchModeToo) {
     const AppRun run = RunApplication({"--batch", "--separator=,"}, "4,7e1\n");
-    const auto record = test::ReadJsonObject(Lines(run.output).at(0));
+    const auto record = test::ReadJsonObject(test::SplitLines(run.output).at(0));
     ASSERT_TRUE(record.has_value());
     const auto& results = std::get<test::JsonObject>(record->at("results").value);
     EXPECT_EQ(test::StringMember(results, "R4"), "0,470");

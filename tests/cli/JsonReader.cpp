@@ -1,6 +1,7 @@
 #include "JsonReader.h"
 
 #include <cstdint>
+#include <sstream>
 
 namespace cli::test {
 
@@ -195,6 +196,15 @@ std::optional<std::string> StringMember(const JsonObject& object, const std::str
         return *text;
     }
     return std::nullopt;
+}
+
+std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);) {
+        lines.push_back(line);
+    }
+    return lines;
 }
 
 } // namespace cli::test

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace cli::test {
 
@@ -23,5 +24,9 @@ std::optional<JsonObject> ReadJsonObject(std::string_view text);
 
 // The string member `key`, or nothing.
 std::optional<std::string> StringMember(const JsonObject& object, const std::string& key);
+
+// The lines of a program's output, without their line ends: one JSON Lines
+// record each in batch mode.
+std::vector<std::string> SplitLines(const std::string& text);
 
 } // namespace cli::test

@@ -85,15 +85,6 @@ TEST(TheProgramsOutput, FailsTheRunWhenItCannotBeWritten) {
     EXPECT_EQ(result.status, 1);
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream stream(text);
-    for (std::string line; std::getline(stream, line);) {
-        lines.push_back(line);
-    }
-    return lines;
-}
-
 std::string FromHex(const std::string& hex) {
     std::string bytes;
     for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
@@ -127,7 +118,7 @@ TEST(TheProgramsBatchMode, GivesBackEveryInputExactlyWhateverItsBytes) {
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.errors, "");
 
-    const std::vector<std::string> records = Lines(result.output);
+    const std::vector<std::string> records = test::SplitLines(result.output);
     ASSERT_EQ(records.size(), inputs.size());
     for (std::size_t i = 0; i < inputs.size(); ++i) {
         const std::string& record = records[i];
