@@ -3,6 +3,7 @@
 #include "core/DecimalSeparator.h"
 #include "core/EAbort.h"
 #include "core/Exception.h"
+#include "platform/ApplicationStyle.h"
 #include "platform/ErrorBox.h"
 #include "platform/TFont.h"
 #include "platform/TForm.h"
@@ -27,7 +28,15 @@ char* gArguments[] = {gProgramName, nullptr};
 
 TApplication::TApplication() {
     if (QCoreApplication::instance() == nullptr) {
+        // The window states all its own fonts and colours. Following the
+        // desktop would only have Qt load the desktop's platform theme, which
+        // on GTK-based desktops starts GTK inside the program and more than
+        // doubles the start-up work.
+        QGuiApplication::setDesktopSettingsAware(false);
         ownApplication_ = std::make_unique<QApplication>(gArgumentCount, gArguments);
+        // Before any menu bar is made: QMenuBar asks for the extension
+        // button's picture as it is constructed.
+        QApplication::setStyle(new ApplicationStyle());
     }
     Application = this;
 }

@@ -61,7 +61,11 @@ void TControl::SetColor(TColor color) {
 }
 
 void TControl::FontChanged() {
-    widget_->setFont(font_.ToQFont());
+    widget_->setFont(WidgetFont());
+}
+
+QFont TControl::WidgetFont() const {
+    return font_.ToQFont();
 }
 
 void TControl::ColorChanged() {

@@ -55,6 +55,8 @@ protected:
     // Hooks for controls whose look depends on font or colour.
     virtual void FontChanged();
     virtual void ColorChanged();
+    // The font the widget shows the control's font with.
+    virtual QFont WidgetFont() const;
 
 private:
     void ApplyHint();

@@ -11,7 +11,8 @@ namespace platform {
 TEdit::TEdit(TForm& owner) : TControl(owner, new QLineEdit(owner.ClientArea())) {
     Widget()->setFocusPolicy(Qt::StrongFocus);
     SetMaxLength(0);
-    ColorChanged();
+    // The base class could not yet reach this class's font and colours.
+    FontChanged();
 }
 
 QLineEdit* TEdit::LineEdit() const {
@@ -59,6 +60,15 @@ void TEdit::SetProperty(const DesignProperty& property) {
 void TEdit::FontChanged() {
     TControl::FontChanged();
     ColorChanged();
+}
+
+// What a user types or pastes may hold characters the design's face lacks:
+// they are taken from another face rather than shown as boxes. The strategy is
+// stated, not left unset, or the field would inherit the form's.
+QFont TEdit::WidgetFont() const {
+    QFont font = TControl::WidgetFont();
+    font.setStyleStrategy(QFont::PreferDefault);
+    return font;
 }
 
 void TEdit::ColorChanged() {

@@ -29,6 +29,7 @@ public:
 protected:
     void FontChanged() override;
     void ColorChanged() override;
+    QFont WidgetFont() const override;
 
 private:
     QLineEdit* LineEdit() const;

@@ -35,6 +35,10 @@ QFont TFont::ToQFont() const {
     font.setBold(bold_);
     font.setItalic(italic_);
     font.setPixelSize(-height_);
+    // A design's captions are written for the faces it names. Without merging
+    // Qt builds no list of fallback faces for each family and style, a good
+    // part of what each font costs at start-up.
+    font.setStyleStrategy(QFont::NoFontMerging);
     return font;
 }
 

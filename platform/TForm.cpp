@@ -1,5 +1,6 @@
 #include "platform/TForm.h"
 
+#include "platform/Bitmap.h"
 #include "platform/DesignParser.h"
 #include "platform/DesignProperty.h"
 #include "platform/EDesignError.h"
@@ -17,7 +18,9 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QMenuBar>
+#include <QPixmap>
 #include <QScreen>
 #include <cmath>
 
@@ -107,9 +110,16 @@ void TForm::ReadDesignText(std::string_view text, const std::string& source) {
     for (const DesignProperty& property : root.properties) {
         SetProperty(property);
     }
-    for (const DesignObject& child : root.children) {
-        Build(child, *this, *this, source);
+    loading_ = true;
+    try {
+        for (const DesignObject& child : root.children) {
+            Build(child, *this, *this, source);
+        }
+    } catch (...) {
+        loading_ = false;
+        throw;
     }
+    loading_ = false;
     Loaded();
 }
 
@@ -181,11 +191,11 @@ void TForm::SetProperty(const DesignProperty& property) {
         }
     } else if (name == "Icon") {
         const QString source = property.AsString();
-        const QIcon icon(source);
-        if (icon.availableSizes().isEmpty()) {
+        const QImage image = ReadBitmap(source);
+        if (image.isNull()) {
             property.Reject("cannot read the picture \"" + source.toStdString() + "\"");
         }
-        setWindowIcon(icon);
+        setWindowIcon(QIcon(QPixmap::fromImage(image)));
     } else {
         property.RejectProperty(ClassName());
     }

@@ -48,6 +48,11 @@ public:
     void ReadDesign(const QString& path);
     void ReadDesignText(std::string_view text, const std::string& source);
 
+    // True while ReadDesignText builds the components, which get their
+    // properties one by one; like a designer's loading state, it lets them
+    // leave work that depends on several properties to their Loaded().
+    bool Loading() const { return loading_; }
+
     Handler FindHandler(const std::string& name) const;
 
     TComponent* FindComponent(const QString& name) const;
@@ -106,6 +111,7 @@ private:
     int textHeight_ = 0;
     TMainMenu* menu_ = nullptr;
     std::unique_ptr<DesignProperty> pendingMenu_;
+    bool loading_ = false;
 };
 
 } // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/TImage.h"
 
+#include "platform/Bitmap.h"
 #include "platform/DesignProperty.h"
 #include "platform/TForm.h"
 
@@ -30,7 +31,8 @@ TImage::TImage(TForm& owner) : TControl(owner, new ImageView(*this, owner.Client
 void TImage::SetProperty(const DesignProperty& property) {
     if (property.Name() == "Picture") {
         pictureSource_ = property.AsString();
-        if (!picture_.load(pictureSource_)) {
+        picture_ = ReadBitmap(pictureSource_);
+        if (picture_.isNull()) {
             property.Reject("cannot read the picture \"" + pictureSource_.toStdString() + "\"");
         }
         Widget()->update();

@@ -94,7 +94,7 @@ void TLabel::SetProperty(const DesignProperty& property) {
 }
 
 void TLabel::Loaded() {
-    AdjustSize();
+    FitToCaption();
 }
 
 void TLabel::ChangeScale(int numerator, int denominator) {
@@ -107,9 +107,19 @@ void TLabel::FontChanged() {
     AdjustSize();
 }
 
+// While the form reads its design, caption and font arrive one property at a
+// time; measuring each state in between would load a font for it that the
+// window never shows. Loaded() measures once they are all in.
+void TLabel::AdjustSize() {
+    if (Owner()->Loading()) {
+        return;
+    }
+    FitToCaption();
+}
+
 // An empty caption is measured as one space, so that an empty label keeps a
 // visible stub of its colour.
-void TLabel::AdjustSize() {
+void TLabel::FitToCaption() {
     if (!autoSize_) {
         return;
     }

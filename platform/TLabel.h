@@ -28,6 +28,7 @@ protected:
 
 private:
     void AdjustSize();
+    void FitToCaption();
 
     QString caption_;
     bool autoSize_ = true;

@@ -1,6 +1,7 @@
 #include "platform/TMenuItem.h"
 
 #include "platform/Accelerators.h"
+#include "platform/Bitmap.h"
 #include "platform/DesignProperty.h"
 #include "platform/TApplication.h"
 #include "platform/TForm.h"
@@ -40,8 +41,8 @@ void TMenuItem::SetProperty(const DesignProperty& property) {
         hint_ = property.AsString();
     } else if (name == "Bitmap") {
         const QString source = property.AsString();
-        QImage image;
-        if (!image.load(source) || image.isNull()) {
+        const QImage image = ReadBitmap(source);
+        if (image.isNull()) {
             property.Reject("cannot read the picture \"" + source.toStdString() + "\"");
         }
         bitmap_ = MenuPicture(image);

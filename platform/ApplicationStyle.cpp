@@ -1,0 +1,14 @@
+#include "platform/ApplicationStyle.h"
+
+namespace platform {
+
+QIcon ApplicationStyle::standardIcon(StandardPixmap standardIcon, const QStyleOption* option,
+                                     const QWidget* widget) const {
+    if (standardIcon == SP_ToolBarHorizontalExtensionButton ||
+        standardIcon == SP_ToolBarVerticalExtensionButton) {
+        return QIcon();
+    }
+    return QProxyStyle::standardIcon(standardIcon, option, widget);
+}
+
+} // namespace platform

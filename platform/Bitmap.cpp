@@ -1,0 +1,15 @@
+#include "platform/Bitmap.h"
+
+#include <QImageReader>
+
+namespace platform {
+
+// Naming the format and forbidding detection keeps QImageReader from asking
+// every image-format plugin whether it knows the file, which loads them all.
+QImage ReadBitmap(const QString& source) {
+    QImageReader reader(source, "bmp");
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
+
+} // namespace platform

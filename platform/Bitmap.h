@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+namespace platform {
+
+// Reads a picture of the design, which is always a Windows bitmap. A null
+// image when it cannot be read.
+QImage ReadBitmap(const QString& source);
+
+} // namespace platform
