@@ -170,6 +170,83 @@ private slots:
         }
     }
 
+    // A label gets caption and font one property at a time, in whatever order
+    // the design lists them; its size must follow what it ends up with.
+    void aLabelIsSizedByItsFinalCaptionAndFont_data() {
+        QTest::addColumn<std::string>("properties");
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<int>("pixels");
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<QString>("measured");
+        QTest::addColumn<QSize>("designed");
+        const std::string bigBold = "    Font.Height = -19\n"
+                                    "    Font.Name = 'MS Sans Serif'\n"
+                                    "    Font.Style = [fsBold]\n";
+        QTest::newRow("the form's font")
+            << std::string("    Caption = 'Wide caption'\n") << "Times New Roman" << 12 << false
+            << "Wide caption" << QSize();
+        QTest::newRow("font after the caption")
+            << "    Caption = 'Wide caption'\n" + bigBold << "MS Sans Serif" << 19 << true
+            << "Wide caption" << QSize();
+        QTest::newRow("caption after the font")
+            << bigBold + "    Caption = 'Wide caption'\n"
+            << "MS Sans Serif" << 19 << true << "Wide caption" << QSize();
+        QTest::newRow("no caption: one space of the font")
+            << bigBold << "MS Sans Serif" << 19 << true << " " << QSize();
+        QTest::newRow("no automatic size: as designed, whatever the order")
+            << "    Width = 100\n    Height = 30\n    Caption = 'Wide caption'\n" + bigBold +
+                   "    AutoSize = False\n"
+            << "MS Sans Serif" << 19 << true << QString() << QSize(100, 30);
+    }
+    void aLabelIsSizedByItsFinalCaptionAndFont() {
+        QFETCH(std::string, properties);
+        QFETCH(QString, family);
+        QFETCH(int, pixels);
+        QFETCH(bool, bold);
+        QFETCH(QString, measured);
+        QFETCH(QSize, designed);
+        TTestForm form;
+        form.ReadDesignText(Replaced(kFixture, "    Caption = 'It''s'#33\n", properties),
+                            "fixture.design");
+        auto* label = form.Component<platform::TLabel>("Label1");
+        QCOMPARE(label->Font().Height(), -pixels);
+        QFont font(family);
+        font.setPixelSize(pixels);
+        font.setBold(bold);
+        const QFontMetrics metrics(font);
+        const QSize expected = designed.isValid()
+                                   ? designed
+                                   : QSize(metrics.horizontalAdvance(measured), metrics.height());
+        QCOMPARE(label->Widget()->size(), expected);
+        QCOMPARE(label->Widget()->pos(), QPoint(10, 20));
+    }
+
+    void aDesignThatFailsToBuildEndsItsLoadingState() {
+        TTestForm form;
+        QVERIFY_THROWS_EXCEPTION(
+            platform::EDesignError,
+            form.ReadDesignText(Replaced(kFixture, "object Edit1: TEdit", "object Edit1: TEdt"),
+                                "fixture.design"));
+        QVERIFY(!form.Loading());
+    }
+
+    // The design's captions are written for its faces, but a user may type or
+    // paste any character into the field: there, and only there, Qt may take
+    // it from another face.
+    void onlyTheInputFieldTakesMissingCharactersFromOtherFaces() {
+        const auto merges = [](const platform::TControl* control) {
+            return (control->Widget()->font().styleStrategy() & QFont::NoFontMerging) == 0;
+        };
+        const std::string withOwnFont =
+            Replaced(kFixture, "    Text = '0'\n", "    Text = '0'\n    Font.Height = -13\n");
+        for (const std::string& design : {std::string(kFixture), withOwnFont}) {
+            TTestForm form;
+            form.ReadDesignText(design, "fixture.design");
+            QVERIFY(merges(form.Component<platform::TEdit>("Edit1")));
+            QVERIFY(!merges(form.Component<platform::TLabel>("Label1")));
+        }
+    }
+
     void aDenserScreenScalesFontThenPlacesByTheNewTextHeight() {
         TTestForm form;
         form.ReadDesignText(kFixture, "fixture.design");

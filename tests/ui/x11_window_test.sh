@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real program in a real X server, as a user meets it: start Xvfb on a
 # free display, launch the program, find its window by the caption "Sorvane",
-# type 47, press Alt+C, check on a screenshot that results are painted in the
+# check that it loaded no platform theme or image-format plugin, type 47,
+# press Alt+C, check on a screenshot that results are painted in the
 # result labels, then Alt+O must end the program with status 0.
 #
 #   x11_window_test.sh PROGRAM [SCREENSHOT.png]
@@ -42,7 +43,9 @@ done
 export DISPLAY=":$(head -n 1 "$work/display")"
 unset QT_QPA_PLATFORM
 
-"$program" </dev/null >"$work/program.log" 2>&1 &
+# As on a GTK-based desktop, where Qt would otherwise load its GTK platform
+# theme and start GTK inside the program.
+XDG_CURRENT_DESKTOP=GNOME "$program" </dev/null >"$work/program.log" 2>&1 &
 program_pid=$!
 
 window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Sorvane$' | head -n 1) ||
@@ -55,6 +58,10 @@ for _ in $(seq 50); do
     sleep 0.1
 done
 [ "$(xdotool getwindowfocus 2>/dev/null)" = "$window" ] || fail "the window never got the keyboard focus"
+# The window sets all its own fonts and colours and reads only bitmaps: a
+# platform theme or an image-format plugin would be loaded for nothing.
+unwanted=$(grep -oE '/(platformthemes|imageformats)/[^/]+$' "/proc/$program_pid/maps" | sort -u) || true
+[ -z "$unwanted" ] || fail "the program loaded $(echo "$unwanted" | tr "\n" " ")"
 eval "$(xdotool getwindowgeometry --shell "$window")"
 # The client area (647 x 302) lies below the menu bar.
 client_x=$X
