@@ -11,7 +11,8 @@ namespace platform {
 TEdit::TEdit(TForm& owner) : TControl(owner, new QLineEdit(owner.ClientArea())) {
     Widget()->setFocusPolicy(Qt::StrongFocus);
     SetMaxLength(0);
-    // The base class could not yet reach this class's font and colours.
+    // The base class could not yet reach this class's font and colours; in a
+    // design being read, Loaded() applies them.
     FontChanged();
 }
 
@@ -57,7 +58,21 @@ void TEdit::SetProperty(const DesignProperty& property) {
     }
 }
 
+// While the form reads its design, the font arrives one property at a time,
+// and the line edit lays its text out again with each state, loading a font
+// for it that the field never shows. Loaded() applies the font once it is in.
 void TEdit::FontChanged() {
+    if (Owner()->Loading()) {
+        return;
+    }
+    ApplyFont();
+}
+
+void TEdit::Loaded() {
+    ApplyFont();
+}
+
+void TEdit::ApplyFont() {
     TControl::FontChanged();
     ColorChanged();
 }

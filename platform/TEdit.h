@@ -25,6 +25,7 @@ public:
     void SetFocus();
 
     void SetProperty(const DesignProperty& property) override;
+    void Loaded() override;
 
 protected:
     void FontChanged() override;
@@ -33,6 +34,7 @@ protected:
 
 private:
     QLineEdit* LineEdit() const;
+    void ApplyFont();
 
     int tabOrder_ = 0;
     int maxLength_ = 0;
