@@ -23,7 +23,8 @@ class TForm;
 class TApplication : public QObject {
 public:
     // Runs on the Qt application that already exists (a test's), or creates
-    // one that reads no command line.
+    // one that reads no command line, ignores the desktop's settings and has
+    // the ApplicationStyle.
     TApplication();
     ~TApplication() override;
 
