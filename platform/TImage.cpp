@@ -31,10 +31,14 @@ TImage::TImage(TForm& owner) : TControl(owner, new ImageView(*this, owner.Client
 void TImage::SetProperty(const DesignProperty& property) {
     if (property.Name() == "Picture") {
         pictureSource_ = property.AsString();
-        picture_ = ReadBitmap(pictureSource_);
-        if (picture_.isNull()) {
+        const QImage bitmap = ReadBitmap(pictureSource_);
+        if (bitmap.isNull()) {
             property.Reject("cannot read the picture \"" + pictureSource_.toStdString() + "\"");
         }
+        // Converted once to the format the window is painted in: drawn as a
+        // palette bitmap, every paint would convert it again (on worker
+        // threads started for that alone).
+        picture_ = bitmap.convertToFormat(QImage::Format_RGB32);
         Widget()->update();
     } else {
         TControl::SetProperty(property);
