@@ -1,0 +1,12 @@
+#include "ErrorText.h"
+
+namespace core {
+
+std::string ErrorText(std::string message) {
+    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') {
+        message += '.';
+    }
+    return message;
+}
+
+} // namespace core
