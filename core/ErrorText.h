@@ -7,9 +7,9 @@ namespace core {
 // The text the error box shows for an error's message: a message that does
 // not already end in punctuation gets a closing period. One is appended when
 // the message is not empty and its last character has a code above that of
-// "." — letters, digits, quotes and every non-ASCII character (in UTF-8 the
+// "." — letters, digits, "/", ":" and every non-ASCII character (in UTF-8 the
 // last byte of such a character is above 127) — never after ".", "!", "-",
-// "," or a space.
+// ",", quotes or a space.
 std::string ErrorText(std::string message);
 
 } // namespace core

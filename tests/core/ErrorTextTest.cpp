@@ -26,11 +26,11 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(Closing{"Floating point overflow", "Floating point overflow."},
                     Closing{"'abc' is not a valid floating point value",
                             "'abc' is not a valid floating point value."},
-                    Closing{"ends in a quote'", "ends in a quote'."},
-                    Closing{"ends in a digit 7", "ends in a digit 7."},
-                    Closing{"Done.", "Done."}, Closing{"Stop!", "Stop!"},
-                    Closing{"dash -", "dash -"}, Closing{"comma,", "comma,"},
-                    Closing{"space ", "space "}, Closing{"", ""},
-                    Closing{"slash/", "slash/."}, Closing{"Cyrillic \xD0\xB6", "Cyrillic \xD0\xB6."}));
+                    Closing{"ends in a quote'", "ends in a quote'"},
+                    Closing{"ends in a digit 7", "ends in a digit 7."}, Closing{"Done.", "Done."},
+                    Closing{"Stop!", "Stop!"}, Closing{"dash -", "dash -"},
+                    Closing{"comma,", "comma,"}, Closing{"space ", "space "}, Closing{"", ""},
+                    Closing{"slash/", "slash/."},
+                    Closing{"Cyrillic \xD0\xB6", "Cyrillic \xD0\xB6."}));
 
 } // namespace
