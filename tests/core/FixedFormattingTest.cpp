@@ -5,6 +5,8 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <string>
 
@@ -67,7 +69,10 @@ INSTANTIATE_TEST_SUITE_P(
                     Formatting{0.006f, 2, '.', "0.01"}, Formatting{9999.999f, 2, '.', "10000.00"},
                     Formatting{4.7f, 2, ',', "4,70"}, Formatting{0.0319f, 4, ',', "0,0319"},
                     Formatting{12345678.0f, 2, '.', "12345678.00"},
-                    Formatting{1e-45f, 4, '.', "0.0000"}));
+                    Formatting{1e-45f, 4, '.', "0.0000"},
+                    // More places than the element values use.
+                    Formatting{0.1f, 12, '.', "0.100000001490"},
+                    Formatting{1.0f / 3.0f, 10, ',', "0,3333333433"}));
 
 INSTANTIATE_TEST_SUITE_P(
     BeyondEightIntegerDigitsExponentNotation, FixedFormatting,
@@ -81,41 +86,41 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
-// The value times 10^places, rounded half away from zero, worked out from the
-// binary value with integer arithmetic: an independent route to the text.
-std::string RoundedExactly(float value, int places) {
-    const auto bits = std::bit_cast<std::uint32_t>(value);
-    const int biased = static_cast<int>((bits >> 23) & 0xFFU);
-    std::uint64_t significand = bits & 0x7FFFFFU;
-    int exponent = -149;
-    if (biased != 0) {
-        significand |= 1U << 23;
-        exponent = biased - 150;
+// The defining rule written out with the C library: the value's decimal
+// expansion to 18 significant digits (printf's "%.17e"), rounded to `places`
+// after the point, halves away from zero, on those digits alone.
+std::string RoundedOnEighteenDigits(float value, int places) {
+    char expansion[40];
+    std::snprintf(expansion, sizeof expansion, "%.17e", static_cast<double>(value));
+    std::string digits; // 18 digits: d.ddd...e+XX without the point
+    const char* cursor = expansion;
+    for (; *cursor != 'e'; ++cursor) {
+        if (*cursor != '.') {
+            digits.push_back(*cursor);
+        }
     }
-    std::uint64_t scale = 1;
+    const int pointAfter = std::atoi(cursor + 1) + 1; // digits before the point
+    // Write the digits as an integer count of 10^-18 units and round that.
+    const int kept = pointAfter + places;
+    std::string units = kept <= 0 ? "0" : digits.substr(0, static_cast<std::size_t>(kept));
+    const char next = kept < 0 ? '0' : kept < 18 ? digits[static_cast<std::size_t>(kept)] : '0';
+    if (kept > 18) {
+        units.append(static_cast<std::size_t>(kept - 18), '0');
+    }
+    unsigned long long count = std::stoull(units);
+    if (next >= '5') {
+        ++count;
+    }
+    unsigned long long scale = 1;
     for (int i = 0; i < places; ++i) {
         scale *= 10;
     }
-    // value * 10^places = significand * scale * 2^exponent; values below
-    // 10^4 keep the product below 2^38 and the shifts below 64.
-    const std::uint64_t scaled = significand * scale;
-    std::uint64_t units = scaled;
-    if (exponent < 0) {
-        const int shift = -exponent;
-        units = shift >= 64 ? 0 : scaled >> shift;
-        const bool halfOrMore = shift > 64 ? false
-                                : shift == 64 ? (scaled >> 63) != 0
-                                              : ((scaled >> (shift - 1)) & 1U) != 0;
-        units += halfOrMore ? 1 : 0;
-    } else {
-        units <<= exponent;
-    }
-    std::string fraction = std::to_string(units % scale);
+    std::string fraction = std::to_string(count % scale);
     fraction.insert(0, static_cast<std::size_t>(places) - fraction.size(), '0');
-    return std::to_string(units / scale) + "." + fraction;
+    return std::to_string(count / scale) + "." + fraction;
 }
 
-TEST(FixedFormattingOfElementValues, AgreesWithRoundingTheExactBinaryValue) {
+TEST(FixedFormattingOfElementValues, FollowsTheEighteenDigitExpansion) {
     // Every element value is positive and below 10^4; a sample of all such
     // singles, subnormals included.
     const std::uint32_t end = std::bit_cast<std::uint32_t>(10000.0f);
@@ -123,7 +128,7 @@ TEST(FixedFormattingOfElementValues, AgreesWithRoundingTheExactBinaryValue) {
     for (std::uint32_t bits = 1; bits < end; bits += 1009) {
         const float value = std::bit_cast<float>(bits);
         for (int places = 2; places <= 4; ++places, ++checked) {
-            ASSERT_EQ(FormatFixed(value, places, '.'), RoundedExactly(value, places))
+            ASSERT_EQ(FormatFixed(value, places, '.'), RoundedOnEighteenDigits(value, places))
                 << std::hexfloat << value << " to " << places << " places";
         }
     }
