@@ -1,9 +1,9 @@
 #include "cli/Evaluation.h"
 
-#include "cli/ErrorBoxText.h"
 #include "core/DecimalConversion.h"
 #include "core/EConvertError.h"
 #include "core/EOverflow.h"
+#include "core/ErrorText.h"
 
 namespace cli {
 
@@ -31,7 +31,7 @@ Evaluation Evaluation::of(std::string_view input, char separator) {
 }
 
 std::string Evaluation::shownMessage() const {
-    return ErrorBoxText::of(message_);
+    return core::ErrorText(message_);
 }
 
 } // namespace cli

@@ -1,5 +1,6 @@
 #include "platform/ErrorBox.h"
 
+#include "core/ErrorText.h"
 #include "core/Exception.h"
 #include "platform/TApplication.h"
 
@@ -21,13 +22,6 @@ constexpr qsizetype kLongestRun = 40;
 constexpr char16_t kZeroWidthSpace = u'\u200B';
 
 } // namespace
-
-QString WithClosingPeriod(const QString& message) {
-    if (!message.isEmpty() && message.back().unicode() > u'.') {
-        return message + u'.';
-    }
-    return message;
-}
 
 QString ShownErrorText(const QString& text) {
     QString shortened = text;
@@ -51,7 +45,10 @@ QString ShownErrorText(const QString& text) {
 
 void ShowErrorBox(const core::Exception& error) {
     const QString title = Application != nullptr ? Application->Title() : QString();
-    const QString text = ShownErrorText(WithClosingPeriod(QString::fromStdString(error.message())));
+    // The rule is applied to the UTF-8 message: its last byte is above "."
+    // exactly when the last UTF-16 unit is, so the window and the command
+    // line cannot disagree.
+    const QString text = ShownErrorText(QString::fromStdString(core::ErrorText(error.message())));
 
     QPointer<QWidget> focused = QApplication::focusWidget();
     QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok,

@@ -8,11 +8,6 @@ class Exception;
 
 namespace platform {
 
-// The text the error box shows for a message: a period is appended when the
-// message is not empty and its last character has a code greater than that
-// of "." (a letter or a digit, but not ".", "!", "-" or a space).
-QString WithClosingPeriod(const QString& message);
-
 // What fits on the screen of that text: a text of any length keeps its
 // beginning and its end, joined by an ellipsis, and long runs without a
 // space get places where the line may break.

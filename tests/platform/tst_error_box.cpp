@@ -73,6 +73,8 @@ private slots:
                                                      << "a/b/.";
         QTest::newRow("a letter beyond ASCII gets a period") << "Fehler ä"
                                                              << "Fehler ä.";
+        QTest::newRow("a character beyond the BMP gets a period")
+            << QStringLiteral("note \U0001F3B5") << QStringLiteral("note \U0001F3B5.");
         QTest::newRow("an empty message shows an empty box") << ""
                                                              << "";
     }
