@@ -7,6 +7,9 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
+#include <QStringView>
+#include <QTextBoundaryFinder>
+#include <QTextEdit>
 
 namespace platform {
 
@@ -21,26 +24,53 @@ constexpr qsizetype kShownTail = 160;
 constexpr qsizetype kLongestRun = 40;
 constexpr char16_t kZeroWidthSpace = u'\u200B';
 
-} // namespace
+// Cuts and breaks go between graphemes only: inside one they would split a
+// surrogate pair into two invalid halves or part a letter from its accents.
 
-QString ShownErrorText(const QString& text) {
-    QString shortened = text;
-    if (text.size() > kShownHead + kShownTail + 1) {
-        shortened = text.left(kShownHead) + QChar(u'\u2026') + text.right(kShownTail);
+// The beginning and the end of a long text, joined by an ellipsis; a shorter
+// text as it is.
+QString Shortened(const QString& text) {
+    if (text.size() <= kShownHead + kShownTail + 1) {
+        return text;
     }
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    graphemes.setPosition(kShownHead);
+    if (!graphemes.isAtBoundary()) {
+        graphemes.toPreviousBoundary();
+    }
+    const qsizetype headEnd = graphemes.position();
+    graphemes.setPosition(text.size() - kShownTail);
+    if (!graphemes.isAtBoundary()) {
+        graphemes.toNextBoundary();
+    }
+    const qsizetype tailStart = graphemes.position();
+    return text.left(headEnd) + QChar(u'\u2026') + text.mid(tailStart);
+}
+
+QString WithLineBreaks(const QString& text) {
     QString shown;
-    shown.reserve(shortened.size() + shortened.size() / kLongestRun);
+    shown.reserve(text.size() + text.size() / kLongestRun);
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    qsizetype start = 0;
     qsizetype run = 0;
-    for (const QChar c : shortened) {
-        if (c.isSpace()) {
+    while (start < text.size()) {
+        const qsizetype end = graphemes.toNextBoundary();
+        if (text.at(start).isSpace()) {
             run = 0;
         } else if (++run > kLongestRun) {
             shown += kZeroWidthSpace;
             run = 1;
         }
-        shown += c;
+        shown += QStringView(text).sliced(start, end - start);
+        start = end;
     }
     return shown;
+}
+
+} // namespace
+
+QString ShownErrorText(const QString& text) {
+    return WithLineBreaks(Shortened(text));
 }
 
 void ShowErrorBox(const core::Exception& error) {
@@ -48,12 +78,24 @@ void ShowErrorBox(const core::Exception& error) {
     // The rule is applied to the UTF-8 message: its last byte is above "."
     // exactly when the last UTF-16 unit is, so the window and the command
     // line cannot disagree.
-    const QString text = ShownErrorText(QString::fromStdString(core::ErrorText(error.message())));
+    const QString message = QString::fromStdString(core::ErrorText(error.message()));
+    const QString shortened = Shortened(message);
+    const QString text = WithLineBreaks(shortened);
 
     QPointer<QWidget> focused = QApplication::focusWidget();
     QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok,
                     QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
+    if (shortened.size() != message.size()) {
+        // What was left out of a shortened text stays at hand to read and
+        // to copy.
+        box.setDetailedText(message);
+        // A pasted megabyte without a space takes minutes to lay out when
+        // lines may break only between words; any grapheme will do here.
+        if (auto* details = box.findChild<QTextEdit*>()) {
+            details->setWordWrapMode(QTextOption::WrapAnywhere);
+        }
+    }
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
     if (focused) {

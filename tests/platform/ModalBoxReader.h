@@ -21,6 +21,7 @@ struct ShownBox {
     bool shown = false;
     QString title;
     QString text;
+    QString detailedText;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QStringList buttons;
     Qt::WindowModality modality = Qt::NonModal;
@@ -28,6 +29,8 @@ struct ShownBox {
     QRect geometry;
     QRect okGeometry;
     QRect screen;
+    // How long opening the details took, when the reader was asked to.
+    qint64 detailsMs = -1;
 };
 
 class ModalBoxReader {
@@ -40,6 +43,10 @@ public:
         QObject::connect(timer_.get(), &QTimer::timeout, [this] { Poll(); });
         timer_->start();
     }
+
+    // Opens the box's details, as a user who wants the full text does,
+    // before the box is read.
+    void OpenDetailsFirst() { openDetails_ = true; }
 
     const ShownBox& Box() const { return box_; }
 
@@ -56,9 +63,13 @@ private:
         box_.shown = true;
         box_.title = box->windowTitle();
         box_.text = box->text();
+        box_.detailedText = box->detailedText();
         box_.icon = box->icon();
         for (QAbstractButton* button : box->buttons()) {
             box_.buttons.append(button->text().remove(u'&'));
+        }
+        if (openDetails_) {
+            OpenDetails(*box);
         }
         box_.modality = box->windowModality();
         if (const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
@@ -77,7 +88,23 @@ private:
         }
     }
 
+    void OpenDetails(QMessageBox& box) {
+        for (QAbstractButton* button : box.buttons()) {
+            if (box.buttonRole(button) == QMessageBox::ActionRole) {
+                QElapsedTimer opening;
+                opening.start();
+                button->click();
+                QCoreApplication::processEvents();
+                // Painting lays out the text that is now shown.
+                box.grab();
+                box_.detailsMs = opening.elapsed();
+                return;
+            }
+        }
+    }
+
     int budgetMs_;
+    bool openDetails_ = false;
     QElapsedTimer clock_;
     std::unique_ptr<QTimer> timer_;
     ShownBox box_;

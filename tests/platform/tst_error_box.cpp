@@ -9,10 +9,24 @@
 
 #include <QLineEdit>
 #include <QTest>
+#include <QTextBoundaryFinder>
 #include <QVBoxLayout>
 
 #include <memory>
 #include <stdexcept>
+
+namespace {
+
+constexpr QChar kZeroWidthSpace(u'\u200B');
+const QString kEnd = QStringLiteral(" end.");
+
+bool IsGraphemeBoundary(const QString& text, qsizetype position) {
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    graphemes.setPosition(position);
+    return graphemes.isAtBoundary();
+}
+
+} // namespace
 
 class ErrorBoxTest : public QObject {
     Q_OBJECT
@@ -23,8 +37,11 @@ private:
     QLineEdit* field_ = nullptr;
     QLineEdit* other_ = nullptr;
 
-    ShownBox Dispatch(const std::function<void()>& command) {
+    ShownBox Dispatch(const std::function<void()>& command, bool openDetails = false) {
         ModalBoxReader reader;
+        if (openDetails) {
+            reader.OpenDetailsFirst();
+        }
         platform::Application->HandleCommand(command);
         return reader.Box();
     }
@@ -124,11 +141,22 @@ private slots:
         QCOMPARE(box.title, QStringLiteral("Calculation of the block of the timbre"));
     }
 
+    void aMegabyteMessageStillFitsOnTheScreenWithOkReachable_data() {
+        QTest::addColumn<bool>("openDetails");
+        QTest::newRow("as it opens") << false;
+        QTest::newRow("with the full text open") << true;
+    }
     void aMegabyteMessageStillFitsOnTheScreenWithOkReachable() {
+        QFETCH(bool, openDetails);
         const std::string pasted(1 << 20, '7');
         const std::string message = "'" + pasted + "' is not a valid floating point value";
-        const ShownBox box = Dispatch([&] { throw core::EConvertError(message); });
+        const ShownBox box = Dispatch([&] { throw core::EConvertError(message); }, openDetails);
         QVERIFY(box.shown);
+        if (openDetails) {
+            // Seconds would already be too long; a layout by words takes minutes.
+            QVERIFY2(box.detailsMs >= 0 && box.detailsMs < 10000,
+                     qPrintable(QString::number(box.detailsMs)));
+        }
         QVERIFY2(box.screen.contains(box.geometry),
                  qPrintable(QStringLiteral("box %1x%2 on screen %3x%4")
                                 .arg(box.geometry.width())
@@ -143,6 +171,71 @@ private slots:
         QVERIFY(text.startsWith(QStringLiteral("'7777777777")));
         QVERIFY(text.endsWith(QStringLiteral("' is not a valid floating point value.")));
         QVERIFY(text.size() < 1000);
+        // What was cut out can still be read and copied.
+        QCOMPARE(box.detailedText, QString::fromStdString(message) + u'.');
+    }
+
+    // Each long message puts a character of several UTF-16 units across the
+    // places where a cut by count would fall (160 units in, 160 from the
+    // end) and into runs long enough to need break opportunities.
+    void aShortenedOrBrokenTextNeverSplitsACharacter_data() {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("shortened");
+        const QString start(159, u'x');
+        const auto row = [&](const char* name, const QString& character, int count) {
+            QTest::newRow(name) << start + character.repeated(count) + kEnd << true;
+        };
+        row("surrogate pairs", QStringLiteral("\U0001F3B5"), 300);
+        row("a letter and its accent", QStringLiteral("e\u0301"), 300);
+        row("a letter under three accents", QStringLiteral("a\u0301\u0308\u0323"), 150);
+        row("flags of two regional indicators", QStringLiteral("\U0001F1E9\U0001F1EA"), 150);
+        row("an emoji with a skin tone", QStringLiteral("\U0001F44D\U0001F3FD"), 150);
+        row("a family joined by zero-width joiners",
+            QStringLiteral("\U0001F469\u200D\U0001F469\u200D\U0001F467"), 75);
+        QTest::newRow("accents in a text too short to cut")
+            << QStringLiteral("e\u0301").repeated(100) + kEnd << false;
+    }
+    void aShortenedOrBrokenTextNeverSplitsACharacter() {
+        QFETCH(QString, message);
+        QFETCH(bool, shortened);
+        if (shortened) {
+            QVERIFY(!IsGraphemeBoundary(message, 160));
+            QVERIFY(!IsGraphemeBoundary(message, message.size() - 160));
+        }
+        const ShownBox box = Dispatch([&] { throw core::EConvertError(message.toStdString()); });
+        QVERIFY(box.shown);
+        QVERIFY(box.text.isValidUtf16());
+
+        QString plain;
+        QList<qsizetype> breaks;
+        for (const QChar c : box.text) {
+            if (c == kZeroWidthSpace) {
+                breaks.append(plain.size());
+            } else {
+                plain += c;
+            }
+        }
+        QVERIFY(!breaks.isEmpty());
+        for (const qsizetype at : breaks) {
+            QVERIFY2(IsGraphemeBoundary(plain, at), qPrintable(QString::number(at)));
+        }
+
+        if (!shortened) {
+            QCOMPARE(plain, message);
+            QCOMPARE(box.detailedText, QString());
+            return;
+        }
+        const qsizetype ellipsis = plain.indexOf(QChar(u'\u2026'));
+        QVERIFY(ellipsis > 0);
+        const QString head = plain.left(ellipsis);
+        const QString tail = plain.mid(ellipsis + 1);
+        QVERIFY(message.startsWith(head));
+        QVERIFY(message.endsWith(tail));
+        QVERIFY(tail.size() > kEnd.size());
+        QVERIFY(IsGraphemeBoundary(message, head.size()));
+        QVERIFY(IsGraphemeBoundary(message, message.size() - tail.size()));
+        QVERIFY(head.size() + tail.size() < message.size());
+        QCOMPARE(box.detailedText, message);
     }
 
     void theFocusReturnsToTheControlThatHadIt() {
