@@ -279,11 +279,22 @@ void TForm::ApplyFont() {
 }
 
 void TForm::ApplyBorderStyle() {
-    if (borderStyle_ == bsToolWindow) {
-        // A narrow title bar with a close button only.
-        setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                       Qt::WindowCloseButtonHint);
+    if (borderStyle_ != bsToolWindow) {
+        return;
     }
+    // A close button only; the fixed size comes from FitToClientSize. Qt::Tool
+    // would make the window a utility window (_NET_WM_WINDOW_TYPE_UTILITY on
+    // X11), which many window managers leave out of the taskbar and Alt+Tab.
+    // On the platform the design was made for, the taskbar button belongs to
+    // the application, so a tool-window main form is still found there; here
+    // the main form is the program's only window and must be found itself.
+    // A form created while the application has no main form yet is about to
+    // become it (CreateForm).
+    const bool mainForm = Application == nullptr || Application->MainForm() == nullptr ||
+                          Application->MainForm() == this;
+    const Qt::WindowFlags type = mainForm ? Qt::Window : Qt::Tool;
+    setWindowFlags(type | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
 }
 
 void TForm::FitToClientSize() {

@@ -272,6 +272,31 @@ private slots:
         QCOMPARE(form.ClientArea()->size(), QSize(200, 100));
         QCOMPARE(form.Font().Height(), -12);
     }
+
+    // Last, because it gives the application its main form. The main form must
+    // stay a normal window that the taskbar lists; a tool window beside it may
+    // be a utility window.
+    void aToolWindowBorderIsAUtilityWindowOnlyBesideTheMainForm() {
+        const std::string design = Replaced(kFixture, "  Menu = Menu1\n",
+                                            "  Menu = Menu1\n  BorderStyle = bsToolWindow\n");
+        TTestForm* main = nullptr;
+        TTestForm* beside = nullptr;
+        application_->CreateForm(main);
+        application_->CreateForm(beside);
+        QCOMPARE(application_->MainForm(), main);
+        main->ReadDesignText(design, "fixture.design");
+        beside->ReadDesignText(design, "fixture.design");
+        for (TTestForm* form : {main, beside}) {
+            const Qt::WindowFlags flags = form->windowFlags();
+            QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));
+            QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+            QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+            QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+            QCOMPARE(form->minimumSize(), form->maximumSize());
+        }
+        QCOMPARE(main->windowFlags() & Qt::WindowType_Mask, Qt::Window);
+        QCOMPARE(beside->windowFlags() & Qt::WindowType_Mask, Qt::Tool);
+    }
 };
 
 QTEST_MAIN(DesignReaderTest)

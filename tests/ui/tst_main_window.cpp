@@ -99,7 +99,9 @@ private slots:
 
     // ---- The built window ------------------------------------------------
 
-    void theWindowIsAFixedToolWindowOnANavyGround() {
+    // The design's tool-window border: a close button only and a fixed size,
+    // but a normal window, so that the taskbar and Alt+Tab list it.
+    void theWindowIsAFixedWindowWithOnlyACloseButton() {
         QCOMPARE(window_->windowTitle(), QStringLiteral("Sorvane"));
         QCOMPARE(window_->ClientArea()->size(), QSize(647, 302));
         QCOMPARE(window_->frameGeometry().topLeft(), QPoint(77, 134));
@@ -107,7 +109,8 @@ private slots:
         QCOMPARE(window_->ClientArea()->mapTo(window_.get(), QPoint(0, 0)),
                  QPoint(0, window_->menuBar()->height()));
         const Qt::WindowFlags flags = window_->windowFlags();
-        QCOMPARE(flags & Qt::WindowType_Mask, Qt::Tool);
+        QCOMPARE(flags & Qt::WindowType_Mask, Qt::Window);
+        QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));
         QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
         QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
         QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));

@@ -62,6 +62,13 @@ done
 # platform theme or an image-format plugin would be loaded for nothing.
 unwanted=$(grep -oE '/(platformthemes|imageformats)/[^/]+$' "/proc/$program_pid/maps" | sort -u) || true
 [ -z "$unwanted" ] || fail "the program loaded $(echo "$unwanted" | tr "\n" " ")"
+# A utility window is left out of the taskbar and Alt+Tab by many window
+# managers; the program's only window must be a normal one.
+window_type=$(xprop -id "$window" _NET_WM_WINDOW_TYPE)
+case "$window_type" in
+*"= _NET_WM_WINDOW_TYPE_NORMAL") ;;
+*) fail "the window is not a normal window: $window_type" ;;
+esac
 eval "$(xdotool getwindowgeometry --shell "$window")"
 # The client area (647 x 302) lies below the menu bar.
 client_x=$X
