@@ -19,6 +19,10 @@ struct Run {
     int exitCode = -1;
     bool acted = false;
     bool timedOut = false;
+    // Seen when the message loop ended: whether it ended at all, and whether
+    // the main window was still open then.
+    bool loopEnded = false;
+    bool windowOpenAtEnd = true;
     QString title;
     QString helpFile;
     QString version;
@@ -49,7 +53,15 @@ Run RunAndThen(const std::function<void(ui::TSorvane&)>& act) {
         QCoreApplication::exit(1);
     });
     watchdog.start(15000);
+    // RunProgram returns 0 however its loop ended; what ended it shows only
+    // while the window still exists, as the loop returns.
+    const QMetaObject::Connection ended =
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, [&] {
+            run.loopEnded = true;
+            run.windowOpenAtEnd = ui::Sorvane != nullptr && ui::Sorvane->isVisible();
+        });
     run.exitCode = ui::RunProgram(QStringLiteral("2.0.0.0"));
+    QObject::disconnect(ended);
     return run;
 }
 
@@ -64,6 +76,8 @@ private slots:
             [](ui::TSorvane& window) { QTest::keyClick(&window, Qt::Key_O, Qt::AltModifier); });
         QVERIFY(run.acted);
         QVERIFY(!run.timedOut);
+        QVERIFY(run.loopEnded);
+        QVERIFY(!run.windowOpenAtEnd);
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.title, kTitle);
         QCOMPARE(run.helpFile, kTitle);
@@ -75,6 +89,8 @@ private slots:
         const Run run = RunAndThen([](ui::TSorvane& window) { window.close(); });
         QVERIFY(run.acted);
         QVERIFY(!run.timedOut);
+        QVERIFY(run.loopEnded);
+        QVERIFY(!run.windowOpenAtEnd);
         QCOMPARE(run.exitCode, 0);
     }
 };
