@@ -29,6 +29,14 @@ fail() {
     exit 1
 }
 
+# ImageMagick by the paths of Debian's package: another program of the same
+# name earlier on PATH would measure the screenshots differently, or not at all.
+convert=/usr/bin/convert
+import=/usr/bin/import
+for tool in "$convert" "$import"; do
+    [ -x "$tool" ] || fail "ImageMagick's $tool is missing"
+done
+
 # Xvfb chooses a free display and writes its number once it accepts clients.
 exec {display_fd}>"$work/display"
 Xvfb -displayfd "$display_fd" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
@@ -83,14 +91,14 @@ measure() { # screenshot -> "aqua dark" per row
     for row in 79 111 144 176 208 240 272; do
         area="80x16+$((client_x + 242))+$((client_y + row))"
         printf '%s %s\n' \
-            "$(convert "$shot" -crop "$area" +repage -channel G -separate +channel -threshold 84% \
+            "$("$convert" "$shot" -crop "$area" +repage -channel G -separate +channel -threshold 84% \
                 -format '%[fx:round(mean*w*h)]' info:)" \
-            "$(convert "$shot" -crop "$area" +repage -channel B -separate +channel -threshold 39% \
+            "$("$convert" "$shot" -crop "$area" +repage -channel B -separate +channel -threshold 39% \
                 -negate -format '%[fx:round(mean*w*h)]' info:)"
     done
 }
 
-import -window root "$work/before.png"
+"$import" -window root "$work/before.png"
 measure "$work/before.png" >"$work/before.txt"
 while read -r aqua dark; do
     [ "$dark" -eq 0 ] || fail "text in a result label before calculating: $(cat "$work/before.txt")"
@@ -102,7 +110,7 @@ xdotool key alt+c
 painted=no
 for _ in $(seq 50); do
     sleep 0.1
-    import -window root "$work/after.png"
+    "$import" -window root "$work/after.png"
     measure "$work/after.png" >"$work/after.txt"
     painted=yes
     while read -r aqua dark; do
@@ -115,7 +123,7 @@ done
 [ "$painted" = yes ] || fail "no results painted after 47 and Alt+C (aqua dark per row: $(tr '\n' ',' <"$work/after.txt"))"
 
 if [ -n "$keep" ]; then
-    convert "$work/after.png" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$keep"
+    "$convert" "$work/after.png" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$keep"
 fi
 
 xdotool key alt+o
