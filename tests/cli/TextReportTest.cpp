@@ -32,5 +32,42 @@ TEST(ATextReport, GivesTheErrorAsTheErrorBoxShowsIt) {
               "Floating point overflow.\n");
 }
 
+struct EscapeCase {
+    std::string input;
+    std::string shown;
+};
+
+std::ostream& operator<<(std::ostream& os, const EscapeCase& c) {
+    return os << testing::PrintToString(c.input);
+}
+
+class ATextReportOfAControlCharacter : public testing::TestWithParam<EscapeCase> {};
+
+// The input is echoed twice, under the caption and inside the error message;
+// a terminal must get neither raw.
+TEST_P(ATextReportOfAControlCharacter, WritesItAsAnEscape) {
+    const std::string& input = GetParam().input;
+    const std::string& shown = GetParam().shown;
+    EXPECT_EQ(TextReport::format(input, Evaluation::of(input, '.')),
+              "Resistance resistor R1 and R3 (at condition R1 = R3), kOm: " + shown + "\n'" +
+                  shown + "' is not a valid floating point value.\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , ATextReportOfAControlCharacter,
+    testing::Values(EscapeCase{"\t47", "\\t47"}, EscapeCase{"4\n7", "4\\n7"},
+                    EscapeCase{"47\r", "47\\r"},
+                    EscapeCase{"\x1b[2J\x1b]0;title\x07", "\\x1b[2J\\x1b]0;title\\x07"},
+                    EscapeCase{std::string("47\0", 3), "47\\x00"},
+                    EscapeCase{"47\x1f\x7f", "47\\x1f\\x7f"},
+                    // The characters just inside the printable range stay.
+                    EscapeCase{" 4~7", " 4~7"},
+                    // A backslash is escaped too, or "\\t" typed would read as a tab.
+                    EscapeCase{"4\\t7", "4\\\\t7"},
+                    // U+009B, the one-character form of ESC [.
+                    EscapeCase{"\xc2\x9bJ", "\\u009bJ"},
+                    // Other non-ASCII characters, U+00A0 and U+00B7 among them, stay.
+                    EscapeCase{"4\xc2\xa0\xc2\xb7", "4\xc2\xa0\xc2\xb7"}));
+
 } // namespace
 } // namespace cli
