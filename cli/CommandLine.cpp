@@ -1,5 +1,7 @@
 #include "cli/CommandLine.h"
 
+#include "cli/TerminalText.h"
+
 #include <string_view>
 
 namespace cli {
@@ -58,11 +60,11 @@ CommandLine CommandLine::parse(std::span<const std::string> arguments) {
             if (value.size() != 1 || !isUsableSeparator(value[0])) {
                 return failed("--separator needs one printable ASCII character other than a "
                               "digit, '+', '-', 'e', 'E' or a space, not '" +
-                              value + "'");
+                              TerminalText::visible(value) + "'");
             }
             result.separator = value[0];
         } else {
-            return failed("unknown option '" + argument +
+            return failed("unknown option '" + TerminalText::visible(argument) +
                           "' (put '--' before a value that begins with '-')");
         }
     }

@@ -87,6 +87,9 @@ INSTANTIATE_TEST_SUITE_P(
         UsageErrorCase{"OnlyDoubleDash", {"--"}, "no value"},
         UsageErrorCase{"NegativeValueWithoutDoubleDash", {"-5"}, "unknown option '-5'"},
         UsageErrorCase{"UnknownLongOption", {"1", "--bogus"}, "unknown option '--bogus'"},
+        // A terminal escape in an option is written out, not obeyed.
+        UsageErrorCase{
+            "OptionWithTerminalEscape", {"-\x1b]0;x\x07"}, "unknown option '-\\x1b]0;x\\x07'"},
         UsageErrorCase{"ErrorBeforeHelp", {"--bogus", "--help"}, "unknown option '--bogus'"},
         UsageErrorCase{"BatchWithValues", {"--batch", "100"}, "standard input"},
         UsageErrorCase{"SeparatorWithoutCharacter", {"1", "--separator"}, "needs a character"},
