@@ -21,6 +21,8 @@
 #   TOP=25           lines of the memory and function lists
 #   KEEP=DIR         keep the callgrind output and the logs in DIR
 set -euo pipefail
+# shellcheck source=bench/startup/session.sh
+. "$(dirname "$0")/session.sh"
 
 [ $# -eq 1 ] || { sed -n '2,23p' "$0" | sed 's/^# \{0,1\}//' >&2; exit 2; }
 BUILD=$(cd "$1" && pwd)
@@ -50,22 +52,9 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-mkdir -p "$WORK/home" "$WORK/runtime"
-chmod 700 "$WORK/runtime"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
-    3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
-XVFB_PID=$!
-for _ in $(seq 100); do
-    [ -s "$WORK/display" ] && break
-    kill -0 "$XVFB_PID" 2>/dev/null || { cat "$WORK/xvfb.log" >&2; exit 1; }
-    sleep 0.05
-done
-[ -s "$WORK/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
-DISPLAY=:$(head -n1 "$WORK/display")
-
 # The plain session of run.sh, plus EXTRA_ENV.
-run_env=(env -i PATH="$PATH" DISPLAY="$DISPLAY" HOME="$WORK/home"
-    XDG_RUNTIME_DIR="$WORK/runtime" LANG="${LANG:-C.UTF-8}" "${EXTRA_ENV_ARRAY[@]}")
+start_plain_session "$WORK" "$WORK/xvfb.log"
+run_env+=("${EXTRA_ENV_ARRAY[@]}")
 
 section() { printf '\n== %s\n' "$*"; }
 

@@ -17,6 +17,8 @@
 #   PROBE_ARGS=...   extra options for every probe run (e.g. --settle-ms 800)
 #   KEEP_RESULTS=DIR keep the raw probe lines and logs in DIR
 set -euo pipefail
+# shellcheck source=bench/startup/session.sh
+. "$(dirname "$0")/session.sh"
 
 usage() {
     sed -n '2,20p' "$0" | sed 's/^# \{0,1\}//' >&2
@@ -75,24 +77,10 @@ done
 [ ${#ACTIVE[@]} -gt 0 ] || { echo "nothing to measure" >&2; exit 2; }
 
 # --- the X server -----------------------------------------------------------
-mkdir -p "$WORK/results" "$WORK/logs" "$WORK/home" "$WORK/runtime"
-chmod 700 "$WORK/runtime"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
-    3>"$WORK/display" >"$WORK/logs/xvfb.log" 2>&1 &
-XVFB_PID=$!
-for _ in $(seq 100); do
-    [ -s "$WORK/display" ] && break
-    kill -0 "$XVFB_PID" 2>/dev/null || { cat "$WORK/logs/xvfb.log" >&2; exit 1; }
-    sleep 0.05
-done
-[ -s "$WORK/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
-DISPLAY=:$(head -n1 "$WORK/display")
-
-# Every program gets the same plain session: this display, a private home
-# (kept for the whole benchmark, so the warm-up fills the caches the counted
-# runs use), no desktop session variables and no session bus.
-run_env=(env -i PATH="$PATH" DISPLAY="$DISPLAY" HOME="$WORK/home"
-    XDG_RUNTIME_DIR="$WORK/runtime" LANG="${LANG:-C.UTF-8}")
+mkdir -p "$WORK/results" "$WORK/logs"
+# Every program gets the same plain session; the home is kept for the whole
+# benchmark, so the warm-up fills the caches the counted runs use.
+start_plain_session "$WORK" "$WORK/logs/xvfb.log"
 
 probe_once() { # program, round, counted(0/1)
     local p=$1 round=$2 counted=$3 line rc=0
