@@ -2,6 +2,7 @@
 // Copyright (C) The Sorvane authors
 #pragma once
 
+#include "analysis/Taper.h"
 #include "core/ElementValues.h"
 
 #include <optional>
@@ -22,43 +23,14 @@ struct Network {
     bool operator==(const Network&) const = default;
 };
 
-// How far along its track a pot's wiper sits for a knob position.
-// The share m of the track below the wiper at mid rotation fixes the law:
-// t(p) = (b^p - 1) / (b - 1), b = (1/m - 1)^2; m = 0.5 is linear (t = p).
-class Taper {
-public:
-    static constexpr double kLinearMidShare = 0.5;
-    static constexpr double kLogMidShare = 0.10; // the usual "A" pot
-    static constexpr double kMinMidShare = 0.01;
-    static constexpr double kMaxMidShare = 0.99;
-
-    Taper() = default; // log, 10 %
-    // Throws std::invalid_argument outside [kMinMidShare, kMaxMidShare].
-    explicit Taper(double midShare);
-    static Taper Linear() { return Taper(kLinearMidShare); }
-    static Taper Log() { return Taper(kLogMidShare); }
-
-    double midShare() const { return midShare_; }
-    bool isLinear() const { return midShare_ == kLinearMidShare; }
-    // The share t of the track between the wiper and the ground-side end for
-    // a knob position in percent (0 = full cut, 100 = full boost); exactly 0
-    // at 0 % and exactly 1 at 100 %.
-    double trackShare(double positionPercent) const;
-
-    bool operator==(const Taper&) const = default;
-
-private:
-    double midShare_ = kLogMidShare;
-};
-
 // What the network is driven from and loaded with, and where its knobs are.
 struct Conditions {
     double treblePercent = 50;
     double bassPercent = 50;
     Taper taper;
-    double sourceOhms = 0;            // an ideal voltage source behind this resistance
-    std::optional<double> loadOhms;   // none: open
-    double loadFarads = 0;            // in parallel with the load resistance
+    double sourceOhms = 0;          // an ideal voltage source behind this resistance
+    std::optional<double> loadOhms; // none: open
+    double loadFarads = 0;          // in parallel with the load resistance
 
     bool operator==(const Conditions&) const = default;
 };

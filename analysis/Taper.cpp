@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
+#include "analysis/Taper.h"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace sorvane::analysis {
+
+Taper::Taper(double midShare) : midShare_(midShare) {
+    // The negated test also turns NaN away.
+    if (!(midShare >= kMinMidShare && midShare <= kMaxMidShare)) {
+        throw std::invalid_argument("the mid-rotation share of a taper must lie between 1 % and "
+                                    "99 %");
+    }
+}
+
+double Taper::trackShare(double positionPercent) const {
+    if (!(positionPercent >= 0.0 && positionPercent <= 100.0)) {
+        throw std::invalid_argument("a knob position must lie between 0 % and 100 %");
+    }
+    const double p = positionPercent / 100.0;
+    // ln b = 2 ln(1/m - 1); b = 1 is the linear law, where the quotient below
+    // is 0/0.
+    const double logBase = 2.0 * std::log(1.0 / midShare_ - 1.0);
+    if (logBase == 0.0) {
+        return p;
+    }
+    // expm1 keeps the digits that b^p - 1 and b - 1 lose when m is near 50 %;
+    // p = 0 and p = 1 give exactly 0 and 1 (0/x and x/x).
+    return std::expm1(p * logBase) / std::expm1(logBase);
+}
+
+} // namespace sorvane::analysis
