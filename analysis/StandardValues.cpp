@@ -1,0 +1,187 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
+#include "analysis/StandardValues.h"
+
+#include "analysis/Response.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <stdexcept>
+
+namespace sorvane::analysis {
+
+namespace {
+
+// Mantissas in hundredths, so that a value is one exact integer scaled by
+// one power of ten: 47 kOhm comes out as the double nearest 47000.
+using Hundredths = std::vector<int>;
+
+// E6 to E24 are not the rounded powers of 10^(1/n): IEC 60063 keeps older
+// values (2.7, 3.0 .. 4.7, 8.2), so they are written out.
+const Hundredths kE6 = {100, 150, 220, 330, 470, 680};
+const Hundredths kE12 = {100, 120, 150, 180, 220, 270, 330, 390, 470, 560, 680, 820};
+const Hundredths kE24 = {100, 110, 120, 130, 150, 160, 180, 200, 220, 240, 270, 300,
+                         330, 360, 390, 430, 470, 510, 560, 620, 680, 750, 820, 910};
+// What pots are sold in.
+const Hundredths kPot = {100, 200, 220, 250, 470, 500};
+
+// E192 is 10^(k/192) rounded to three figures, but for 9.20 where the
+// rounding gives 9.19; E96 and E48 take every second and every fourth of it.
+Hundredths E192Subset(int step) {
+    Hundredths values;
+    for (int k = 0; k < 192; k += step) {
+        int v = static_cast<int>(std::lround(100.0 * std::pow(10.0, k / 192.0)));
+        if (v == 919) {
+            v = 920;
+        }
+        values.push_back(v);
+    }
+    return values;
+}
+
+const Hundredths& Table(Series series) {
+    static const Hundredths e48 = E192Subset(4);
+    static const Hundredths e96 = E192Subset(2);
+    static const Hundredths e192 = E192Subset(1);
+    switch (series) {
+    case Series::E6:
+        return kE6;
+    case Series::E12:
+        return kE12;
+    case Series::E24:
+        return kE24;
+    case Series::E48:
+        return e48;
+    case Series::E96:
+        return e96;
+    case Series::E192:
+        return e192;
+    case Series::Potentiometer:
+        return kPot;
+    }
+    throw std::invalid_argument("unknown series");
+}
+
+// hundredths * 10^(exponent - 2), rounded once.
+double Scaled(int hundredths, int exponent) {
+    const int shift = exponent - 2;
+    const double power = std::pow(10.0, std::abs(shift)); // exact up to 10^22
+    return shift >= 0 ? hundredths * power : hundredths / power;
+}
+
+constexpr std::array<std::pair<Series, std::string_view>, 7> kNames = {
+    {{Series::E6, "E6"},
+     {Series::E12, "E12"},
+     {Series::E24, "E24"},
+     {Series::E48, "E48"},
+     {Series::E96, "E96"},
+     {Series::E192, "E192"},
+     {Series::Potentiometer, "pot"}}};
+
+} // namespace
+
+std::string_view SeriesName(Series series) {
+    for (const auto& [s, name] : kNames) {
+        if (s == series) {
+            return name;
+        }
+    }
+    throw std::invalid_argument("unknown series");
+}
+
+std::optional<Series> SeriesFromName(std::string_view name) {
+    for (const auto& [s, known] : kNames) {
+        if (s == Series::Potentiometer || known.size() != name.size()) {
+            continue;
+        }
+        const bool same = std::equal(known.begin(), known.end(), name.begin(), [](char a, char b) {
+            return a == b || (a == 'E' && b == 'e');
+        });
+        if (same) {
+            return s;
+        }
+    }
+    return std::nullopt;
+}
+
+const std::vector<double>& SeriesValues(Series series) {
+    auto make = [](Series s) {
+        std::vector<double> values;
+        for (int v : Table(s)) {
+            values.push_back(v / 100.0);
+        }
+        return values;
+    };
+    static const std::array<std::vector<double>, 7> all = {
+        make(Series::E6),  make(Series::E12),  make(Series::E24),          make(Series::E48),
+        make(Series::E96), make(Series::E192), make(Series::Potentiometer)};
+    return all.at(static_cast<std::size_t>(series));
+}
+
+double NearestStandard(double value, Series series) {
+    if (!(value > 0.0) || !std::isfinite(value)) {
+        throw std::invalid_argument("only a positive, finite value has a nearest standard value");
+    }
+    const Hundredths& table = Table(series);
+    const double logValue = std::log10(value);
+    const int decade = static_cast<int>(std::floor(logValue));
+    // The neighbours may lie in the decade below or above (9.6 -> 10).
+    double best = 0;
+    double bestDistance = INFINITY;
+    for (int d = decade - 1; d <= decade + 1; ++d) {
+        for (int v : table) {
+            const double candidate = Scaled(v, d);
+            const double distance = std::abs(std::log(candidate / value));
+            if (distance < bestDistance) {
+                bestDistance = distance;
+                best = candidate;
+            }
+        }
+    }
+    return best;
+}
+
+StandardChoice ChooseStandardValues(const Network& network, const Conditions& conditions,
+                                    Series resistorSeries, Series capacitorSeries) {
+    StandardChoice choice;
+    auto part = [&](const char* designator, double calculated, bool capacitor, bool pot) {
+        const Series series = pot         ? Series::Potentiometer
+                              : capacitor ? capacitorSeries
+                                          : resistorSeries;
+        const double standard = NearestStandard(calculated, series);
+        choice.parts.push_back({designator, capacitor, pot, calculated, standard, series});
+        return standard;
+    };
+    Network& n = choice.network;
+    n.R1 = part("R1", network.R1, false, true);
+    n.R2 = part("R2", network.R2, false, false);
+    n.R3 = part("R3", network.R3, false, true);
+    n.R4 = part("R4", network.R4, false, false);
+    n.R5 = part("R5", network.R5, false, false);
+    n.C1 = part("C1", network.C1, true, false);
+    n.C2 = part("C2", network.C2, true, false);
+    n.C3 = part("C3", network.C3, true, false);
+    n.C4 = part("C4", network.C4, true, false);
+
+    const std::vector<double> frequencies = SweepFrequencies(kDefaultPointsPerDecade);
+    constexpr std::array<double, 3> kPositions = {0.0, 50.0, 100.0};
+    for (double treble : kPositions) {
+        for (double bass : kPositions) {
+            Conditions at = conditions;
+            at.treblePercent = treble;
+            at.bassPercent = bass;
+            const Response exact(network, at);
+            const Response standard(n, at);
+            for (double f : frequencies) {
+                // |20 log10 |a| - 20 log10 |b|| = 20 |log10 |a / b||.
+                const double change =
+                    20.0 * std::abs(std::log10(std::abs(standard.gain(f) / exact.gain(f))));
+                choice.worstChangeDb = std::max(choice.worstChangeDb, change);
+            }
+        }
+    }
+    return choice;
+}
+
+} // namespace sorvane::analysis
