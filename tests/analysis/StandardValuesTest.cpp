@@ -1,0 +1,198 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
+#include "analysis/StandardValues.h"
+
+#include "analysis/Response.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace sorvane::analysis {
+namespace {
+
+// The tables as IEC 60063 publishes them.
+const std::vector<double> kPublishedE6 = {1.0, 1.5, 2.2, 3.3, 4.7, 6.8};
+const std::vector<double> kPublishedE12 = {1.0, 1.2, 1.5, 1.8, 2.2, 2.7,
+                                           3.3, 3.9, 4.7, 5.6, 6.8, 8.2};
+const std::vector<double> kPublishedE24 = {1.0, 1.1, 1.2, 1.3, 1.5, 1.6, 1.8, 2.0,
+                                           2.2, 2.4, 2.7, 3.0, 3.3, 3.6, 3.9, 4.3,
+                                           4.7, 5.1, 5.6, 6.2, 6.8, 7.5, 8.2, 9.1};
+const std::vector<double> kPublishedE48 = {
+    1.00, 1.05, 1.10, 1.15, 1.21, 1.27, 1.33, 1.40, 1.47, 1.54, 1.62, 1.69, 1.78, 1.87, 1.96, 2.05,
+    2.15, 2.26, 2.37, 2.49, 2.61, 2.74, 2.87, 3.01, 3.16, 3.32, 3.48, 3.65, 3.83, 4.02, 4.22, 4.42,
+    4.64, 4.87, 5.11, 5.36, 5.62, 5.90, 6.19, 6.49, 6.81, 7.15, 7.50, 7.87, 8.25, 8.66, 9.09, 9.53};
+const std::vector<double> kPublishedE96 = {
+    1.00, 1.02, 1.05, 1.07, 1.10, 1.13, 1.15, 1.18, 1.21, 1.24, 1.27, 1.30, 1.33, 1.37, 1.40, 1.43,
+    1.47, 1.50, 1.54, 1.58, 1.62, 1.65, 1.69, 1.74, 1.78, 1.82, 1.87, 1.91, 1.96, 2.00, 2.05, 2.10,
+    2.15, 2.21, 2.26, 2.32, 2.37, 2.43, 2.49, 2.55, 2.61, 2.67, 2.74, 2.80, 2.87, 2.94, 3.01, 3.09,
+    3.16, 3.24, 3.32, 3.40, 3.48, 3.57, 3.65, 3.74, 3.83, 3.92, 4.02, 4.12, 4.22, 4.32, 4.42, 4.53,
+    4.64, 4.75, 4.87, 4.99, 5.11, 5.23, 5.36, 5.49, 5.62, 5.76, 5.90, 6.04, 6.19, 6.34, 6.49, 6.65,
+    6.81, 6.98, 7.15, 7.32, 7.50, 7.68, 7.87, 8.06, 8.25, 8.45, 8.66, 8.87, 9.09, 9.31, 9.53, 9.76};
+
+struct PublishedTable {
+    Series series;
+    std::vector<double> values;
+};
+
+class SeriesTable : public ::testing::TestWithParam<PublishedTable> {};
+
+TEST_P(SeriesTable, HoldsThePublishedValues) {
+    const std::vector<double>& values = SeriesValues(GetParam().series);
+    ASSERT_EQ(values.size(), GetParam().values.size());
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        EXPECT_DOUBLE_EQ(values[i], GetParam().values[i]) << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Iec60063, SeriesTable,
+                         ::testing::Values(PublishedTable{Series::E6, kPublishedE6},
+                                           PublishedTable{Series::E12, kPublishedE12},
+                                           PublishedTable{Series::E24, kPublishedE24},
+                                           PublishedTable{Series::E48, kPublishedE48},
+                                           PublishedTable{Series::E96, kPublishedE96},
+                                           PublishedTable{Series::Potentiometer,
+                                                          {1.0, 2.0, 2.2, 2.5, 4.7, 5.0}}),
+                         [](const ::testing::TestParamInfo<PublishedTable>& param) {
+                             return std::string(SeriesName(param.param.series));
+                         });
+
+TEST(SeriesTable, HoldsE192WithItsExceptionAtNineTwenty) {
+    const std::vector<double>& e192 = SeriesValues(Series::E192);
+    ASSERT_EQ(e192.size(), 192u);
+    // Spot checks of the published table, 9.20 where rounding would give 9.19.
+    const std::vector<std::pair<std::size_t, double>> entries = {
+        {0, 1.00},   {1, 1.01},   {3, 1.04},   {7, 1.09},   {45, 1.72},  {96, 3.16}, {100, 3.32},
+        {180, 8.66}, {184, 9.09}, {185, 9.20}, {186, 9.31}, {190, 9.76}, {191, 9.88}};
+    for (const auto& [index, value] : entries) {
+        EXPECT_DOUBLE_EQ(e192[index], value) << index;
+    }
+}
+
+TEST(SeriesName, ReadsBackWhatItWritesInEitherCase) {
+    for (Series s :
+         {Series::E6, Series::E12, Series::E24, Series::E48, Series::E96, Series::E192}) {
+        EXPECT_EQ(SeriesFromName(SeriesName(s)), s);
+    }
+    EXPECT_EQ(SeriesFromName("e24"), Series::E24);
+    EXPECT_EQ(SeriesName(Series::Potentiometer), "pot");
+    EXPECT_EQ(SeriesFromName("pot"), std::nullopt);
+    EXPECT_EQ(SeriesFromName("E25"), std::nullopt);
+    EXPECT_EQ(SeriesFromName("E2"), std::nullopt);
+    EXPECT_EQ(SeriesFromName(""), std::nullopt);
+}
+
+struct Nearest {
+    const char* name;
+    double value;
+    Series series;
+    double expected; // chosen by hand in log scale
+};
+
+class NearestStandardValue : public ::testing::TestWithParam<Nearest> {};
+
+TEST_P(NearestStandardValue, IsTheClosestOnALogScale) {
+    const double got = NearestStandard(GetParam().value, GetParam().series);
+    EXPECT_NEAR(got, GetParam().expected, 1e-12 * GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NearestStandardValue,
+    ::testing::Values(Nearest{"ExactValueStays", 47e3, Series::E24, 47e3},
+                      Nearest{"SixKilohmRoundsUpInE24", 6e3, Series::E24, 6.2e3},
+                      // 3.148 lies below the linear midpoint 3.15 but above the geometric 3.1464.
+                      Nearest{"AboveTheGeometricMeanGoesUp", 3.148e3, Series::E24, 3.3e3},
+                      Nearest{"BelowTheGeometricMeanGoesDown", 3.145e3, Series::E24, 3.0e3},
+                      Nearest{"TopOfADecadeGoesToTheNext", 9.6e-9, Series::E12, 10e-9},
+                      Nearest{"BottomOfADecadeGoesToThePrevious", 1.04e-6, Series::E6, 1.0e-6},
+                      Nearest{"SmallCapacitor", 2.12766e-9, Series::E12, 2.2e-9},
+                      Nearest{"NineNineteenIsNineTwentyInE192", 9.19e3, Series::E192, 9.2e3},
+                      Nearest{"PotBetweenTwoAndAHalfAndFourSeven", 3.3e3, Series::Potentiometer,
+                              2.5e3},
+                      Nearest{"PotAboveTheGeometricMean", 3.5e3, Series::Potentiometer, 4.7e3},
+                      Nearest{"LargePot", 1.3e6, Series::Potentiometer, 1e6}),
+    [](const ::testing::TestParamInfo<Nearest>& param) { return param.param.name; });
+
+TEST(NearestStandardValue, RefusesValuesWithoutAScale) {
+    for (double v : {0.0, -1.0, std::numeric_limits<double>::infinity(),
+                     std::numeric_limits<double>::quiet_NaN()}) {
+        EXPECT_THROW((void)NearestStandard(v, Series::E24), std::invalid_argument) << v;
+    }
+}
+
+// The 47 kOhm design, in SI units.
+Network Design47k() {
+    Network n;
+    n.R1 = n.R3 = 47e3;
+    n.R2 = 4.7e3;
+    n.R4 = 470;
+    n.R5 = 2.82e3;
+    n.C1 = 2.12766e-9;
+    n.C2 = 31.9149e-9;
+    n.C3 = 46.8085e-9;
+    n.C4 = 468.085e-9;
+    return n;
+}
+
+TEST(StandardChoice, TakesPotsFromThePotValuesAndTheRestFromTheirSeries) {
+    const StandardChoice choice = ChooseStandardValues(Design47k(), Conditions{});
+    // Chosen by hand: 2.82k -> 2.7k (E24), 2.13n -> 2.2n, 31.9n -> 33n,
+    // 46.8n -> 47n, 468n -> 470n (E12).
+    const std::vector<std::pair<std::string, double>> expected = {
+        {"R1", 47e3},   {"R2", 4.7e3}, {"R3", 47e3},  {"R4", 470},   {"R5", 2.7e3},
+        {"C1", 2.2e-9}, {"C2", 33e-9}, {"C3", 47e-9}, {"C4", 470e-9}};
+    ASSERT_EQ(choice.parts.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const StandardPart& part = choice.parts[i];
+        EXPECT_EQ(part.designator, expected[i].first);
+        EXPECT_NEAR(part.standard, expected[i].second, 1e-12 * expected[i].second)
+            << part.designator;
+        EXPECT_EQ(part.isPotentiometer, part.designator == "R1" || part.designator == "R3");
+        EXPECT_EQ(part.isCapacitor, part.designator[0] == 'C');
+        EXPECT_EQ(part.series, part.isPotentiometer ? Series::Potentiometer
+                               : part.isCapacitor   ? Series::E12
+                                                    : Series::E24);
+    }
+    EXPECT_EQ(choice.network.R5, choice.parts[4].standard);
+    EXPECT_EQ(choice.network.C4, choice.parts[8].standard);
+}
+
+TEST(StandardChoice, ChangesNothingWhenEveryValueIsAlreadyStandard) {
+    Network n = Design47k();
+    n.R5 = 2.7e3;
+    n.C1 = 2.2e-9;
+    n.C2 = 33e-9;
+    n.C3 = 47e-9;
+    n.C4 = 470e-9;
+    EXPECT_EQ(ChooseStandardValues(n, Conditions{}).worstChangeDb, 0.0);
+}
+
+TEST(StandardChoice, ReportsAtLeastTheChangeAtAnyOfTheNineSettings) {
+    Conditions c;
+    c.sourceOhms = 1e3;
+    c.loadOhms = 100e3;
+    const StandardChoice choice = ChooseStandardValues(Design47k(), c);
+    double largest = 0;
+    for (double treble : {0.0, 50.0, 100.0}) {
+        for (double bass : {0.0, 50.0, 100.0}) {
+            c.treblePercent = treble;
+            c.bassPercent = bass;
+            for (double f : SweepFrequencies(kDefaultPointsPerDecade)) {
+                const double a = std::abs(Response(Design47k(), c).gain(f));
+                const double b = std::abs(Response(choice.network, c).gain(f));
+                largest = std::max(largest, std::abs(20 * std::log10(b / a)));
+            }
+        }
+    }
+    EXPECT_GT(largest, 0.0);
+    EXPECT_NEAR(choice.worstChangeDb, largest, 1e-9);
+    // E12 moves C1 by 3.4 %, C2 by 3.4 %: a fraction of a decibel.
+    EXPECT_LT(choice.worstChangeDb, 1.0);
+}
+
+} // namespace
+} // namespace sorvane::analysis
