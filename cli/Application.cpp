@@ -1,5 +1,6 @@
 #include "cli/Application.h"
 
+#include "cli/AnalysisReport.h"
 #include "cli/BatchRecord.h"
 #include "cli/CommandLine.h"
 #include "cli/Evaluation.h"
@@ -35,12 +36,21 @@ std::string Application::usage() {
            "or not a valid number, 2 on a usage error.\n";
 }
 
+int Application::usageError(const std::string& reason) {
+    errors_ << "sorvane-calc: " << reason << "\n"
+            << "Try 'sorvane-calc --help'.\n";
+    return kUsageError;
+}
+
 int Application::run(std::span<const std::string> arguments) {
-    const CommandLine commandLine = CommandLine::parse(arguments);
+    // The analysis options are taken out first; the rest is the plain command line.
+    const auto analysis = sorvane::cli::AnalysisOptions::extract(arguments);
+    if (!analysis.usageError().empty()) {
+        return usageError(analysis.usageError());
+    }
+    const CommandLine commandLine = CommandLine::parse(analysis.otherArguments());
     if (!commandLine.usageError.empty()) {
-        errors_ << "sorvane-calc: " << commandLine.usageError << "\n"
-                << "Try 'sorvane-calc --help'.\n";
-        return kUsageError;
+        return usageError(commandLine.usageError);
     }
     switch (commandLine.action) {
     case CommandLine::Action::Help:
@@ -55,6 +65,16 @@ int Application::run(std::span<const std::string> arguments) {
     }
     const char separator =
         commandLine.separator.value_or(LocaleSeparator::fromEnvironment(environment_));
+    std::string analysisError;
+    analysis_ = analysis.settings(commandLine, separator, analysisError);
+    if (!analysisError.empty()) {
+        return usageError(analysisError);
+    }
+    if (analysis_.mode != sorvane::cli::AnalysisOptions::Mode::None &&
+        commandLine.action == CommandLine::Action::Calculate) {
+        return sorvane::cli::AnalysisReport::Run(analysis_, commandLine.values.front(), separator,
+                                                 output_, errors_);
+    }
     return commandLine.action == CommandLine::Action::Batch
                ? batch(separator)
                : calculate(commandLine.values, separator);
@@ -88,7 +108,11 @@ int Application::batch(char separator) {
         }
         // One record per input as soon as it is known, so that another
         // program can hold a conversation through a pair of pipes.
-        output_ << BatchRecord::format(line, evaluation) << '\n' << std::flush;
+        output_ << BatchRecord::format(
+                       line, evaluation,
+                       sorvane::cli::AnalysisReport::BatchMembers(line, separator, analysis_))
+                << '\n'
+                << std::flush;
     }
     return status;
 }

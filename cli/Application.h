@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/AnalysisOptions.h"
 #include "cli/LocaleSeparator.h"
 
 #include <iosfwd>
@@ -26,11 +27,14 @@ public:
 private:
     int calculate(std::span<const std::string> values, char separator);
     int batch(char separator);
+    int usageError(const std::string& reason);
 
     std::istream& input_;
     std::ostream& output_;
     std::ostream& errors_;
     LocaleSeparator::Environment environment_;
+    // --summary in batch mode adds its figures to each computed record.
+    sorvane::cli::AnalysisOptions::Settings analysis_;
 };
 
 } // namespace cli

@@ -25,7 +25,8 @@ std::string_view outcomeName(Evaluation::Outcome outcome) {
 
 } // namespace
 
-std::string BatchRecord::format(std::string_view input, const Evaluation& evaluation) {
+std::string BatchRecord::format(std::string_view input, const Evaluation& evaluation,
+                                std::string_view extraMembers) {
     std::string record = "{\"input\":" + JsonString::quote(input);
     if (!JsonString::isUtf8(input)) {
         record += ",\"input_hex\":\"" + JsonString::hex(input) + '"';
@@ -55,6 +56,7 @@ std::string BatchRecord::format(std::string_view input, const Evaluation& evalua
         record += ",\"message\":" + JsonString::quote(evaluation.shownMessage());
         break;
     }
+    record += extraMembers;
     record += '}';
     return record;
 }

@@ -17,8 +17,10 @@ namespace cli {
 // exact bytes.
 class BatchRecord {
 public:
-    // Without the line end.
-    static std::string format(std::string_view input, const Evaluation& evaluation);
+    // Without the line end. `extraMembers` (",\"name\":value...") goes last,
+    // after the members above, which keep their order.
+    static std::string format(std::string_view input, const Evaluation& evaluation,
+                              std::string_view extraMembers = {});
 };
 
 } // namespace cli

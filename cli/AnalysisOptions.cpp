@@ -1,0 +1,206 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
+#include "cli/AnalysisOptions.h"
+
+#include "analysis/Quantity.h"
+#include "cli/TerminalText.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <optional>
+#include <string_view>
+
+namespace sorvane::cli {
+
+namespace {
+
+struct ModeName {
+    std::string_view option;
+    AnalysisOptions::Mode mode;
+};
+
+constexpr std::array<ModeName, 5> kModes = {{{"--response", AnalysisOptions::Mode::Response},
+                                             {"--summary", AnalysisOptions::Mode::Summary},
+                                             {"--standard", AnalysisOptions::Mode::Standard},
+                                             {"--spice", AnalysisOptions::Mode::Spice},
+                                             {"--parts", AnalysisOptions::Mode::Parts}}};
+
+constexpr std::array<std::string_view, 9> kModifiers = {"--treble",
+                                                        "--bass",
+                                                        "--taper",
+                                                        "--source-ohms",
+                                                        "--load-ohms",
+                                                        "--load-farads",
+                                                        "--points-per-decade",
+                                                        "--resistor-series",
+                                                        "--capacitor-series"};
+
+// The largest sweep anyone asks for is far below this; it bounds the memory
+// a mistyped number can take.
+constexpr double kMaxPointsPerDecade = 10000;
+
+std::string Invalid(std::string_view option, std::string_view needs, const std::string& value) {
+    return std::string(option) + " needs " + std::string(needs) + ", not '" +
+           ::cli::TerminalText::visible(value) + "'";
+}
+
+std::optional<double> InRange(const std::string& text, char separator, double low, double high,
+                              bool lowIncluded) {
+    const std::optional<double> value = analysis::ParseQuantity(text, separator);
+    if (!value || *value > high || *value < low || (!lowIncluded && *value == low)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+} // namespace
+
+AnalysisOptions AnalysisOptions::extract(std::span<const std::string> arguments) {
+    AnalysisOptions result;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (argument == "--" || argument == "--help" || argument == "-h" ||
+            argument == "--version") {
+            result.otherArguments_.insert(result.otherArguments_.end(),
+                                          arguments.begin() + static_cast<std::ptrdiff_t>(i),
+                                          arguments.end());
+            break;
+        }
+        if (argument == "--separator") {
+            // The plain command line reads it and words its errors; its value
+            // only must not be taken for an option here.
+            const std::size_t end = std::min(i + 2, arguments.size());
+            result.otherArguments_.insert(result.otherArguments_.end(),
+                                          arguments.begin() + static_cast<std::ptrdiff_t>(i),
+                                          arguments.begin() + static_cast<std::ptrdiff_t>(end));
+            i = end - 1;
+            continue;
+        }
+        bool taken = false;
+        for (const ModeName& mode : kModes) {
+            if (argument == mode.option) {
+                result.modes_.push_back(argument);
+                taken = true;
+            }
+        }
+        for (std::string_view modifier : kModifiers) {
+            const bool joined = argument.starts_with(std::string(modifier) + "=");
+            if (taken || (argument != modifier && !joined)) {
+                continue;
+            }
+            taken = true;
+            std::string value;
+            if (joined) {
+                value = argument.substr(modifier.size() + 1);
+            } else if (i + 1 < arguments.size()) {
+                value = arguments[++i];
+            } else {
+                result.usageError_ = std::string(modifier) + " needs a value";
+                return result;
+            }
+            result.modifiers_.emplace_back(std::string(modifier), value);
+        }
+        if (!taken) {
+            result.otherArguments_.push_back(argument);
+        }
+    }
+    return result;
+}
+
+AnalysisOptions::Settings AnalysisOptions::settings(const ::cli::CommandLine& commandLine,
+                                                    char separator, std::string& error) const {
+    Settings settings;
+    error.clear();
+    if (modes_.size() > 1) {
+        error = modes_[0] + " and " + modes_[1] + " cannot be combined";
+        return {};
+    }
+    if (modes_.empty()) {
+        if (!modifiers_.empty()) {
+            error = modifiers_.front().first +
+                    " needs one of --response, --summary, --standard, --spice or --parts";
+        }
+        return {};
+    }
+    for (const ModeName& mode : kModes) {
+        if (modes_.front() == mode.option) {
+            settings.mode = mode.mode;
+        }
+    }
+    const bool batch = commandLine.action == ::cli::CommandLine::Action::Batch;
+    if (batch && settings.mode != Mode::Summary) {
+        error = modes_.front() + " takes one VALUE; only --summary works with --batch";
+        return {};
+    }
+    if (!batch && commandLine.values.size() != 1) {
+        error = modes_.front() + " takes exactly one VALUE, not " +
+                std::to_string(commandLine.values.size());
+        return {};
+    }
+    analysis::Conditions& conditions = settings.conditions;
+    for (const auto& [option, value] : modifiers_) {
+        if (option == "--treble" || option == "--bass") {
+            const std::optional<double> percent = InRange(value, separator, 0, 100, true);
+            if (!percent) {
+                error = Invalid(option, "a knob position in percent from 0 to 100", value);
+                return {};
+            }
+            (option == "--treble" ? conditions.treblePercent : conditions.bassPercent) = *percent;
+        } else if (option == "--taper") {
+            if (value == "linear") {
+                conditions.taper = analysis::Taper::Linear();
+            } else if (value == "log") {
+                conditions.taper = analysis::Taper::Log();
+            } else if (const std::optional<double> share = InRange(value, separator, 1, 99, true)) {
+                conditions.taper = analysis::Taper(*share / 100.0);
+            } else {
+                error = Invalid(option,
+                                "linear, log or the share of the track below the wiper at "
+                                "centre in percent from 1 to 99",
+                                value);
+                return {};
+            }
+        } else if (option == "--source-ohms") {
+            const std::optional<double> ohms = InRange(value, separator, 0, HUGE_VAL, true);
+            if (!ohms) {
+                error = Invalid(option, "a resistance in ohms, 0 or more", value);
+                return {};
+            }
+            conditions.sourceOhms = *ohms;
+        } else if (option == "--load-ohms") {
+            const std::optional<double> ohms = InRange(value, separator, 0, HUGE_VAL, false);
+            if (!ohms) {
+                error = Invalid(option, "a resistance in ohms above 0", value);
+                return {};
+            }
+            conditions.loadOhms = *ohms;
+        } else if (option == "--load-farads") {
+            const std::optional<double> farads = InRange(value, separator, 0, HUGE_VAL, true);
+            if (!farads) {
+                error = Invalid(option, "a capacitance in farads, 0 or more", value);
+                return {};
+            }
+            conditions.loadFarads = *farads;
+        } else if (option == "--points-per-decade") {
+            const std::optional<double> points =
+                InRange(value, separator, 1, kMaxPointsPerDecade, true);
+            if (!points || std::floor(*points) != *points) {
+                error = Invalid(option, "a whole number from 1 to 10000", value);
+                return {};
+            }
+            settings.pointsPerDecade = static_cast<int>(*points);
+        } else {
+            const std::optional<analysis::Series> series = analysis::SeriesFromName(value);
+            if (!series) {
+                error = Invalid(option, "one of E6, E12, E24, E48, E96 and E192", value);
+                return {};
+            }
+            (option == "--resistor-series" ? settings.resistorSeries : settings.capacitorSeries) =
+                *series;
+        }
+    }
+    return settings;
+}
+
+} // namespace sorvane::cli
