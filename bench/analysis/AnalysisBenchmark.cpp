@@ -1,0 +1,125 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
+// Times one 151-point sweep (50 per decade) of the 100 kOhm design, the
+// nine-setting standard-value check and, when ngspice is installed, one
+// ngspice batch run of the same sweep; then prints how many times faster the
+// library is than ngspice.
+
+#include "analysis/Response.h"
+#include "analysis/StandardValues.h"
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+namespace {
+
+using sorvane::analysis::Conditions;
+using sorvane::analysis::Network;
+
+Network Design100k() {
+    Network n;
+    n.R1 = n.R3 = 100e3;
+    n.R2 = 10e3;
+    n.R4 = 1e3;
+    n.R5 = 6e3;
+    n.C1 = 1e-9;
+    n.C2 = 15e-9;
+    n.C3 = 22e-9;
+    n.C4 = 220e-9;
+    return n;
+}
+
+double g_sweepSeconds = 0;
+
+void BM_Sweep151Points(benchmark::State& state) {
+    const sorvane::analysis::Response response(Design100k(), Conditions{});
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(response.sweep(50));
+    }
+    const auto start = std::chrono::steady_clock::now();
+    constexpr int kRuns = 200;
+    for (int i = 0; i < kRuns; ++i) {
+        benchmark::DoNotOptimize(response.sweep(50));
+    }
+    g_sweepSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / kRuns;
+}
+BENCHMARK(BM_Sweep151Points)->Unit(benchmark::kMicrosecond);
+
+void BM_StandardValuesNineSettings(benchmark::State& state) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            sorvane::analysis::ChooseStandardValues(Design100k(), Conditions{}));
+    }
+}
+BENCHMARK(BM_StandardValuesNineSettings)->Unit(benchmark::kMillisecond);
+
+// The same sweep as a hand-written netlist (log pots at centre: t = 0.1).
+constexpr const char* kNetlist = R"(* tone-control network, 100 kOhm pots at centre
+V1 in 0 AC 1
+C1 in a 1n
+R1a a out 90k
+R1b out b 10k
+C2 b 0 15n
+R2 in d 10k
+R3a d w 90k
+R3b w e 10k
+R4 e 0 1k
+C3 d w 22n
+C4 w e 220n
+R5 w out 6k
+.ac dec 50 20 20k
+.print ac vdb(out)
+.end
+)";
+
+void RunNgspiceOnce() {
+    char path[] = "/tmp/sorvane-bench-XXXXXX";
+    const int fd = mkstemp(path);
+    if (fd < 0) {
+        return;
+    }
+    close(fd);
+    std::ofstream(path) << kNetlist;
+    const auto start = std::chrono::steady_clock::now();
+    // The path is ours (mkstemp); nothing from outside reaches the command.
+    const std::string command = std::string("ngspice -b ") + path + " >/dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::remove(path);
+    if (status != 0) {
+        std::printf("ngspice did not run (status %d); no ratio\n", status);
+        return;
+    }
+    std::printf("ngspice batch run of the same sweep: %.1f ms (process start included)\n",
+                seconds * 1e3);
+    if (g_sweepSeconds > 0) {
+        std::printf("the library's sweep: %.1f us, %.0f times faster\n", g_sweepSeconds * 1e6,
+                    seconds / g_sweepSeconds);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (std::system("command -v ngspice >/dev/null 2>&1") == 0) {
+        RunNgspiceOnce();
+    } else {
+        std::printf("ngspice is not installed; no ratio\n");
+    }
+    return 0;
+}
