@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdlib>
+#include <filesystem>
+#include <stdlib.h>
 #include <string>
 
 namespace sorvane::analysis {
@@ -124,12 +127,27 @@ TEST(SummaryAdvice, WritesDecimalPointsWhateverTheLocale) {
     // The window sets the user's locale; a decimal comma must not leak in.
     const std::string previous = std::setlocale(LC_ALL, nullptr);
     if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) {
-        GTEST_SKIP() << "no German locale installed";
+        // Compile it where only this process looks (glibc reads LOCPATH).
+        static char directory[] = "/tmp/sorvane-locale-XXXXXX";
+        if (mkdtemp(directory) != nullptr &&
+            std::system(("localedef -i de_DE -f UTF-8 " + std::string(directory) +
+                         "/de_DE.UTF-8 >/dev/null 2>&1")
+                            .c_str()) == 0) {
+            setenv("LOCPATH", directory, 1);
+        }
+        if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) {
+            GTEST_SKIP() << "no German locale, and localedef could not make one";
+        }
     }
+    ASSERT_EQ(*std::localeconv()->decimal_point, ',');
     Conditions c;
     c.taper = Taper::Linear();
     const Summary s = Summarize(Design(47e3), c);
     std::setlocale(LC_ALL, previous.c_str());
+    if (const char* made = std::getenv("LOCPATH");
+        made != nullptr && std::string(made).starts_with("/tmp/sorvane-locale-")) {
+        std::filesystem::remove_all(made);
+    }
     EXPECT_TRUE(Mentions(s, "12.9 dB")) << testing::PrintToString(s.advice);
 }
 
