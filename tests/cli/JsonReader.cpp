@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <sstream>
+#include <string>
 
 namespace cli::test {
 
@@ -140,6 +141,79 @@ private:
         return std::nullopt;
     }
 
+    // RFC 8259: -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?
+    std::optional<double> readNumber() {
+        const std::size_t start = at_;
+        auto digits = [this] {
+            const std::size_t first = at_;
+            while (at_ < text_.size() && text_[at_] >= '0' && text_[at_] <= '9') {
+                ++at_;
+            }
+            return at_ - first;
+        };
+        take('-');
+        const std::size_t whole = digits();
+        if (whole == 0 || (whole > 1 && text_[at_ - whole] == '0')) {
+            return std::nullopt;
+        }
+        if (take('.') && digits() == 0) {
+            return std::nullopt;
+        }
+        if (take('e') || take('E')) {
+            if (!take('+')) {
+                take('-');
+            }
+            if (digits() == 0) {
+                return std::nullopt;
+            }
+        }
+        return std::stod(std::string(text_.substr(start, at_ - start)));
+    }
+
+    std::optional<JsonValue> readValue() {
+        JsonValue value;
+        if (at_ >= text_.size()) {
+            return std::nullopt;
+        }
+        const char c = text_[at_];
+        if (c == '{') {
+            auto inner = readObject();
+            if (!inner) {
+                return std::nullopt;
+            }
+            value.value = std::move(*inner);
+        } else if (c == '[') {
+            ++at_;
+            JsonArray array;
+            if (!take(']')) {
+                do {
+                    auto element = readValue();
+                    if (!element) {
+                        return std::nullopt;
+                    }
+                    array.push_back(std::move(*element));
+                } while (take(','));
+                if (!take(']')) {
+                    return std::nullopt;
+                }
+            }
+            value.value = std::move(array);
+        } else if (c == '-' || (c >= '0' && c <= '9')) {
+            auto number = readNumber();
+            if (!number) {
+                return std::nullopt;
+            }
+            value.value = *number;
+        } else {
+            auto text = readString();
+            if (!text) {
+                return std::nullopt;
+            }
+            value.value = std::move(*text);
+        }
+        return value;
+    }
+
     std::optional<JsonObject> readObject() {
         if (!take('{')) {
             return std::nullopt;
@@ -153,21 +227,11 @@ private:
             if (!key || !take(':')) {
                 return std::nullopt;
             }
-            JsonValue value;
-            if (at_ < text_.size() && text_[at_] == '{') {
-                auto inner = readObject();
-                if (!inner) {
-                    return std::nullopt;
-                }
-                value.value = std::move(*inner);
-            } else {
-                auto text = readString();
-                if (!text) {
-                    return std::nullopt;
-                }
-                value.value = std::move(*text);
+            auto value = readValue();
+            if (!value) {
+                return std::nullopt;
             }
-            if (!object.emplace(std::move(*key), std::move(value)).second) {
+            if (!object.emplace(std::move(*key), std::move(*value)).second) {
                 return std::nullopt; // a key twice would be ambiguous
             }
         } while (take(','));

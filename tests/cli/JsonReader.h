@@ -10,12 +10,14 @@
 namespace cli::test {
 
 // Reads back the records sorvane-calc writes: objects whose values are
-// strings or objects of strings. Written from RFC 8259, independently of
-// the writer, so that a round trip through both proves the escaping.
+// strings, numbers, arrays or objects (no true, false or null). Written from RFC 8259,
+// independently of the writer, so that a round trip through both proves the escaping.
 struct JsonValue;
 using JsonObject = std::map<std::string, JsonValue>;
+using JsonArray = std::vector<JsonValue>;
 struct JsonValue {
-    std::variant<std::string, JsonObject> value;
+    std::variant<std::string, JsonObject, double, JsonArray> value;
+    bool operator==(const JsonValue&) const = default;
 };
 
 // The object of a whole record, or nothing when the text is not exactly one

@@ -1,0 +1,163 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
+#include "cli/AnalysisOptions.h"
+#include "cli/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sorvane::cli {
+namespace {
+
+using Mode = AnalysisOptions::Mode;
+
+struct OptionCase {
+    std::string name;
+    std::vector<std::string> arguments;
+    // Expected on success (mode None with no error is the plain program).
+    Mode mode = Mode::None;
+    double treble = 50, bass = 50, midShare = 0.1, sourceOhms = 0;
+    std::optional<double> loadOhms;
+    double loadFarads = 0;
+    int pointsPerDecade = 50;
+    analysis::Series resistors = analysis::Series::E24, capacitors = analysis::Series::E12;
+    // Expected on failure: both must appear in the message.
+    std::string errorOption;
+    std::string errorValue;
+};
+
+std::ostream& operator<<(std::ostream& os, const OptionCase& c) {
+    return os << c.name;
+}
+
+// Runs what Application::run runs, up to the choice of the mode.
+std::string Parse(const std::vector<std::string>& arguments, AnalysisOptions::Settings& settings) {
+    const AnalysisOptions options = AnalysisOptions::extract(arguments);
+    if (!options.usageError().empty()) {
+        return options.usageError();
+    }
+    const ::cli::CommandLine commandLine = ::cli::CommandLine::parse(options.otherArguments());
+    if (!commandLine.usageError.empty()) {
+        return commandLine.usageError;
+    }
+    std::string error;
+    settings = options.settings(commandLine, commandLine.separator.value_or('.'), error);
+    return error;
+}
+
+class TheAnalysisOptions : public testing::TestWithParam<OptionCase> {};
+
+TEST_P(TheAnalysisOptions, AreReadInAnyOrderOrRefusedNamingOptionAndValue) {
+    const OptionCase& c = GetParam();
+    AnalysisOptions::Settings settings;
+    const std::string error = Parse(c.arguments, settings);
+    if (!c.errorOption.empty()) {
+        EXPECT_NE(error.find(c.errorOption), std::string::npos) << error;
+        EXPECT_NE(error.find(c.errorValue), std::string::npos) << error;
+        return;
+    }
+    ASSERT_EQ(error, "");
+    EXPECT_EQ(settings.mode, c.mode);
+    EXPECT_EQ(settings.conditions.treblePercent, c.treble);
+    EXPECT_EQ(settings.conditions.bassPercent, c.bass);
+    EXPECT_EQ(settings.conditions.taper.midShare(), c.midShare);
+    EXPECT_EQ(settings.conditions.sourceOhms, c.sourceOhms);
+    EXPECT_EQ(settings.conditions.loadOhms, c.loadOhms);
+    EXPECT_EQ(settings.conditions.loadFarads, c.loadFarads);
+    EXPECT_EQ(settings.pointsPerDecade, c.pointsPerDecade);
+    EXPECT_EQ(settings.resistorSeries, c.resistors);
+    EXPECT_EQ(settings.capacitorSeries, c.capacitors);
+}
+
+OptionCase Ok(std::string name, std::vector<std::string> arguments, Mode mode) {
+    OptionCase c;
+    c.name = std::move(name);
+    c.arguments = std::move(arguments);
+    c.mode = mode;
+    return c;
+}
+
+OptionCase Bad(std::string name, std::vector<std::string> arguments, std::string option,
+               std::string value) {
+    OptionCase c;
+    c.name = std::move(name);
+    c.arguments = std::move(arguments);
+    c.errorOption = std::move(option);
+    c.errorValue = std::move(value);
+    return c;
+}
+
+std::vector<OptionCase> Cases() {
+    std::vector<OptionCase> cases = {
+        Ok("PlainProgram", {"47"}, Mode::None),
+        Ok("ResponseWithDefaults", {"--response", "47"}, Mode::Response),
+        Ok("SummaryInBatch", {"--batch", "--summary"}, Mode::Summary),
+        Ok("ValueBeforeDoubleDash", {"--spice", "--", "47"}, Mode::Spice),
+    };
+    OptionCase all =
+        Ok("EveryModifierInAnyOrder",
+           {"--treble", "30", "47", "--response", "--bass=75", "--taper", "linear", "--source-ohms",
+            "4k7", "--load-ohms", "1M", "--load-farads", "2.2n", "--points-per-decade", "1e1",
+            "--resistor-series", "e96", "--capacitor-series=E6"},
+           Mode::Response);
+    all.treble = 30;
+    all.bass = 75;
+    all.midShare = 0.5;
+    all.sourceOhms = 4700;
+    all.loadOhms = 1e6;
+    all.loadFarads = 2.2e-9;
+    all.pointsPerDecade = 10;
+    all.resistors = analysis::Series::E96;
+    all.capacitors = analysis::Series::E6;
+    cases.push_back(all);
+    OptionCase comma = Ok("LocaleSeparatorInValues",
+                          {"--separator", ",", "--standard", "--treble", "12,5", "--taper", "20",
+                           "--source-ohms", "0", "4,7"},
+                          Mode::Standard);
+    comma.treble = 12.5;
+    comma.midShare = 0.2;
+    cases.push_back(comma);
+    const std::vector<OptionCase> bad = {
+        Bad("TrebleAbove100", {"--response", "--treble", "100.5", "47"}, "--treble", "'100.5'"),
+        Bad("BassNegative", {"--response", "--bass=-1", "47"}, "--bass", "'-1'"),
+        Bad("TrebleGarbage", {"--response", "--treble", "loud", "47"}, "--treble", "'loud'"),
+        Bad("TrebleNaN", {"--response", "--treble", "nan", "47"}, "--treble", "'nan'"),
+        Bad("TrebleWithoutValue", {"47", "--response", "--treble"}, "--treble", "value"),
+        Bad("TaperZero", {"--response", "--taper", "0", "47"}, "--taper", "'0'"),
+        Bad("TaperHundred", {"--response", "--taper", "100", "47"}, "--taper", "'100'"),
+        Bad("TaperName", {"--response", "--taper", "audio", "47"}, "--taper", "'audio'"),
+        Bad("SourceNegative", {"--response", "--source-ohms", "-1", "47"}, "--source-ohms", "'-1'"),
+        Bad("LoadZero", {"--response", "--load-ohms", "0", "47"}, "--load-ohms", "'0'"),
+        Bad("LoadInfinite", {"--response", "--load-ohms", "inf", "47"}, "--load-ohms", "'inf'"),
+        Bad("LoadFaradsOverflow", {"--response", "--load-farads", "1e999", "47"}, "--load-farads",
+            "'1e999'"),
+        Bad("PointsZero", {"--response", "--points-per-decade", "0", "47"}, "--points-per-decade",
+            "'0'"),
+        Bad("PointsFraction", {"--response", "--points-per-decade", "2.5", "47"},
+            "--points-per-decade", "'2.5'"),
+        Bad("SeriesUnknown", {"--standard", "--resistor-series", "E7", "47"}, "--resistor-series",
+            "'E7'"),
+        Bad("SeriesOfPots", {"--standard", "--capacitor-series", "pot", "47"}, "--capacitor-series",
+            "'pot'"),
+        Bad("TwoModes", {"--response", "--summary", "47"}, "--response", "--summary"),
+        Bad("ModifierWithoutMode", {"--treble", "20", "47"}, "--treble", "--response"),
+        Bad("TwoValues", {"--response", "47", "100"}, "--response", "2"),
+        Bad("NoValue", {"--response"}, "no value", ""),
+        Bad("ResponseInBatch", {"--response", "--batch"}, "--response", "--batch"),
+        Bad("ControlCharacterEscaped", {"--response", "--treble", "5\x1b[0m", "47"}, "--treble",
+            "'5\\x1b[0m'"),
+    };
+    cases.insert(cases.end(), bad.begin(), bad.end());
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(, TheAnalysisOptions, testing::ValuesIn(Cases()),
+                         [](const testing::TestParamInfo<OptionCase>& param) {
+                             return param.param.name;
+                         });
+
+} // namespace
+} // namespace sorvane::cli

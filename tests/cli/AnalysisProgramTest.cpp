@@ -1,0 +1,230 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
+//
+// The analysis modes of the real program file, read back with parsers and
+// checked against the analysis library.
+#include "JsonReader.h"
+#include "ProgramRun.h"
+#include "analysis/Export.h"
+#include "analysis/Quantity.h"
+#include "analysis/Response.h"
+#include "analysis/StandardValues.h"
+#include "analysis/Summary.h"
+#include "cli/AnalysisReport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace sorvane::cli {
+namespace {
+
+using ::cli::test::JsonArray;
+using ::cli::test::JsonObject;
+using ::cli::test::ReadJsonObject;
+using ::cli::test::RunProgram;
+using ::cli::test::SplitLines;
+
+const std::vector<std::string> kPlainEnvironment = {"LC_ALL=C"};
+
+analysis::Network Design(const std::string& kiloOhms) {
+    const auto network = AnalysisReport::NetworkOf(kiloOhms, '.');
+    EXPECT_TRUE(network.has_value());
+    return network.value_or(analysis::Network{});
+}
+
+std::vector<std::string> Fields(const std::string& line) {
+    std::vector<std::string> fields;
+    std::string field;
+    for (char c : line) {
+        if (c == ',') {
+            fields.push_back(field);
+            field.clear();
+        } else {
+            field += c;
+        }
+    }
+    fields.push_back(field);
+    return fields;
+}
+
+// The number after `label` on its line, read with '.' or the given separator.
+double NumberAfter(const std::string& text, const std::string& label, char separator = '.') {
+    const std::size_t at = text.find(label);
+    EXPECT_NE(at, std::string::npos) << label << " in\n" << text;
+    if (at == std::string::npos) {
+        return NAN;
+    }
+    std::string number = text.substr(at + label.size(), 24);
+    for (char& c : number) {
+        c = c == separator ? '.' : c;
+    }
+    return std::stod(number);
+}
+
+TEST(TheResponseMode, WritesTheLibrarysSweepAsCsvWithNineSignificantDigits) {
+    const auto result =
+        RunProgram({"--treble", "0", "--bass=100", "--taper", "linear", "--source-ohms", "600",
+                    "--load-ohms", "10k", "--points-per-decade", "7", "--response", "47"},
+                   "", kPlainEnvironment);
+    ASSERT_EQ(result.status, 0) << result.errors;
+    const std::vector<std::string> lines = SplitLines(result.output);
+    analysis::Conditions conditions;
+    conditions.treblePercent = 0;
+    conditions.bassPercent = 100;
+    conditions.taper = analysis::Taper::Linear();
+    conditions.sourceOhms = 600;
+    conditions.loadOhms = 10e3;
+    const auto expected = analysis::Response(Design("47"), conditions).sweep(7);
+    ASSERT_EQ(lines.size(), expected.size() + 1);
+    EXPECT_EQ(lines[0], "frequency_hz,magnitude_db,phase_deg");
+    for (std::size_t k = 0; k < expected.size(); ++k) {
+        const std::vector<std::string> fields = Fields(lines[k + 1]);
+        ASSERT_EQ(fields.size(), 3u) << lines[k + 1];
+        const double values[] = {expected[k].frequencyHz, expected[k].magnitudeDb,
+                                 expected[k].phaseDeg};
+        for (std::size_t i = 0; i < 3; ++i) {
+            EXPECT_NEAR(std::stod(fields[i]), values[i], 1e-9 * std::max(1.0, std::abs(values[i])))
+                << lines[k + 1];
+        }
+    }
+}
+
+TEST(TheSummaryMode, QuotesTheLibrarysFiguresWithTheLocaleSeparator) {
+    const auto result = RunProgram({"--summary", "--taper", "linear", "47"}, "", {"LANG=de_DE"});
+    ASSERT_EQ(result.status, 0) << result.errors;
+    analysis::Conditions conditions;
+    conditions.taper = analysis::Taper::Linear();
+    const analysis::Summary s = analysis::Summarize(Design("47"), conditions);
+    const std::string& text = result.output;
+    EXPECT_NEAR(NumberAfter(text, "Loss at 1 kHz, both knobs at centre: ", ','), s.lossAt1kHzDb,
+                0.005);
+    EXPECT_NEAR(NumberAfter(text, "Bass at 100 Hz, boost and cut: ", ','), s.bassBoostDb, 0.005);
+    EXPECT_NEAR(NumberAfter(text, "Treble at 10 kHz, boost and cut: ", ','), s.trebleBoostDb,
+                0.005);
+    EXPECT_NEAR(NumberAfter(text, "peak to peak over 20 Hz to 20 kHz: ", ','), s.centreSpreadDb,
+                0.005);
+    ASSERT_FALSE(s.advice.empty()); // linear pots leave the centre curve uneven
+    EXPECT_NE(text.find("- " + s.advice.front() + "\n"), std::string::npos) << text;
+}
+
+TEST(TheSummaryInBatchMode, AddsTheFiguresToComputedRecordsAndKeepsTheOldFields) {
+    const std::string input = "47\n0\nabc\n";
+    const auto plain = RunProgram({"--batch"}, input, kPlainEnvironment);
+    const auto result =
+        RunProgram({"--summary", "--source-ohms", "10k", "--batch"}, input, kPlainEnvironment);
+    EXPECT_EQ(result.status, plain.status);
+    const std::vector<std::string> plainLines = SplitLines(plain.output);
+    const std::vector<std::string> lines = SplitLines(result.output);
+    ASSERT_EQ(lines.size(), 3u);
+    ASSERT_EQ(plainLines.size(), 3u);
+    // The records of rejected inputs are the plain ones.
+    EXPECT_EQ(lines[1], plainLines[1]);
+    EXPECT_EQ(lines[2], plainLines[2]);
+
+    auto record = ReadJsonObject(lines[0]);
+    ASSERT_TRUE(record.has_value()) << lines[0];
+    const auto summaryMember = record->find("summary");
+    ASSERT_NE(summaryMember, record->end());
+    const JsonObject summary = std::get<JsonObject>(summaryMember->second.value);
+    record->erase("summary");
+    EXPECT_EQ(record, ReadJsonObject(plainLines[0]));
+
+    analysis::Conditions conditions;
+    conditions.sourceOhms = 10e3;
+    const analysis::Summary s = analysis::Summarize(Design("47"), conditions);
+    const auto number = [&summary](const std::string& key) {
+        return std::get<double>(summary.at(key).value);
+    };
+    // Written to 17 digits, every figure reads back as the same double.
+    EXPECT_EQ(number("loss_at_1khz_db"), s.lossAt1kHzDb);
+    EXPECT_EQ(number("bass_boost_db"), s.bassBoostDb);
+    EXPECT_EQ(number("bass_cut_db"), s.bassCutDb);
+    EXPECT_EQ(number("treble_boost_db"), s.trebleBoostDb);
+    EXPECT_EQ(number("treble_cut_db"), s.trebleCutDb);
+    EXPECT_EQ(number("centre_spread_db"), s.centreSpreadDb);
+    EXPECT_EQ(number("min_input_impedance_ohms"), s.minInputImpedanceOhms);
+    EXPECT_EQ(number("max_output_impedance_hz"), s.maxOutputImpedanceHz);
+    const JsonArray advice = std::get<JsonArray>(summary.at("advice").value);
+    ASSERT_EQ(advice.size(), s.advice.size());
+    for (std::size_t i = 0; i < advice.size(); ++i) {
+        EXPECT_EQ(std::get<std::string>(advice[i].value), s.advice[i]);
+    }
+}
+
+TEST(TheStandardMode, GivesTheLibrarysChoiceAndWorstChange) {
+    const auto result =
+        RunProgram({"--standard", "--resistor-series", "E6", "47"}, "", kPlainEnvironment);
+    ASSERT_EQ(result.status, 0) << result.errors;
+    const analysis::StandardChoice choice = analysis::ChooseStandardValues(
+        Design("47"), analysis::Conditions{}, analysis::Series::E6, analysis::Series::E12);
+    EXPECT_NEAR(NumberAfter(result.output, "with the standard values: "), choice.worstChangeDb,
+                0.0005);
+    for (const analysis::StandardPart& part : choice.parts) {
+        const std::string standard =
+            analysis::FormatQuantity(part.standard, part.isCapacitor ? "F" : "Ohm", 3);
+        EXPECT_NE(result.output.find("\n" + part.designator + " "), std::string::npos);
+        EXPECT_NE(result.output.find(" " + standard + " "), std::string::npos) << standard;
+    }
+}
+
+TEST(TheExportModes, WriteTheLibrarysNetlistAndPartsList) {
+    analysis::Conditions conditions;
+    conditions.treblePercent = 100;
+    conditions.loadFarads = 1e-9;
+    const auto spice = RunProgram(
+        {"--spice", "--treble", "100", "--load-farads", "1n", "--points-per-decade", "12", "47"},
+        "", kPlainEnvironment);
+    EXPECT_EQ(spice.status, 0);
+    EXPECT_EQ(spice.output, analysis::SpiceNetlist(Design("47"), conditions, 12));
+    const auto parts = RunProgram({"--parts", "47"}, "", kPlainEnvironment);
+    EXPECT_EQ(parts.status, 0);
+    EXPECT_EQ(parts.output, analysis::PartsListCsv(analysis::ChooseStandardValues(
+                                                       Design("47"), analysis::Conditions{}),
+                                                   analysis::Conditions{}));
+}
+
+struct RejectedCase {
+    std::string name;
+    std::vector<std::string> arguments;
+    std::string value;
+};
+
+std::ostream& operator<<(std::ostream& os, const RejectedCase& c) {
+    return os << c.name;
+}
+
+class AnAnalysisOfARejectedValue : public testing::TestWithParam<RejectedCase> {};
+
+TEST_P(AnAnalysisOfARejectedValue, AnswersAsThePlainProgramDoes) {
+    const auto plain = RunProgram({"--", GetParam().value}, "", kPlainEnvironment);
+    const auto result = RunProgram(GetParam().arguments, "", kPlainEnvironment);
+    EXPECT_EQ(result.status, plain.status);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.output, plain.output);
+    EXPECT_EQ(result.errors, plain.errors);
+}
+
+INSTANTIATE_TEST_SUITE_P(, AnAnalysisOfARejectedValue,
+                         testing::Values(RejectedCase{"OutOfRange", {"--response", "0.09"}, "0.09"},
+                                         RejectedCase{"Negative", {"--summary", "--", "-5"}, "-5"},
+                                         RejectedCase{"Invalid", {"--standard", "abc"}, "abc"},
+                                         RejectedCase{"Overflow", {"--spice", "1e39"}, "1e39"},
+                                         RejectedCase{"TopOfRange", {"--parts", "15000"}, "15000"}),
+                         [](const testing::TestParamInfo<RejectedCase>& param) {
+                             return param.param.name;
+                         });
+
+TEST(ABadOptionValue, IsAUsageErrorWithNothingOnStandardOutput) {
+    const auto result =
+        RunProgram({"--response", "--load-ohms", "-4k7", "47"}, "", kPlainEnvironment);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.output, "");
+    EXPECT_NE(result.errors.find("--load-ohms"), std::string::npos) << result.errors;
+    EXPECT_NE(result.errors.find("'-4k7'"), std::string::npos) << result.errors;
+}
+
+} // namespace
+} // namespace sorvane::cli
