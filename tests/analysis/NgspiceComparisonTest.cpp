@@ -224,8 +224,11 @@ TEST_P(TheExportedNetlistInNgspice, GivesTheLibrarysSweepAtEveryPointWithoutAWar
     conditions.loadOhms = c.loadOhms;
     conditions.loadFarads = c.loadFarads;
 
-    const fs::path dir =
-        fs::temp_directory_path() / ("sorvane-ngspice-" + std::to_string(getpid()) + "-" + Name(c));
+    // A directory of its own, made by mkdtemp, so that parallel runs from
+    // several build folders on one machine never share files.
+    std::string pattern = (fs::temp_directory_path() / "sorvane-ngspice-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const fs::path dir = pattern;
     const SpiceRun run =
         RunNgspice(ngspice_, SpiceNetlist(network, conditions, kPointsPerDecade), dir);
     fs::remove_all(dir);
