@@ -5,6 +5,7 @@
 #include "core/Exception.h"
 #include "platform/ApplicationStyle.h"
 #include "platform/ErrorBox.h"
+#include "platform/PlatformStartGuard.h"
 #include "platform/TFont.h"
 #include "platform/TForm.h"
 
@@ -33,7 +34,10 @@ TApplication::TApplication() {
         // on GTK-based desktops starts GTK inside the program and more than
         // doubles the start-up work.
         QGuiApplication::setDesktopSettingsAware(false);
-        ownApplication_ = std::make_unique<QApplication>(gArgumentCount, gArguments);
+        {
+            const sorvane::platform::PlatformStartGuard guard;
+            ownApplication_ = std::make_unique<QApplication>(gArgumentCount, gArguments);
+        }
         // Before any menu bar is made: QMenuBar asks for the extension
         // button's picture as it is constructed.
         QApplication::setStyle(new ApplicationStyle());
