@@ -8,6 +8,7 @@
 #include "platform/PlatformStartGuard.h"
 #include "platform/TFont.h"
 #include "platform/TForm.h"
+#include "platform/WindowDestroyedWatch.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -78,7 +79,11 @@ int TApplication::Run() {
     }
     mainForm_->show();
     mainForm_->activateWindow();
-    return QApplication::exec();
+    sorvane::platform::WindowDestroyedWatch watch(*mainForm_);
+    qApp->installNativeEventFilter(&watch);
+    const int code = QApplication::exec();
+    qApp->removeNativeEventFilter(&watch);
+    return code;
 }
 
 void TApplication::Terminate() {
