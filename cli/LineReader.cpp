@@ -19,12 +19,10 @@ constexpr std::size_t kStorageKept = std::size_t{1} << 20;
 // through it when that leaves well-formed UTF-8.
 std::string_view startOf(std::string_view line) {
     const std::string_view start = line.substr(0, LineReader::kShownStart);
-    if (start.size() < line.size()) {
-        for (std::size_t cut = 0; cut < 4 && cut < start.size(); ++cut) {
-            const std::string_view shorter = start.substr(0, start.size() - cut);
-            if (::cli::JsonString::isUtf8(shorter)) {
-                return shorter;
-            }
+    for (std::size_t cut = 0; cut < 4 && cut < start.size(); ++cut) {
+        const std::string_view shorter = start.substr(0, start.size() - cut);
+        if (::cli::JsonString::isUtf8(shorter)) {
+            return shorter;
         }
     }
     return start;

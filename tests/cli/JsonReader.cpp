@@ -140,6 +140,24 @@ private:
         return std::nullopt;
     }
 
+    // RFC 8259's int: "0" or a digit 1-9 then digits; no sign, fraction or
+    // exponent, which no record has.
+    std::optional<std::uint64_t> readCount() {
+        const std::size_t start = at_;
+        std::uint64_t number = 0;
+        while (at_ < text_.size() && text_[at_] >= '0' && text_[at_] <= '9') {
+            number = number * 10 + static_cast<std::uint64_t>(text_[at_] - '0');
+            ++at_;
+        }
+        const bool leadingZero = text_[start] == '0' && at_ - start > 1;
+        const bool more =
+            at_ < text_.size() && (text_[at_] == '.' || text_[at_] == 'e' || text_[at_] == 'E');
+        if (leadingZero || more || at_ - start > 19) {
+            return std::nullopt;
+        }
+        return number;
+    }
+
     std::optional<JsonObject> readObject() {
         if (!take('{')) {
             return std::nullopt;
@@ -160,6 +178,12 @@ private:
                     return std::nullopt;
                 }
                 value.value = std::move(*inner);
+            } else if (at_ < text_.size() && text_[at_] >= '0' && text_[at_] <= '9') {
+                auto number = readCount();
+                if (!number) {
+                    return std::nullopt;
+                }
+                value.value = *number;
             } else {
                 auto text = readString();
                 if (!text) {
@@ -194,6 +218,17 @@ std::optional<std::string> StringMember(const JsonObject& object, const std::str
     }
     if (const auto* text = std::get_if<std::string>(&found->second.value)) {
         return *text;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::uint64_t> NumberMember(const JsonObject& object, const std::string& key) {
+    const auto found = object.find(key);
+    if (found == object.end()) {
+        return std::nullopt;
+    }
+    if (const auto* number = std::get_if<std::uint64_t>(&found->second.value)) {
+        return *number;
     }
     return std::nullopt;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -10,12 +11,12 @@
 namespace cli::test {
 
 // Reads back the records sorvane-calc writes: objects whose values are
-// strings or objects of strings. Written from RFC 8259, independently of
+// strings, non-negative integers or objects of strings. Written from RFC 8259, independently of
 // the writer, so that a round trip through both proves the escaping.
 struct JsonValue;
 using JsonObject = std::map<std::string, JsonValue>;
 struct JsonValue {
-    std::variant<std::string, JsonObject> value;
+    std::variant<std::string, JsonObject, std::uint64_t> value;
 };
 
 // The object of a whole record, or nothing when the text is not exactly one
@@ -24,6 +25,9 @@ std::optional<JsonObject> ReadJsonObject(std::string_view text);
 
 // The string member `key`, or nothing.
 std::optional<std::string> StringMember(const JsonObject& object, const std::string& key);
+
+// The integer member `key`, or nothing.
+std::optional<std::uint64_t> NumberMember(const JsonObject& object, const std::string& key);
 
 // The lines of a program's output, without their line ends: one JSON Lines
 // record each in batch mode.
