@@ -14,6 +14,7 @@
 #include <QEvent>
 #include <QLocale>
 #include <cctype>
+#include <new>
 
 namespace platform {
 
@@ -96,6 +97,13 @@ void TApplication::HandleCommand(const std::function<void()>& command) {
     } catch (const core::EAbort&) {
     } catch (const core::Exception& error) {
         ShowException(error);
+    } catch (const std::bad_alloc&) {
+        // What the command held is released by now; a box needs little. Should
+        // even that fail, the command is dropped rather than the program.
+        try {
+            ShowException(core::Exception("Out of memory"));
+        } catch (const std::bad_alloc&) {
+        }
     } catch (...) {
         ShowException(core::Exception(std::string()));
     }

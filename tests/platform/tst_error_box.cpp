@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include <memory>
+#include <new>
 #include <stdexcept>
 
 namespace {
@@ -167,6 +168,16 @@ private slots:
         QVERIFY(box.shown);
         QCOMPARE(box.text, QString());
         QCOMPARE(box.title, QStringLiteral("Calculation of the block of the timbre"));
+    }
+
+    void runningOutOfMemoryIsReportedAndTheLoopGoesOn() {
+        const ShownBox box = Dispatch([] { throw std::bad_alloc(); });
+        QVERIFY(box.shown);
+        QCOMPARE(box.text, QStringLiteral("Out of memory."));
+        QCOMPARE(box.icon, QMessageBox::Critical);
+        bool nextRan = false;
+        platform::Application->HandleCommand([&] { nextRan = true; });
+        QVERIFY(nextRan);
     }
 
     void aMegabyteMessageStillFitsOnTheScreenWithOkReachable_data() {
