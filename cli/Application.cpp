@@ -44,7 +44,8 @@ std::string Application::usage() {
            "  --version        show the version\n"
            "\n"
            "Exit status: 0 when every input was calculated, 1 when any was out of range\n"
-           "or not a valid number, 2 on a usage error.\n";
+           "or not a valid number or the output could not be written, 2 on a usage\n"
+           "error, 3 when the batch input could not be read to its end.\n";
 }
 
 int Application::run(std::span<const std::string> arguments) {

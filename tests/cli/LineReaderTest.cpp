@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
                               {std::string(31, 'a') + "\xd0\xa0" + k40 + "\n"},
                               50,
                               {{std::string(31, 'a'), 73, kTooLong}}}),
-    [](const testing::TestParamInfo<SplitCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<SplitCase>& testCase) { return testCase.param.name; });
 
 TEST(TheLineReader, ReportsAFailedReadAfterTheLinesReadWhole) {
     ScriptedSource source({"100\n47\n", "10"}, true);

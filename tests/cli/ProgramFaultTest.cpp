@@ -110,7 +110,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         UnreadableInputCase{"Directory", ProgramSetting::Input::Directory, "Is a directory"},
         UnreadableInputCase{"Closed", ProgramSetting::Input::Closed, "Bad file descriptor"}),
-    [](const testing::TestParamInfo<UnreadableInputCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<UnreadableInputCase>& testCase) {
+        return testCase.param.name;
+    });
 
 struct LostOutputCase {
     std::string name;
@@ -149,8 +151,8 @@ LostOutputCase ClosedPipe() {
 }
 
 INSTANTIATE_TEST_SUITE_P(, ALostOutput, testing::Values(FullDisk(), ClosedPipe()),
-                         [](const testing::TestParamInfo<LostOutputCase>& info) {
-                             return info.param.name;
+                         [](const testing::TestParamInfo<LostOutputCase>& testCase) {
+                             return testCase.param.name;
                          });
 
 TEST(ALineLongerThanTheLimit, GetsARecordWithItsStartAndLengthAndTheNextLineIsAnswered) {

@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ShownCase{"CyrillicAndOhmKept", "\xd0\xa0 \xe2\x84\xa6",
                               "\xd0\xa0 \xe2\x84\xa6"},
                     ShownCase{"EmojiKept", "\xf0\x9f\x8e\xb8", "\xf0\x9f\x8e\xb8"}),
-    [](const testing::TestParamInfo<ShownCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<ShownCase>& testCase) { return testCase.param.name; });
 
 } // namespace
 } // namespace cli
