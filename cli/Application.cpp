@@ -4,17 +4,29 @@
 #include "cli/BatchRecord.h"
 #include "cli/CommandLine.h"
 #include "cli/Evaluation.h"
+#include "cli/LineReader.h"
+#include "cli/StreamSource.h"
 #include "cli/TextReport.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <istream>
+#include <new>
 #include <ostream>
+#include <system_error>
 #include <utility>
 
 namespace cli {
 
+Application::Application(sorvane::cli::ByteSource& input, std::ostream& output,
+                         std::ostream& errors, LocaleSeparator::Environment environment)
+    : input_(input), output_(output), errors_(errors), environment_(std::move(environment)) {}
+
 Application::Application(std::istream& input, std::ostream& output, std::ostream& errors,
                          LocaleSeparator::Environment environment)
-    : input_(input), output_(output), errors_(errors), environment_(std::move(environment)) {}
+    : ownedInput_(std::make_unique<sorvane::cli::StreamSource>(input)), input_(*ownedInput_),
+      output_(output), errors_(errors), environment_(std::move(environment)) {}
 
 std::string Application::usage() {
     return "Usage: sorvane-calc [--separator C] [--] VALUE...\n"
@@ -51,7 +63,8 @@ std::string Application::usage() {
            "  --version        show the version\n"
            "\n"
            "Exit status: 0 when every input was calculated, 1 when any was out of range\n"
-           "or not a valid number, 2 on a usage error.\n";
+           "or not a valid number or the output could not be written, 2 on a usage\n"
+           "error, 3 when the batch input could not be read to its end.\n";
 }
 
 int Application::usageError(const std::string& reason) {
@@ -111,26 +124,67 @@ int Application::calculate(std::span<const std::string> values, char separator) 
     return status;
 }
 
+bool Application::reportFailedOutput() {
+    if (output_) {
+        return false;
+    }
+    if (!outputReported_) {
+        errors_ << "sorvane-calc: cannot write standard output";
+        if (errno != 0) {
+            errors_ << " (" << std::strerror(errno) << ")";
+        }
+        errors_ << '\n' << std::flush;
+        outputReported_ = true;
+    }
+    return true;
+}
+
 int Application::batch(char separator) {
+    using sorvane::cli::LineReader;
     int status = kAllComputed;
-    std::string line;
-    while (std::getline(input_, line)) {
-        // Files written on Windows end their lines in CR LF; the CR belongs to
-        // the line end, not to the input.
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
+    LineReader lines(input_);
+    try {
+        while (lines.next()) {
+            errno = 0;
+            if (lines.kept() != LineReader::Kept::Whole) {
+                BatchRecord::writeUnkept(output_, lines.text(), lines.length(),
+                                         lines.kept() == LineReader::Kept::TooLong
+                                             ? BatchRecord::Unkept::TooLong
+                                             : BatchRecord::Unkept::OutOfMemory,
+                                         LineReader::kLongestLine);
+                status = kSomeRejected;
+            } else {
+                try {
+                    const Evaluation evaluation = Evaluation::of(lines.text(), separator);
+                    if (!evaluation.computed()) {
+                        status = kSomeRejected;
+                    }
+                    const std::string summary = sorvane::cli::AnalysisReport::BatchMembers(
+                        lines.text(), separator, analysis_);
+                    BatchRecord::write(output_, lines.text(), evaluation, summary);
+                } catch (const std::bad_alloc&) {
+                    // A line that fitted in memory but its answer did not;
+                    // BatchRecord writes nothing before it has what it needs.
+                    BatchRecord::writeUnkept(
+                        output_, lines.text().substr(0, LineReader::kShownStart), lines.length(),
+                        BatchRecord::Unkept::OutOfMemory, LineReader::kLongestLine);
+                    status = kSomeRejected;
+                }
+            }
+            // One record per input as soon as it is known, so that another
+            // program can hold a conversation through a pair of pipes.
+            output_ << '\n' << std::flush;
+            if (reportFailedOutput()) {
+                errors_ << "sorvane-calc: stopped after " << lines.lineCount() - 1
+                        << " complete records\n";
+                return kSomeRejected;
+            }
         }
-        const Evaluation evaluation = Evaluation::of(line, separator);
-        if (!evaluation.computed()) {
-            status = kSomeRejected;
-        }
-        // One record per input as soon as it is known, so that another
-        // program can hold a conversation through a pair of pipes.
-        output_ << BatchRecord::format(
-                       line, evaluation,
-                       sorvane::cli::AnalysisReport::BatchMembers(line, separator, analysis_))
-                << '\n'
-                << std::flush;
+    } catch (const std::system_error& error) {
+        errors_ << "sorvane-calc: cannot read standard input after " << lines.lineCount()
+                << " complete lines (" << error.code().message()
+                << "); the rest was not answered\n";
+        return kInputUnread;
     }
     return status;
 }

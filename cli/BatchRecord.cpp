@@ -3,6 +3,9 @@
 #include "cli/JsonString.h"
 #include "cli/ResultCaptions.h"
 
+#include <ostream>
+#include <sstream>
+
 namespace cli {
 
 namespace {
@@ -27,38 +30,66 @@ std::string_view outcomeName(Evaluation::Outcome outcome) {
 
 std::string BatchRecord::format(std::string_view input, const Evaluation& evaluation,
                                 std::string_view extraMembers) {
-    std::string record = "{\"input\":" + JsonString::quote(input);
-    if (!JsonString::isUtf8(input)) {
-        record += ",\"input_hex\":\"" + JsonString::hex(input) + '"';
+    std::ostringstream record;
+    write(record, input, evaluation, extraMembers);
+    return record.str();
+}
+
+void BatchRecord::write(std::ostream& stream, std::string_view input,
+                        const Evaluation& evaluation, std::string_view extraMembers) {
+    // The message repeats an invalid input, so it is as long as the input.
+    const std::string message = evaluation.computed() ? "" : evaluation.shownMessage();
+    const bool utf8 = JsonString::isUtf8(input);
+    stream << "{\"input\":";
+    JsonString::writeQuoted(stream, input);
+    if (!utf8) {
+        stream << ",\"input_hex\":\"";
+        JsonString::writeHex(stream, input);
+        stream << '"';
     }
-    record += ",\"outcome\":\"";
-    record += outcomeName(evaluation.outcome());
-    record += '"';
+    stream << ",\"outcome\":\"" << outcomeName(evaluation.outcome()) << '"';
     switch (evaluation.outcome()) {
     case Evaluation::Outcome::Computed:
-        record += ",\"results\":{";
+        stream << ",\"results\":{";
         for (std::size_t i = 0; i < kResultCaptions.size(); ++i) {
             if (i > 0) {
-                record += ',';
+                stream << ',';
             }
-            record += JsonString::quote(kResultCaptions[i].element);
-            record += ':';
-            record += JsonString::quote(evaluation.texts()[i]);
+            JsonString::writeQuoted(stream, kResultCaptions[i].element);
+            stream << ':';
+            JsonString::writeQuoted(stream, evaluation.texts()[i]);
         }
-        record += '}';
+        stream << '}';
         break;
     case Evaluation::Outcome::OutOfRange:
-        record += ",\"warning\":" + JsonString::quote(kRangeWarning);
+        stream << ",\"warning\":";
+        JsonString::writeQuoted(stream, kRangeWarning);
         break;
     case Evaluation::Outcome::Invalid:
     case Evaluation::Outcome::Overflow:
     case Evaluation::Outcome::Failed:
-        record += ",\"message\":" + JsonString::quote(evaluation.shownMessage());
+        stream << ",\"message\":";
+        JsonString::writeQuoted(stream, message);
         break;
     }
-    record += extraMembers;
-    record += '}';
-    return record;
+    stream << extraMembers << '}';
+}
+
+void BatchRecord::writeUnkept(std::ostream& stream, std::string_view start, std::size_t length,
+                              Unkept reason, std::size_t longest) {
+    std::string record = "{\"input_start\":" + JsonString::quote(start);
+    if (!JsonString::isUtf8(start)) {
+        record += ",\"input_start_hex\":\"" + JsonString::hex(start) + '"';
+    }
+    record += ",\"input_length\":" + std::to_string(length);
+    if (reason == Unkept::TooLong) {
+        record += ",\"outcome\":\"invalid\",\"message\":\"The line is " + std::to_string(length) +
+                  " bytes long; the longest line read is " + std::to_string(longest) + " bytes.\"}";
+    } else {
+        record += ",\"outcome\":\"error\",\"message\":\"Out of memory for a line of " +
+                  std::to_string(length) + " bytes.\"}";
+    }
+    stream << record;
 }
 
 } // namespace cli

@@ -5,6 +5,8 @@
 #include "core/EOverflow.h"
 #include "core/ErrorText.h"
 
+#include <utility>
+
 namespace cli {
 
 Evaluation Evaluation::of(std::string_view input, char separator) {
@@ -31,7 +33,12 @@ Evaluation Evaluation::of(std::string_view input, char separator) {
 }
 
 std::string Evaluation::shownMessage() const {
-    return core::ErrorText(message_);
+    // Room for the closing period from the start: the message repeats an
+    // invalid input, and growing a copy of a long one would hold it twice.
+    std::string message;
+    message.reserve(message_.size() + 1);
+    message = message_;
+    return core::ErrorText(std::move(message));
 }
 
 } // namespace cli

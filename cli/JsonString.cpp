@@ -1,80 +1,41 @@
 #include "cli/JsonString.h"
 
+#include "cli/Utf8Sequence.h"
+
+#include <array>
 #include <cstdint>
 #include <optional>
+#include <ostream>
 
 namespace cli {
 
 namespace {
 
-struct Decoded {
-    std::uint32_t codePoint;
-    std::size_t length;
-};
-
-// The code point starting at `text[at]`, or nothing when the bytes there are
-// not a well-formed UTF-8 sequence.
-std::optional<Decoded> decodeAt(std::string_view text, std::size_t at) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[at + i]); };
-    const unsigned char lead = byte(0);
-    if (lead < 0x80) {
-        return Decoded{lead, 1};
-    }
-    std::size_t length = 0;
-    std::uint32_t codePoint = 0;
-    // The bounds of the second byte exclude overlong forms, surrogates and
-    // code points above U+10FFFF (RFC 3629, section 4).
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        codePoint = lead & 0x1FU;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        codePoint = lead & 0x0FU;
-        low = lead == 0xE0 ? 0xA0 : 0x80;
-        high = lead == 0xED ? 0x9F : 0xBF;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        codePoint = lead & 0x07U;
-        low = lead == 0xF0 ? 0x90 : 0x80;
-        high = lead == 0xF4 ? 0x8F : 0xBF;
-    } else {
-        return std::nullopt;
-    }
-    if (text.size() - at < length) {
-        return std::nullopt;
-    }
-    for (std::size_t i = 1; i < length; ++i) {
-        const unsigned char next = byte(i);
-        const unsigned char min = i == 1 ? low : 0x80;
-        const unsigned char max = i == 1 ? high : 0xBF;
-        if (next < min || next > max) {
-            return std::nullopt;
-        }
-        codePoint = (codePoint << 6) | (next & 0x3FU);
-    }
-    return Decoded{codePoint, length};
-}
+using sorvane::cli::Utf8Sequence;
 
 constexpr char kHexDigits[] = "0123456789abcdef";
 
-void appendUnicodeEscape(std::string& out, std::uint32_t unit) {
+template <typename Out> void appendUnicodeEscape(Out& out, std::uint32_t unit) {
     out += "\\u";
     for (int shift = 12; shift >= 0; shift -= 4) {
         out += kHexDigits[(unit >> shift) & 0xFU];
     }
 }
 
-} // namespace
+// Records of long inputs are written a piece at a time, so that the memory
+// they take does not grow with the input: a NUL byte becomes six.
+constexpr std::size_t kPieceSize = 64 * 1024;
 
-std::string JsonString::quote(std::string_view text) {
-    std::string out;
-    out.reserve(text.size() + 2);
-    out += '"';
+// Appends the escaped text to `out`, handing `out` to `spill` whenever it has
+// grown past a piece (never, when there is no spill).
+template <typename Out, typename Spill>
+void appendEscaped(std::string_view text, Out& out, Spill spill) {
     std::size_t at = 0;
     while (at < text.size()) {
-        const std::optional<Decoded> decoded = decodeAt(text, at);
+        if (out.size() >= kPieceSize) {
+            spill(out);
+        }
+        const std::optional<Utf8Sequence> decoded = Utf8Sequence::at(text, at);
         if (!decoded) {
             appendUnicodeEscape(out, 0xFFFD);
             ++at;
@@ -119,14 +80,53 @@ std::string JsonString::quote(std::string_view text) {
             break;
         }
     }
+}
+
+// A piece of output on the stack: once a record is being written, nothing
+// more is allocated, so running out of memory cannot cut a record short.
+class Piece {
+public:
+    void operator+=(char c) { bytes_[size_++] = c; }
+    void operator+=(const char* text) {
+        while (*text != '\0') {
+            bytes_[size_++] = *text++;
+        }
+    }
+    std::size_t size() const { return size_; }
+    void spillTo(std::ostream& stream) {
+        stream.write(bytes_.data(), static_cast<std::streamsize>(size_));
+        size_ = 0;
+    }
+
+private:
+    // Room for a full piece and the longest escape after it (a surrogate pair).
+    std::array<char, kPieceSize + 16> bytes_;
+    std::size_t size_ = 0;
+};
+
+} // namespace
+
+std::string JsonString::quote(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 2);
+    out += '"';
+    appendEscaped(text, out, [](std::string&) {});
     out += '"';
     return out;
+}
+
+void JsonString::writeQuoted(std::ostream& stream, std::string_view text) {
+    Piece piece;
+    piece += '"';
+    appendEscaped(text, piece, [&](Piece& full) { full.spillTo(stream); });
+    piece += '"';
+    piece.spillTo(stream);
 }
 
 bool JsonString::isUtf8(std::string_view text) {
     std::size_t at = 0;
     while (at < text.size()) {
-        const std::optional<Decoded> decoded = decodeAt(text, at);
+        const std::optional<Utf8Sequence> decoded = Utf8Sequence::at(text, at);
         if (!decoded) {
             return false;
         }
@@ -144,6 +144,19 @@ std::string JsonString::hex(std::string_view bytes) {
         out += kHexDigits[byte & 0xFU];
     }
     return out;
+}
+
+void JsonString::writeHex(std::ostream& stream, std::string_view bytes) {
+    Piece piece;
+    for (const char c : bytes) {
+        if (piece.size() >= kPieceSize) {
+            piece.spillTo(stream);
+        }
+        const auto byte = static_cast<unsigned char>(c);
+        piece += kHexDigits[byte >> 4];
+        piece += kHexDigits[byte & 0xFU];
+    }
+    piece.spillTo(stream);
 }
 
 } // namespace cli

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <iosfwd>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,11 @@ public:
 
     // Two lower-case hexadecimal digits per byte.
     static std::string hex(std::string_view bytes);
+
+    // quote() and hex() written to the stream a piece at a time, taking
+    // memory that does not grow with the text.
+    static void writeQuoted(std::ostream& stream, std::string_view text);
+    static void writeHex(std::ostream& stream, std::string_view bytes);
 };
 
 } // namespace cli

@@ -1,17 +1,32 @@
 #include "cli/Application.h"
+#include "cli/FileDescriptorSource.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
+#include <new>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 int main(int argc, char** argv) {
-    std::ios::sync_with_stdio(false);
-    const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-    cli::Application application(std::cin, std::cout, std::cerr,
-                                 [](const char* name) { return std::getenv(name); });
-    const int status = application.run(arguments);
-    std::cout.flush();
-    // A failed write (a full disk, a closed pipe) must not pass for success.
-    return std::cout ? status : cli::Application::kSomeRejected;
+    try {
+        std::ios::sync_with_stdio(false);
+        const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+        sorvane::cli::FileDescriptorSource input(STDIN_FILENO);
+        cli::Application application(input, std::cout, std::cerr,
+                                     [](const char* name) { return std::getenv(name); });
+        const int status = application.run(arguments);
+        std::cout.flush();
+        // A failed write (a full disk, a closed pipe) must not pass for success.
+        if (application.reportFailedOutput()) {
+            return cli::Application::kSomeRejected;
+        }
+        return status;
+    } catch (const std::bad_alloc&) {
+        // Written without allocating: there is no memory to format with.
+        constexpr char kMessage[] = "sorvane-calc: out of memory\n";
+        [[maybe_unused]] const auto written = write(STDERR_FILENO, kMessage, std::strlen(kMessage));
+        return cli::Application::kInputUnread;
+    }
 }

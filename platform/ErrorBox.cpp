@@ -11,6 +11,8 @@
 #include <QTextBoundaryFinder>
 #include <QTextEdit>
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
@@ -23,27 +25,51 @@ constexpr qsizetype kShownTail = 160;
 // never grows wider than a line of ordinary text.
 constexpr qsizetype kLongestRun = 40;
 constexpr char16_t kZeroWidthSpace = u'\u200B';
+constexpr char16_t kFirstStrongIsolate = u'\u2068';
+constexpr char16_t kPopDirectionalIsolate = u'\u2069';
 
 // Cuts and breaks go between graphemes only: inside one they would split a
 // surrogate pair into two invalid halves or part a letter from its accents.
 
+// A position from which graphemes can be found as in the whole text: between
+// two printable ASCII characters, which no rule joins (a letter before an
+// accent would be joined), and from which no rule looks further back (runs of
+// flags and emoji sequences are counted from there on).
+bool IsPrintableAscii(QChar c) {
+    return c.unicode() >= 0x20 && c.unicode() <= 0x7E;
+}
+
+qsizetype GraphemeSafeStart(const QString& text, qsizetype from) {
+    while (from > 0 && !(IsPrintableAscii(text.at(from - 1)) && IsPrintableAscii(text.at(from)))) {
+        --from;
+    }
+    return from;
+}
+
 // The beginning and the end of a long text, joined by an ellipsis; a shorter
-// text as it is.
+// text as it is. Graphemes are found only near the two cuts: over a pasted
+// megabyte the finder took 10-15 ms a megabyte.
 QString Shortened(const QString& text) {
     if (text.size() <= kShownHead + kShownTail + 1) {
         return text;
     }
-    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
-    graphemes.setPosition(kShownHead);
-    if (!graphemes.isAtBoundary()) {
-        graphemes.toPreviousBoundary();
+    // Whether a position is a boundary depends on the characters before it
+    // and the one at it (a pair of surrogates: two units).
+    const QString head = text.left(kShownHead + 2);
+    QTextBoundaryFinder headGraphemes(QTextBoundaryFinder::Grapheme, head);
+    headGraphemes.setPosition(kShownHead);
+    if (!headGraphemes.isAtBoundary()) {
+        headGraphemes.toPreviousBoundary();
     }
-    const qsizetype headEnd = graphemes.position();
-    graphemes.setPosition(text.size() - kShownTail);
-    if (!graphemes.isAtBoundary()) {
-        graphemes.toNextBoundary();
+    const qsizetype headEnd = headGraphemes.position();
+    const qsizetype from = GraphemeSafeStart(text, text.size() - kShownTail);
+    const QString tail = text.mid(from);
+    QTextBoundaryFinder tailGraphemes(QTextBoundaryFinder::Grapheme, tail);
+    tailGraphemes.setPosition(text.size() - kShownTail - from);
+    if (!tailGraphemes.isAtBoundary()) {
+        tailGraphemes.toNextBoundary();
     }
-    const qsizetype tailStart = graphemes.position();
+    const qsizetype tailStart = from + tailGraphemes.position();
     return text.left(headEnd) + QChar(u'\u2026') + text.mid(tailStart);
 }
 
@@ -67,10 +93,86 @@ QString WithLineBreaks(const QString& text) {
     return shown;
 }
 
+// Characters by which a text can reorder what follows it: right-to-left
+// letters and numbers, the explicit embeddings, overrides and isolates, and
+// paragraph separators. A text without them lays out the same isolated or not.
+bool CanReorder(QChar c) {
+    switch (c.direction()) {
+    case QChar::DirR:
+    case QChar::DirAL:
+    case QChar::DirAN:
+    case QChar::DirLRE:
+    case QChar::DirLRO:
+    case QChar::DirRLE:
+    case QChar::DirRLO:
+    case QChar::DirPDF:
+    case QChar::DirLRI:
+    case QChar::DirRLI:
+    case QChar::DirFSI:
+    case QChar::DirPDI:
+    case QChar::DirB:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The quoted part of a message (between its first and its last quote mark)
+// is what the user typed; in an isolate of its own it cannot reorder the
+// message around it, whatever it holds (an override U+202E would otherwise
+// reverse the rest of the line). The isolate ends every embedding and
+// override opened inside it; what could still escape is taken care of: a
+// pop of an isolate the text never opened is dropped (it would end ours),
+// isolates the text leaves open are closed before ours, and at a paragraph
+// separator, where every isolate ends, ours is closed and opened again.
+QString Isolated(const QString& text) {
+    const qsizetype open = text.indexOf(u'\'');
+    const qsizetype close = text.lastIndexOf(u'\'');
+    if (open < 0 || close <= open) {
+        return text;
+    }
+    const QStringView quoted = QStringView(text).sliced(open + 1, close - open - 1);
+    if (std::none_of(quoted.begin(), quoted.end(), CanReorder)) {
+        return text;
+    }
+    QString isolated;
+    isolated.reserve(text.size() + 8);
+    isolated += QStringView(text).first(open + 1);
+    isolated += kFirstStrongIsolate;
+    qsizetype depth = 0;
+    for (const QChar c : quoted) {
+        switch (c.direction()) {
+        case QChar::DirLRI:
+        case QChar::DirRLI:
+        case QChar::DirFSI:
+            ++depth;
+            isolated += c;
+            break;
+        case QChar::DirPDI:
+            if (depth > 0) {
+                --depth;
+                isolated += c;
+            }
+            break;
+        case QChar::DirB:
+            isolated += QString(depth + 1, kPopDirectionalIsolate);
+            isolated += c;
+            isolated += kFirstStrongIsolate;
+            depth = 0;
+            break;
+        default:
+            isolated += c;
+        }
+    }
+    isolated += QString(depth + 1, kPopDirectionalIsolate);
+    isolated += QStringView(text).sliced(close);
+    return isolated;
+}
+
 } // namespace
 
 QString ShownErrorText(const QString& text) {
-    return WithLineBreaks(Shortened(text));
+    return WithLineBreaks(Isolated(Shortened(text)));
 }
 
 void ShowErrorBox(const core::Exception& error) {
@@ -80,7 +182,7 @@ void ShowErrorBox(const core::Exception& error) {
     // line cannot disagree.
     const QString message = QString::fromStdString(core::ErrorText(error.message()));
     const QString shortened = Shortened(message);
-    const QString text = WithLineBreaks(shortened);
+    const QString text = WithLineBreaks(Isolated(shortened));
 
     QPointer<QWidget> focused = QApplication::focusWidget();
     QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok,
@@ -89,7 +191,7 @@ void ShowErrorBox(const core::Exception& error) {
     if (shortened.size() != message.size()) {
         // What was left out of a shortened text stays at hand to read and
         // to copy.
-        box.setDetailedText(message);
+        box.setDetailedText(Isolated(message));
         // A pasted megabyte without a space takes minutes to lay out when
         // lines may break only between words; any grapheme will do here.
         if (auto* details = box.findChild<QTextEdit*>()) {

@@ -5,13 +5,16 @@
 #include "core/Exception.h"
 #include "platform/ApplicationStyle.h"
 #include "platform/ErrorBox.h"
+#include "platform/PlatformStartGuard.h"
 #include "platform/TFont.h"
 #include "platform/TForm.h"
+#include "platform/WindowDestroyedWatch.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QLocale>
 #include <cctype>
+#include <new>
 
 namespace platform {
 
@@ -33,7 +36,10 @@ TApplication::TApplication() {
         // on GTK-based desktops starts GTK inside the program and more than
         // doubles the start-up work.
         QGuiApplication::setDesktopSettingsAware(false);
-        ownApplication_ = std::make_unique<QApplication>(gArgumentCount, gArguments);
+        {
+            const sorvane::platform::PlatformStartGuard guard;
+            ownApplication_ = std::make_unique<QApplication>(gArgumentCount, gArguments);
+        }
         // Before any menu bar is made: QMenuBar asks for the extension
         // button's picture as it is constructed.
         QApplication::setStyle(new ApplicationStyle());
@@ -74,7 +80,11 @@ int TApplication::Run() {
     }
     mainForm_->show();
     mainForm_->activateWindow();
-    return QApplication::exec();
+    sorvane::platform::WindowDestroyedWatch watch(*mainForm_);
+    qApp->installNativeEventFilter(&watch);
+    const int code = QApplication::exec();
+    qApp->removeNativeEventFilter(&watch);
+    return code;
 }
 
 void TApplication::Terminate() {
@@ -87,6 +97,13 @@ void TApplication::HandleCommand(const std::function<void()>& command) {
     } catch (const core::EAbort&) {
     } catch (const core::Exception& error) {
         ShowException(error);
+    } catch (const std::bad_alloc&) {
+        // What the command held is released by now; a box needs little. Should
+        // even that fail, the command is dropped rather than the program.
+        try {
+            ShowException(core::Exception("Out of memory"));
+        } catch (const std::bad_alloc&) {
+        }
     } catch (...) {
         ShowException(core::Exception(std::string()));
     }

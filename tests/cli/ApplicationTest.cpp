@@ -1,11 +1,13 @@
 #include "cli/Application.h"
 
 #include "JsonReader.h"
+#include "ScriptedSource.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -150,6 +152,51 @@ TEST(Help, DescribesEveryOptionOnTheOutput) {
     for (const char* option : {"--batch", "--separator", "--help", "--version", "--"}) {
         EXPECT_NE(run.output.find(option), std::string::npos) << option;
     }
+}
+
+} // namespace
+} // namespace cli
+
+namespace cli {
+namespace {
+
+// An output that takes `room` bytes and then fails, as a full disk does.
+class FullAfter : public std::streambuf {
+public:
+    explicit FullAfter(std::size_t room) : room_(room) {}
+
+protected:
+    int_type overflow(int_type c) override {
+        if (room_ == 0) {
+            return traits_type::eof();
+        }
+        --room_;
+        return c;
+    }
+
+private:
+    std::size_t room_;
+};
+
+TEST(BatchModeInput, ThatFailsPartWayIsReportedAfterItsCompleteLines) {
+    sorvane::cli::test::ScriptedSource source({"100\n47\n", "4"}, true);
+    std::ostringstream out;
+    std::ostringstream err;
+    Application application(source, out, err, [](const char*) { return nullptr; });
+    EXPECT_EQ(application.run(std::vector<std::string>{"--batch"}), Application::kInputUnread);
+    EXPECT_EQ(test::SplitLines(out.str()).size(), 2u);
+    EXPECT_NE(err.str().find("after 2 complete lines"), std::string::npos) << err.str();
+}
+
+TEST(BatchModeOutput, ThatFailsStopsTheBatchAtOnce) {
+    sorvane::cli::test::ScriptedSource source(std::vector<std::string>(50, "100\n"), false);
+    FullAfter full(10);
+    std::ostream out(&full);
+    std::ostringstream err;
+    Application application(source, out, err, [](const char*) { return nullptr; });
+    EXPECT_EQ(application.run(std::vector<std::string>{"--batch"}), Application::kSomeRejected);
+    EXPECT_NE(err.str().find("cannot write standard output"), std::string::npos) << err.str();
+    EXPECT_EQ(source.reads(), 1u);
 }
 
 } // namespace

@@ -262,6 +262,20 @@ std::optional<std::string> StringMember(const JsonObject& object, const std::str
     return std::nullopt;
 }
 
+std::optional<std::uint64_t> NumberMember(const JsonObject& object, const std::string& key) {
+    const auto found = object.find(key);
+    if (found == object.end()) {
+        return std::nullopt;
+    }
+    // Counts are whole numbers far below 2^53, so a double holds them exactly.
+    const auto* number = std::get_if<double>(&found->second.value);
+    if (number == nullptr || *number < 0 || *number > 9007199254740992.0 ||
+        *number != static_cast<double>(static_cast<std::uint64_t>(*number))) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint64_t>(*number);
+}
+
 std::vector<std::string> SplitLines(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream stream(text);

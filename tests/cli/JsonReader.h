@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -26,6 +27,9 @@ std::optional<JsonObject> ReadJsonObject(std::string_view text);
 
 // The string member `key`, or nothing.
 std::optional<std::string> StringMember(const JsonObject& object, const std::string& key);
+
+// The integer member `key`, or nothing.
+std::optional<std::uint64_t> NumberMember(const JsonObject& object, const std::string& key);
 
 // The lines of a program's output, without their line ends: one JSON Lines
 // record each in batch mode.

@@ -1,7 +1,10 @@
 #include "ProgramRun.h"
 
+#include <csignal>
 #include <cstdio>
+#include <fcntl.h>
 #include <stdexcept>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -44,15 +47,31 @@ std::vector<char*> NullTerminated(std::vector<std::string>& strings) {
 ProgramResult RunProgram(const std::vector<std::string>& arguments, const std::string& input,
                          const std::vector<std::string>& environment,
                          const std::string& outputPath) {
+    ProgramSetting setting;
+    setting.outputPath = outputPath;
+    return RunProgram(arguments, input, environment, setting);
+}
+
+ProgramResult RunProgram(const std::vector<std::string>& arguments, const std::string& input,
+                         const std::vector<std::string>& environment,
+                         const ProgramSetting& setting) {
     std::FILE* in = TemporaryFile();
     std::fwrite(input.data(), 1, input.size(), in);
     std::fflush(in);
     std::rewind(in);
+    const std::string& outputPath = setting.outputPath;
     std::FILE* out = outputPath.empty() ? TemporaryFile() : std::fopen(outputPath.c_str(), "w");
     if (out == nullptr) {
         throw std::runtime_error("cannot open " + outputPath);
     }
     std::FILE* err = TemporaryFile();
+    int outputPipe[2] = {-1, -1};
+    if (setting.outputPipeClosed) {
+        if (pipe(outputPipe) != 0) {
+            throw std::runtime_error("no pipe");
+        }
+        close(outputPipe[0]);
+    }
 
     std::vector<std::string> argv = {SORVANE_CALC_PROGRAM};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
@@ -63,17 +82,41 @@ ProgramResult RunProgram(const std::vector<std::string>& arguments, const std::s
     std::fflush(nullptr);
     const pid_t child = fork();
     if (child == 0) {
-        dup2(fileno(in), STDIN_FILENO);
-        dup2(fileno(out), STDOUT_FILENO);
+        switch (setting.input) {
+        case ProgramSetting::Input::File:
+            dup2(fileno(in), STDIN_FILENO);
+            break;
+        case ProgramSetting::Input::Directory:
+            dup2(open("/", O_RDONLY | O_DIRECTORY), STDIN_FILENO);
+            break;
+        case ProgramSetting::Input::Closed:
+            close(STDIN_FILENO);
+            break;
+        }
+        dup2(setting.outputPipeClosed ? outputPipe[1] : fileno(out), STDOUT_FILENO);
         dup2(fileno(err), STDERR_FILENO);
+        if (setting.sigpipeIgnored) {
+            std::signal(SIGPIPE, SIG_IGN); // kept across execve
+        }
+        if (setting.addressSpaceLimit > 0) {
+            const rlimit limit{setting.addressSpaceLimit, setting.addressSpaceLimit};
+            setrlimit(RLIMIT_AS, &limit);
+        }
         execve(argvPointers[0], argvPointers.data(), envpPointers.data());
         _exit(127);
     }
+    if (setting.outputPipeClosed) {
+        close(outputPipe[1]);
+    }
     ProgramResult result;
     int wstatus = 0;
-    if (child > 0 && waitpid(child, &wstatus, 0) == child && WIFEXITED(wstatus)) {
+    rusage usage{};
+    if (child > 0 && wait4(child, &wstatus, 0, &usage) == child && WIFEXITED(wstatus)) {
         result.status = WEXITSTATUS(wstatus);
     }
+    result.peakResidentKiB = usage.ru_maxrss;
+    // The child shared this open file, and with it the position it read to.
+    result.inputRead = lseek(fileno(in), 0, SEEK_CUR);
     std::fclose(in);
     if (outputPath.empty()) {
         result.output = ReadAll(out);

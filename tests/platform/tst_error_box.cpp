@@ -8,11 +8,14 @@
 #include "platform/TApplication.h"
 
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTextBoundaryFinder>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
 #include <memory>
+#include <new>
 #include <stdexcept>
 
 namespace {
@@ -24,6 +27,32 @@ bool IsGraphemeBoundary(const QString& text, qsizetype position) {
     QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
     graphemes.setPosition(position);
     return graphemes.isAtBoundary();
+}
+
+// The text without the invisible characters that steer the bidirectional
+// layout or mark break opportunities: what the reader sees, in logical order.
+QString Visible(QString text) {
+    text.remove(
+        QRegularExpression(QStringLiteral("[\\x{200B}\\x{202A}-\\x{202E}\\x{2066}-\\x{2069}]")));
+    return text;
+}
+
+// Where each character of `text` starts on a line laid out left to right in
+// the application's font, as the box's label does.
+QList<qreal> CursorPositions(const QString& text) {
+    QTextLayout layout(text, QApplication::font());
+    QTextOption option;
+    option.setTextDirection(Qt::LeftToRight);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(1e7);
+    layout.endLayout();
+    QList<qreal> positions;
+    for (int i = 0; i < text.size(); ++i) {
+        positions.append(line.cursorToX(i));
+    }
+    return positions;
 }
 
 } // namespace
@@ -141,6 +170,16 @@ private slots:
         QCOMPARE(box.title, QStringLiteral("Calculation of the block of the timbre"));
     }
 
+    void runningOutOfMemoryIsReportedAndTheLoopGoesOn() {
+        const ShownBox box = Dispatch([] { throw std::bad_alloc(); });
+        QVERIFY(box.shown);
+        QCOMPARE(box.text, QStringLiteral("Out of memory."));
+        QCOMPARE(box.icon, QMessageBox::Critical);
+        bool nextRan = false;
+        platform::Application->HandleCommand([&] { nextRan = true; });
+        QVERIFY(nextRan);
+    }
+
     void aMegabyteMessageStillFitsOnTheScreenWithOkReachable_data() {
         QTest::addColumn<bool>("openDetails");
         QTest::newRow("as it opens") << false;
@@ -236,6 +275,50 @@ private slots:
         QVERIFY(IsGraphemeBoundary(message, message.size() - tail.size()));
         QVERIFY(head.size() + tail.size() < message.size());
         QCOMPARE(box.detailedText, message);
+    }
+
+    // The user's text may hold any bidirectional control; the words of the
+    // message after it keep their order and stay right of the opening quote.
+    void theUsersTextCannotReorderTheMessageAroundIt_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("a right-to-left override") << QStringLiteral("12\u202E34");
+        QTest::newRow("an override and an embedding left open") << QStringLiteral("\u202B1\u202E2");
+        QTest::newRow("a pop of an isolate it never opened, then an override")
+            << QStringLiteral("\u2069\u202E5");
+        QTest::newRow("isolates it leaves open") << QStringLiteral("\u2067\u2068\u05D0\u05D1");
+        QTest::newRow("an override after a paragraph separator")
+            << QStringLiteral("1\u2029\u202E2");
+        QTest::newRow("Hebrew letters and digits") << QStringLiteral("\u05E9\u05DC\u05D5\u05DD 5");
+        QTest::newRow("Arabic-Indic digits") << QStringLiteral("\u0661\u0662");
+    }
+    void theUsersTextCannotReorderTheMessageAroundIt() {
+        QFETCH(QString, typed);
+        const QString rest = QStringLiteral("' is not a valid floating point value.");
+        const QString message = u'\'' + typed + rest.chopped(1);
+        const ShownBox box = Dispatch([&] { throw core::EConvertError(message.toStdString()); });
+        QVERIFY(box.shown);
+        QCOMPARE(box.textFormat, Qt::PlainText);
+        // Every character the user typed is shown, as typed.
+        QCOMPARE(Visible(box.text), Visible(message + u'.'));
+        QVERIFY(box.text.endsWith(rest));
+
+        // A paragraph separator starts the layout afresh; the last paragraph
+        // holds the message's words.
+        const qsizetype paragraph = box.text.lastIndexOf(QChar(u'\u2029'));
+        const QString last = box.text.mid(paragraph + 1);
+        const QList<qreal> x = CursorPositions(last);
+        const qsizetype restStart = last.size() - rest.size();
+        for (qsizetype i = restStart + 1; i < last.size(); ++i) {
+            QVERIFY2(
+                x[i] > x[i - 1],
+                qPrintable(QStringLiteral("character %1 of \"%2\"").arg(i - restStart).arg(rest)));
+        }
+        if (paragraph < 0) {
+            QCOMPARE(box.text.at(0), QChar(u'\''));
+            for (qsizetype i = 1; i < last.size(); ++i) {
+                QVERIFY2(x[0] < x[i], qPrintable(QString::number(i)));
+            }
+        }
     }
 
     void theFocusReturnsToTheControlThatHadIt() {

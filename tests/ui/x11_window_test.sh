@@ -3,7 +3,9 @@
 # free display, launch the program, find its window by the caption "Sorvane",
 # check that it loaded no platform theme or image-format plugin, type 47,
 # press Alt+C, check on a screenshot that results are painted in the
-# result labels, then Alt+O must end the program with status 0.
+# result labels, then Alt+O must end the program with status 0. Started a
+# second time, the program must end with status 0 as well when another client
+# destroys its window.
 #
 #   x11_window_test.sh PROGRAM [SCREENSHOT.png]
 #
@@ -126,17 +128,37 @@ if [ -n "$keep" ]; then
     "$convert" "$work/after.png" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$keep"
 fi
 
+# Waits up to 30 s for the program to end and sets `status` to its exit
+# status, or to nothing if it runs on.
+await_end() {
+    status=""
+    for _ in $(seq 300); do
+        if ! kill -0 "$program_pid" 2>/dev/null; then
+            wait "$program_pid" && status=0 || status=$?
+            program_pid=""
+            break
+        fi
+        sleep 0.1
+    done
+}
+
 xdotool key alt+o
-status=""
-for _ in $(seq 300); do
-    if ! kill -0 "$program_pid" 2>/dev/null; then
-        wait "$program_pid" && status=0 || status=$?
-        break
-    fi
-    sleep 0.1
-done
-program_pid=""
+await_end
 [ -n "$status" ] || fail "the program did not end on Alt+O"
 [ "$status" -eq 0 ] || fail "the program ended with status $status: $(cat "$work/program.log")"
+
+# Another client destroys the window (as a task manager may): the program must
+# not run on without a window.
+"$program" </dev/null >"$work/program.log" 2>&1 &
+program_pid=$!
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Sorvane$' | head -n 1) ||
+    fail "no window captioned Sorvane appeared the second time"
+[ -n "$window" ] || fail "no window captioned Sorvane appeared the second time"
+xdotool windowclose "$window"
+await_end
+[ -n "$status" ] || fail "the program ran on after its window was destroyed by another client"
+[ "$status" -eq 0 ] ||
+    fail "the program ended with status $status after its window was destroyed: $(cat "$work/program.log")"
 echo "aqua and dark pixels per result row before: $(tr "\n" "," <"$work/before.txt") after: $(tr "\n" "," <"$work/after.txt")"
 echo "results painted after 47 and Alt+C; Alt+O ended the program with status 0"
+echo "the window destroyed by another client ended the program with status 0"
