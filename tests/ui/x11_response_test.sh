@@ -99,8 +99,12 @@ if [ -n "$keep" ]; then
 fi
 
 # Closing the response window alone leaves the program running.
-xdotool windowfocus --sync "$response" 2>/dev/null || true
-xdotool key --window "$response" Escape
+for _ in $(seq 50); do
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$response" ] && break
+    xdotool windowfocus "$response" 2>/dev/null || true
+    sleep 0.1
+done
+xdotool key Escape
 for _ in $(seq 50); do
     xdotool search --onlyvisible --name '^Frequency response' >/dev/null 2>&1 || break
     sleep 0.1
