@@ -152,7 +152,11 @@ void BodePlot::Fill(Pane& pane, const std::vector<Curve>& curves, bool magnitude
             high = std::max(high, value);
         }
         QLineSeries* series = pane.series[i];
-        series->replace(points);
+        // During a knob drag only the curve of the knobs as set moves; the
+        // family stays, and replacing its points would redraw it for nothing.
+        if (series->points() != points) {
+            series->replace(points);
+        }
         if (series->name() != curve.name) {
             series->setName(curve.name);
         }

@@ -352,6 +352,7 @@ void ResponseWindow::OnReport(const ui::CalculationReport& report) {
 
 void ResponseWindow::SetDesign(const std::optional<ui::Design>& design) {
     design_ = design;
+    familyKey_.reset();
     if (design_) {
         network_ = analysis::Network::FromDesign(design_->potKiloOhms, design_->values);
     }

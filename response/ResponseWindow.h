@@ -3,6 +3,7 @@
 #pragma once
 
 #include "analysis/Network.h"
+#include "analysis/Response.h"
 #include "analysis/StandardValues.h"
 #include "ui/ResponseHost.h"
 
@@ -10,6 +11,8 @@
 
 #include <map>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -98,6 +101,9 @@ private:
     QTableWidget* table_ = nullptr;
     QLabel* worstChange_ = nullptr;
     QCheckBox* drawStandard_ = nullptr;
+    // The family's sweeps, kept while only the knob it varies moves.
+    std::vector<std::vector<analysis::ResponsePoint>> familySweeps_;
+    std::optional<std::pair<analysis::Conditions, Knob>> familyKey_;
     QPushButton* netlistButton_ = nullptr;
     QPushButton* partsButton_ = nullptr;
     QPushButton* plotButton_ = nullptr;

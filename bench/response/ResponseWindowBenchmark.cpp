@@ -98,11 +98,19 @@ int main() {
         steps.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
         QCoreApplication::processEvents();
     }
+    // The share of a step that is painting alone: the same repaint, no change.
+    std::vector<double> paints;
+    for (int i = 0; i < 50; ++i) {
+        clock.restart();
+        plot->repaint();
+        paints.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+    }
     std::printf("platform: %s\n", qPrintable(QGuiApplication::platformName()));
     std::printf("menu choice to first paint of the response window: %.1f ms (target < 150 ms)\n",
                 firstOpenMs);
     std::printf("knob step to repaint of the plots: median %.2f ms, worst %.2f ms over %zu steps "
                 "(target < 16 ms)\n",
                 Median(steps), *std::max_element(steps.begin(), steps.end()), steps.size());
+    std::printf("of which painting the plots unchanged: median %.2f ms\n", Median(paints));
     return 0;
 }
