@@ -1,6 +1,8 @@
 #include "ui/SorvaneUnit1.h"
 
 #include "core/DecimalConversion.h"
+#include "core/EConvertError.h"
+#include "core/EOverflow.h"
 #include "core/ElementCalculation.h"
 #include "platform/TBevel.h"
 #include "platform/TEdit.h"
@@ -8,6 +10,7 @@
 #include "platform/TLabel.h"
 #include "platform/TMainMenu.h"
 #include "platform/TMenuItem.h"
+#include "ui/ResponseLink.h"
 
 namespace ui {
 
@@ -20,6 +23,7 @@ TSorvane::TSorvane(const QString& designPath) {
     RegisterHandler("N2Click", [this](platform::TComponent* sender) { N2Click(sender); });
     ReadDesign(designPath);
     FindComponents();
+    response_ = new sorvane::ui::ResponseLink(*this);
 }
 
 void TSorvane::FindComponents() {
@@ -65,9 +69,27 @@ void TSorvane::FindComponents() {
 }
 
 void TSorvane::N1Click(platform::TComponent* /*Sender*/) {
-    const core::Extended resistance = core::ParseDecimal(Edit1->Text().toStdString());
+    using Report = sorvane::ui::CalculationReport;
+    const std::string text = Edit1->Text().toStdString();
+    // The errors travel on unchanged; the response window only hears of them.
+    const auto reportFailure = [&](Report::Outcome outcome) {
+        response_->Report(Report{outcome, std::nullopt, text});
+    };
+    core::Extended resistance;
+    try {
+        resistance = core::ParseDecimal(text);
+    } catch (const core::EConvertError&) {
+        reportFailure(Report::Outcome::Invalid);
+        throw;
+    }
     Label16->SetVisible(false);
-    const core::ElementOutcome outcome = core::CalculateElements(resistance);
+    core::ElementOutcome outcome;
+    try {
+        outcome = core::CalculateElements(resistance);
+    } catch (const core::EOverflow&) {
+        reportFailure(Report::Outcome::Overflow);
+        throw;
+    }
     if (outcome.OutOfRange) {
         Label16->SetVisible(true);
     }
@@ -82,6 +104,14 @@ void TSorvane::N1Click(platform::TComponent* /*Sender*/) {
         Label9, Label10, Label11, Label12, Label13, Label14, Label15};
     for (std::size_t i = 0; i < results.size(); ++i) {
         results[i]->SetCaption(QString::fromStdString(texts[i]));
+    }
+    if (outcome.OutOfRange) {
+        reportFailure(Report::Outcome::OutOfRange);
+    } else {
+        // In range means it fitted single precision.
+        response_->Report(
+            Report{Report::Outcome::Calculated,
+                   sorvane::ui::Design{resistance.toFloat().value_or(0.0F), outcome.values}, text});
     }
 }
 

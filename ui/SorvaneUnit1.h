@@ -18,6 +18,11 @@
 // separator at start-up and again on every announced change, and both
 // conversions use the current one.
 //
+// Each press also reports its outcome (calculated, out of range, not a number,
+// overflow) to the response window's link, which the schematic's context menu,
+// its double-click and Ctrl+R reach (ui/ResponseLink.h); the link adds no
+// control to the window.
+//
 // The window itself is data: resources/Sorvane.design, compiled into the
 // program file, is read by TForm. The constructor binds the handlers by the
 // names the design uses and then finds every control by name, so a design and
@@ -36,6 +41,10 @@ class TLabel;
 class TMainMenu;
 class TMenuItem;
 } // namespace platform
+
+namespace sorvane::ui {
+class ResponseLink;
+}
 
 namespace ui {
 
@@ -90,8 +99,13 @@ public:
     // "Output from program"
     void N2Click(platform::TComponent* Sender);
 
+    // The frequency-response window's way in; owned by the window.
+    sorvane::ui::ResponseLink* Response() const { return response_; }
+
 private:
     void FindComponents();
+
+    sorvane::ui::ResponseLink* response_ = nullptr;
 };
 
 // The one instance, created by the entry point.

@@ -20,6 +20,9 @@ for program in sorvane sorvane-calc; do
     [ -x "$prefix/bin/$program" ] || problem "bin/$program is not installed"
 done
 
+# The response window's module, where the program looks: <libdir>/sorvane.
+find "$prefix" -path '*/lib*/sorvane/libsorvane-response.so' | grep -q . ||
+    problem "libsorvane-response.so is not installed in <libdir>/sorvane"
 desktop=$prefix/share/applications/$app.desktop
 metainfo=$prefix/share/metainfo/$app.metainfo.xml
 [ -f "$desktop" ] || problem "no desktop entry $desktop"

@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
+#include "response/QuantityField.h"
+
+#include "analysis/Quantity.h"
+
+namespace sorvane::response {
+
+QuantityField::QuantityField(const QString& text, char separator, bool emptyMeansNone,
+                             QWidget* parent)
+    : QLineEdit(text, parent), separator_(separator), emptyMeansNone_(emptyMeansNone) {
+    connect(this, &QLineEdit::textEdited, this, [this] {
+        Read();
+        if (valid_) {
+            emit valueEdited(value_);
+        }
+    });
+    Read();
+}
+
+void QuantityField::Read() {
+    const QString trimmed = text().trimmed();
+    if (trimmed.isEmpty()) {
+        valid_ = emptyMeansNone_;
+        value_.reset();
+    } else {
+        const std::optional<double> parsed =
+            analysis::ParseQuantity(trimmed.toStdString(), separator_);
+        valid_ = parsed && *parsed >= 0.0;
+        value_ = valid_ ? parsed : std::nullopt;
+    }
+    // The mark is the frame colour and the tool tip, so it is seen and read
+    // without a word of the text changing.
+    setStyleSheet(valid_ ? QString()
+                         : QStringLiteral("QLineEdit { border: 2px solid #d02020; "
+                                          "background: #fff0f0; }"));
+    const QChar point = QChar::fromLatin1(separator_);
+    setToolTip(valid_ ? QString()
+                      : QStringLiteral("Not a value: write e.g. 4k7, 4") + point +
+                            QStringLiteral("7k, 2") + point + QStringLiteral("2 nF or 1e3"));
+    setProperty("invalid", !valid_);
+}
+
+} // namespace sorvane::response

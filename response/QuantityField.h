@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
+#pragma once
+
+#include <QLineEdit>
+
+#include <optional>
+
+namespace sorvane::response {
+
+// An input field for an engineering value (4k7, 2.2 nF, 100p, 1e3). Every
+// keystroke is read with analysis::ParseQuantity; a text it cannot read, or a
+// negative value, is marked at once and never handed on. An empty field may
+// stand for "none" where the quantity allows it (an open load).
+class QuantityField : public QLineEdit {
+    Q_OBJECT
+
+public:
+    QuantityField(const QString& text, char separator, bool emptyMeansNone, QWidget* parent);
+
+    // The value the text stands for; none while it is empty or unreadable.
+    std::optional<double> value() const { return value_; }
+    bool isValid() const { return valid_; }
+
+signals:
+    // A valid text changed the value (none: the field was emptied where
+    // empty is allowed).
+    void valueEdited(std::optional<double> value);
+
+private:
+    void Read();
+
+    char separator_;
+    bool emptyMeansNone_;
+    bool valid_ = true;
+    std::optional<double> value_;
+};
+
+} // namespace sorvane::response

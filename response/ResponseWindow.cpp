@@ -1,0 +1,601 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
+#include "response/ResponseWindow.h"
+
+#include "analysis/Export.h"
+#include "analysis/Response.h"
+#include "analysis/Summary.h"
+#include "response/AtomicSave.h"
+#include "response/BodePlot.h"
+#include "response/NumberText.h"
+#include "response/QuantityField.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QImageWriter>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QShortcut>
+#include <QSlider>
+#include <QSvgGenerator>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <array>
+
+namespace sorvane::response {
+
+namespace {
+
+constexpr std::array<int, 5> kFamilyPercents = {0, 25, 50, 75, 100};
+// Cool for the knob turned down, warm for turned up; the current setting in
+// near-black over them all.
+const std::array<QColor, 5> kFamilyColors = {QColor(0x45, 0x75, 0xb4), QColor(0x91, 0xbf, 0xdb),
+                                             QColor(0x9a, 0x9a, 0x9a), QColor(0xfc, 0x8d, 0x59),
+                                             QColor(0xd7, 0x30, 0x27)};
+const QColor kCurrentColor(0x10, 0x10, 0x10);
+const QColor kStandardColor(0x1a, 0x98, 0x50);
+
+struct TaperChoice {
+    const char* name;
+    double midShare;
+};
+constexpr std::array<TaperChoice, 5> kTapers = {{{"Linear", 0.5},
+                                                 {"Log 10 %", 0.10},
+                                                 {"Log 15 %", 0.15},
+                                                 {"Log 20 %", 0.20},
+                                                 {"Log 30 %", 0.30}}};
+
+constexpr std::array<analysis::Series, 6> kSeries = {analysis::Series::E6,  analysis::Series::E12,
+                                                     analysis::Series::E24, analysis::Series::E48,
+                                                     analysis::Series::E96, analysis::Series::E192};
+
+QComboBox* SeriesBox(analysis::Series chosen, const QString& accessibleName, QWidget* parent) {
+    auto* box = new QComboBox(parent);
+    for (const analysis::Series series : kSeries) {
+        box->addItem(QString::fromUtf8(analysis::SeriesName(series).data(),
+                                       static_cast<qsizetype>(analysis::SeriesName(series).size())),
+                     static_cast<int>(series));
+        if (series == chosen) {
+            box->setCurrentIndex(box->count() - 1);
+        }
+    }
+    box->setAccessibleName(accessibleName);
+    return box;
+}
+
+QLabel* PlainLabel(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+} // namespace
+
+ResponseWindow::ResponseWindow(ui::ResponseHost& host, QWidget* owner)
+    : QWidget(owner, Qt::Window), host_(host), separator_(host.DecimalSeparator()) {
+    setObjectName(QStringLiteral("ResponseWindow"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    conditions_.sourceOhms = 100.0;
+    conditions_.loadOhms = 1.0e6;
+    conditions_.loadFarads = 100.0e-12;
+    conditions_.taper = analysis::Taper::Log();
+    BuildControls();
+    resize(1120, 720);
+
+    // The owner closing takes this window with it; closing this one alone
+    // leaves the program running (the main window decides when it ends).
+    owner->installEventFilter(this);
+    auto* escape = new QShortcut(QKeySequence::Cancel, this);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
+
+    const QPointer<ResponseWindow> self(this);
+    host_.AddListener([self](const ui::CalculationReport& report) {
+        if (self) {
+            self->OnReport(report);
+        }
+    });
+    SetDesign(host_.CurrentDesign());
+    if (!design_) {
+        status_->setText(QStringLiteral("No design yet: type the resistance of R1 and R3 in the "
+                                        "main window and choose Calculate!"));
+        status_->show();
+    }
+}
+
+void ResponseWindow::BuildControls() {
+    status_ = PlainLabel(QString(), this);
+    status_->setObjectName(QStringLiteral("status"));
+    status_->setAccessibleName(QStringLiteral("Status"));
+    status_->setWordWrap(true);
+    status_->setStyleSheet(
+        QStringLiteral("QLabel { background: #fff4d6; border: 1px solid #e0b040; padding: 4px; }"));
+    status_->hide();
+
+    plot_ = new BodePlot(this);
+    plot_->setObjectName(QStringLiteral("plot"));
+
+    auto* left = new QVBoxLayout();
+    left->addWidget(status_);
+    left->addWidget(plot_, 1);
+
+    auto* tabs = new QTabWidget(this);
+    tabs->addTab(BuildFigures(), QStringLiteral("&Figures"));
+    tabs->addTab(BuildStandardValues(), QStringLiteral("&Standard values"));
+
+    auto* right = new QVBoxLayout();
+    right->addWidget(BuildKnobs());
+    right->addWidget(BuildConditions());
+    right->addWidget(tabs, 1);
+    right->addWidget(BuildExports());
+
+    auto* rightPanel = new QWidget(this);
+    rightPanel->setLayout(right);
+    rightPanel->setFixedWidth(380);
+    right->setContentsMargins(0, 0, 0, 0);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(left, 1);
+    layout->addWidget(rightPanel);
+}
+
+QWidget* ResponseWindow::BuildKnobs() {
+    auto* box = new QGroupBox(QStringLiteral("Knobs"), this);
+    auto* form = new QFormLayout(box);
+    const auto makeSlider = [&](const QString& caption, Knob knob, QSlider*& slider,
+                                QLabel*& text) {
+        slider = new QSlider(Qt::Horizontal, box);
+        slider->setRange(0, 100);
+        slider->setValue(50);
+        slider->setSingleStep(1);
+        slider->setPageStep(10);
+        slider->setTickInterval(25);
+        slider->setTickPosition(QSlider::TicksBelow);
+        slider->setAccessibleName(caption.mid(caption.indexOf(u'&') + 1));
+        text = PlainLabel(QStringLiteral("50 %"), box);
+        text->setMinimumWidth(40);
+        auto* row = new QHBoxLayout();
+        row->addWidget(slider, 1);
+        row->addWidget(text);
+        auto* label = new QLabel(caption, box);
+        label->setBuddy(slider);
+        form->addRow(label, row);
+        connect(slider, &QSlider::valueChanged, this, [this, knob] { KnobMoved(knob); });
+    };
+    makeSlider(QStringLiteral("&Treble"), Knob::Treble, treble_, trebleText_);
+    makeSlider(QStringLiteral("&Bass"), Knob::Bass, bass_, bassText_);
+    treble_->setObjectName(QStringLiteral("treble"));
+    bass_->setObjectName(QStringLiteral("bass"));
+
+    taper_ = new QComboBox(box);
+    taper_->setObjectName(QStringLiteral("taper"));
+    taper_->setAccessibleName(QStringLiteral("Pot taper"));
+    for (const TaperChoice& choice : kTapers) {
+        taper_->addItem(QString::fromLatin1(choice.name));
+    }
+    taper_->setCurrentIndex(1);
+    auto* taperLabel = new QLabel(QStringLiteral("Ta&per"), box);
+    taperLabel->setBuddy(taper_);
+    form->addRow(taperLabel, taper_);
+    connect(taper_, &QComboBox::currentIndexChanged, this, [this](int index) {
+        conditions_.taper = analysis::Taper(kTapers.at(static_cast<std::size_t>(index)).midShare);
+        ConditionsChanged();
+    });
+    return box;
+}
+
+QWidget* ResponseWindow::BuildConditions() {
+    auto* box = new QGroupBox(QStringLiteral("Source and load"), this);
+    auto* form = new QFormLayout(box);
+    const auto makeField = [&](const char* name, const QString& caption, const QString& text,
+                               bool emptyMeansNone, QuantityField*& field) {
+        field = new QuantityField(text, separator_, emptyMeansNone, box);
+        field->setObjectName(QString::fromLatin1(name));
+        QString plain = caption;
+        field->setAccessibleName(plain.remove(u'&'));
+        auto* label = new QLabel(caption, box);
+        label->setBuddy(field);
+        form->addRow(label, field);
+        connect(field, &QuantityField::valueEdited, this, [this] { ConditionsChanged(); });
+    };
+    const QChar point = QChar::fromLatin1(separator_);
+    makeField("source", QStringLiteral("Source &resistance"), QStringLiteral("100"), false,
+              source_);
+    makeField("load", QStringLiteral("&Load resistance"), QStringLiteral("1M"), true, load_);
+    makeField("loadCapacitance", QStringLiteral("Load &capacitance"), QStringLiteral("100p"), false,
+              loadCapacitance_);
+    load_->setPlaceholderText(QStringLiteral("open"));
+    source_->setPlaceholderText(QStringLiteral("e.g. 600, 4k7, 2") + point + QStringLiteral("2k"));
+    return box;
+}
+
+QWidget* ResponseWindow::BuildFigures() {
+    auto* page = new QWidget(this);
+    auto* layout = new QVBoxLayout(page);
+    auto* form = new QFormLayout();
+    const auto addFigure = [&](const char* name, const QString& caption) {
+        QLabel* value = PlainLabel(QString(), page);
+        value->setObjectName(QString::fromLatin1(name));
+        value->setAccessibleName(caption);
+        value->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        value->setFocusPolicy(Qt::TabFocus);
+        form->addRow(PlainLabel(caption, page), value);
+        figures_[QString::fromLatin1(name)] = value;
+    };
+    addFigure("lossAt1kHz", QStringLiteral("Loss at 1 kHz, knobs at centre"));
+    addFigure("bassBoost", QStringLiteral("Bass boost at 100 Hz"));
+    addFigure("bassCut", QStringLiteral("Bass cut at 100 Hz"));
+    addFigure("trebleBoost", QStringLiteral("Treble boost at 10 kHz"));
+    addFigure("trebleCut", QStringLiteral("Treble cut at 10 kHz"));
+    addFigure("centreSpread", QStringLiteral("Spread of the centre curve"));
+    addFigure("minInputImpedance", QStringLiteral("Lowest input impedance"));
+    addFigure("maxOutputImpedance", QStringLiteral("Highest output impedance"));
+    layout->addLayout(form);
+    advice_ = PlainLabel(QString(), page);
+    advice_->setObjectName(QStringLiteral("advice"));
+    advice_->setAccessibleName(QStringLiteral("Advice"));
+    advice_->setWordWrap(true);
+    advice_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    layout->addWidget(advice_, 1);
+    return page;
+}
+
+QWidget* ResponseWindow::BuildStandardValues() {
+    auto* page = new QWidget(this);
+    auto* layout = new QVBoxLayout(page);
+    auto* seriesRow = new QHBoxLayout();
+    resistorSeries_ =
+        SeriesBox(analysis::kDefaultResistorSeries, QStringLiteral("Resistor series"), page);
+    capacitorSeries_ =
+        SeriesBox(analysis::kDefaultCapacitorSeries, QStringLiteral("Capacitor series"), page);
+    resistorSeries_->setObjectName(QStringLiteral("resistorSeries"));
+    capacitorSeries_->setObjectName(QStringLiteral("capacitorSeries"));
+    auto* resistorLabel = new QLabel(QStringLiteral("Resist&ors"), page);
+    resistorLabel->setBuddy(resistorSeries_);
+    auto* capacitorLabel = new QLabel(QStringLiteral("Capac&itors"), page);
+    capacitorLabel->setBuddy(capacitorSeries_);
+    seriesRow->addWidget(resistorLabel);
+    seriesRow->addWidget(resistorSeries_);
+    seriesRow->addSpacing(12);
+    seriesRow->addWidget(capacitorLabel);
+    seriesRow->addWidget(capacitorSeries_);
+    seriesRow->addStretch(1);
+    layout->addLayout(seriesRow);
+    connect(resistorSeries_, &QComboBox::currentIndexChanged, this, [this] { SeriesChanged(); });
+    connect(capacitorSeries_, &QComboBox::currentIndexChanged, this, [this] { SeriesChanged(); });
+
+    table_ = new QTableWidget(0, 3, page);
+    table_->setObjectName(QStringLiteral("standardValues"));
+    table_->setAccessibleName(QStringLiteral("Standard values"));
+    table_->setHorizontalHeaderLabels(
+        {QStringLiteral("Part"), QStringLiteral("Calculated"), QStringLiteral("Standard")});
+    table_->verticalHeader()->hide();
+    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    layout->addWidget(table_, 1);
+
+    worstChange_ = PlainLabel(QString(), page);
+    worstChange_->setObjectName(QStringLiteral("worstChange"));
+    worstChange_->setAccessibleName(QStringLiteral("Worst change with standard values"));
+    layout->addWidget(worstChange_);
+
+    drawStandard_ = new QCheckBox(QStringLiteral("&Draw the response with standard values"), page);
+    drawStandard_->setObjectName(QStringLiteral("drawStandard"));
+    layout->addWidget(drawStandard_);
+    connect(drawStandard_, &QCheckBox::toggled, this, [this] { UpdatePlot(); });
+    return page;
+}
+
+QWidget* ResponseWindow::BuildExports() {
+    auto* row = new QWidget(this);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    netlistButton_ = new QPushButton(QStringLiteral("SPICE &netlist\u2026"), row);
+    partsButton_ = new QPushButton(QStringLiteral("P&arts list\u2026"), row);
+    plotButton_ = new QPushButton(QStringLiteral("Save &plot\u2026"), row);
+    for (QPushButton* button : {netlistButton_, partsButton_, plotButton_}) {
+        layout->addWidget(button);
+    }
+    connect(netlistButton_, &QPushButton::clicked, this, [this] { AskAndExportNetlist(); });
+    connect(partsButton_, &QPushButton::clicked, this, [this] { AskAndExportPartsList(); });
+    connect(plotButton_, &QPushButton::clicked, this, [this] { AskAndSavePlot(); });
+    return row;
+}
+
+bool ResponseWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parent() && event->type() == QEvent::Hide) {
+        close();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ResponseWindow::OnReport(const ui::CalculationReport& report) {
+    using Outcome = ui::CalculationReport::Outcome;
+    if (report.outcome == Outcome::Calculated && report.design) {
+        status_->hide();
+        SetDesign(report.design);
+        return;
+    }
+    const QString input = QString::fromStdString(report.inputText);
+    QString why;
+    switch (report.outcome) {
+    case Outcome::OutOfRange:
+        why = QStringLiteral("%1 kOhm is outside the range the calculation accepts").arg(input);
+        break;
+    case Outcome::Invalid:
+        why = QStringLiteral("\"%1\" is not a number").arg(input);
+        break;
+    case Outcome::Overflow:
+        why = QStringLiteral("%1 is too large a number").arg(input);
+        break;
+    case Outcome::Calculated:
+        break;
+    }
+    const QString still =
+        design_ ? QStringLiteral("still showing the last valid design, R1 = R3 = %1 kOhm.")
+                      .arg(PotText(design_->potKiloOhms, separator_))
+                : QStringLiteral("no valid design yet.");
+    status_->setText(why + QStringLiteral(": ") + still);
+    status_->show();
+}
+
+void ResponseWindow::SetDesign(const std::optional<ui::Design>& design) {
+    design_ = design;
+    familyKey_.reset();
+    if (design_) {
+        network_ = analysis::Network::FromDesign(design_->potKiloOhms, design_->values);
+    }
+    for (QPushButton* button : {netlistButton_, partsButton_, plotButton_}) {
+        button->setEnabled(design_.has_value());
+    }
+    UpdateTitle();
+    UpdateStandardValues();
+    UpdateFigures();
+    UpdatePlot();
+}
+
+void ResponseWindow::KnobMoved(Knob knob) {
+    lastMoved_ = knob;
+    conditions_.treblePercent = treble_->value();
+    conditions_.bassPercent = bass_->value();
+    trebleText_->setText(QStringLiteral("%1 %").arg(treble_->value()));
+    bassText_->setText(QStringLiteral("%1 %").arg(bass_->value()));
+    // The standard values do not depend on the knobs: their worst change is
+    // taken over fixed settings.
+    UpdateFigures();
+    UpdatePlot();
+}
+
+void ResponseWindow::ConditionsChanged() {
+    if (source_->isValid()) {
+        conditions_.sourceOhms = source_->value().value_or(0.0);
+    }
+    if (load_->isValid()) {
+        conditions_.loadOhms = load_->value();
+    }
+    if (loadCapacitance_->isValid()) {
+        conditions_.loadFarads = loadCapacitance_->value().value_or(0.0);
+    }
+    UpdateStandardValues();
+    UpdateFigures();
+    UpdatePlot();
+}
+
+void ResponseWindow::SeriesChanged() {
+    UpdateStandardValues();
+    UpdatePlot();
+}
+
+void ResponseWindow::UpdateTitle() {
+    setWindowTitle(design_ ? QStringLiteral("Frequency response - R1 = R3 = %1 kOhm")
+                                 .arg(PotText(design_->potKiloOhms, separator_))
+                           : QStringLiteral("Frequency response - no design yet"));
+}
+
+void ResponseWindow::UpdatePlot() {
+    std::vector<BodePlot::Curve> curves;
+    if (design_) {
+        const bool treble = lastMoved_ == Knob::Treble;
+        for (std::size_t i = 0; i < kFamilyPercents.size(); ++i) {
+            analysis::Conditions family = conditions_;
+            (treble ? family.treblePercent : family.bassPercent) = kFamilyPercents[i];
+            curves.push_back({QStringLiteral("%1 %2 %")
+                                  .arg(treble ? QStringLiteral("Treble") : QStringLiteral("Bass"))
+                                  .arg(kFamilyPercents[i]),
+                              BodePlot::Emphasis::Family, kFamilyColors[i],
+                              analysis::Response(network_, family).sweep()});
+        }
+        curves.push_back({QStringLiteral("Set: treble %1 %, bass %2 %")
+                              .arg(treble_->value())
+                              .arg(bass_->value()),
+                          BodePlot::Emphasis::Current, kCurrentColor,
+                          analysis::Response(network_, conditions_).sweep()});
+        if (drawStandard_->isChecked() && choice_) {
+            curves.push_back({QStringLiteral("Set, standard values"), BodePlot::Emphasis::Standard,
+                              kStandardColor,
+                              analysis::Response(choice_->network, conditions_).sweep()});
+        }
+    }
+    plot_->SetCurves(curves);
+}
+
+void ResponseWindow::SetFigure(const char* name, const QString& text, double value) {
+    QLabel* label = figures_.at(QString::fromLatin1(name));
+    label->setText(text);
+    // The number itself, for whoever reads the window without parsing text.
+    label->setProperty("value", value);
+}
+
+void ResponseWindow::UpdateFigures() {
+    if (!design_) {
+        for (const auto& [name, label] : figures_) {
+            label->clear();
+            label->setProperty("value", QVariant());
+        }
+        advice_->clear();
+        return;
+    }
+    const analysis::Summary summary = analysis::Summarize(network_, conditions_);
+    const char point = separator_;
+    QString loss = DecibelText(summary.lossAt1kHzDb, point);
+    loss.remove(0, 1); // a loss is written without a sign
+    SetFigure("lossAt1kHz", loss, summary.lossAt1kHzDb);
+    SetFigure("bassBoost", DecibelText(summary.bassBoostDb, point), summary.bassBoostDb);
+    SetFigure("bassCut", DecibelText(summary.bassCutDb, point), summary.bassCutDb);
+    SetFigure("trebleBoost", DecibelText(summary.trebleBoostDb, point), summary.trebleBoostDb);
+    SetFigure("trebleCut", DecibelText(summary.trebleCutDb, point), summary.trebleCutDb);
+    QString spread = DecibelText(summary.centreSpreadDb, point);
+    spread.remove(0, 1);
+    SetFigure("centreSpread", spread, summary.centreSpreadDb);
+    SetFigure("minInputImpedance",
+              QuantityText(summary.minInputImpedanceOhms, "\u03a9", point) +
+                  QStringLiteral(" at ") + QuantityText(summary.minInputImpedanceHz, "Hz", point),
+              summary.minInputImpedanceOhms);
+    SetFigure("maxOutputImpedance",
+              QuantityText(summary.maxOutputImpedanceOhms, "\u03a9", point) +
+                  QStringLiteral(" at ") + QuantityText(summary.maxOutputImpedanceHz, "Hz", point),
+              summary.maxOutputImpedanceOhms);
+    QStringList advice;
+    for (const std::string& sentence : summary.advice) {
+        advice.append(QString::fromStdString(sentence));
+    }
+    advice_->setText(advice.isEmpty()
+                         ? QStringLiteral("Nothing in these figures calls for a change.")
+                         : advice.join(u'\n'));
+}
+
+void ResponseWindow::UpdateStandardValues() {
+    table_->setRowCount(0);
+    worstChange_->clear();
+    choice_.reset();
+    if (!design_) {
+        return;
+    }
+    const auto series = [](const QComboBox* box) {
+        return static_cast<analysis::Series>(box->currentData().toInt());
+    };
+    choice_ = analysis::ChooseStandardValues(network_, conditions_, series(resistorSeries_),
+                                             series(capacitorSeries_));
+    table_->setRowCount(static_cast<int>(choice_->parts.size()));
+    int row = 0;
+    for (const analysis::StandardPart& part : choice_->parts) {
+        const char* unit = part.isCapacitor ? "F" : "\u03a9";
+        const std::string_view seriesName = analysis::SeriesName(part.series);
+        const QString standard =
+            QuantityText(part.standard, unit, separator_) + QStringLiteral(" (") +
+            QString::fromUtf8(seriesName.data(), static_cast<qsizetype>(seriesName.size())) +
+            QStringLiteral(")");
+        table_->setItem(row, 0, new QTableWidgetItem(QString::fromStdString(part.designator)));
+        table_->setItem(row, 1,
+                        new QTableWidgetItem(QuantityText(part.calculated, unit, separator_, 4)));
+        table_->setItem(row, 2, new QTableWidgetItem(standard));
+        ++row;
+    }
+    QString worst = DecibelText(choice_->worstChangeDb, separator_, 2);
+    worst.remove(0, 1);
+    worstChange_->setText(QStringLiteral("Worst change of the response: %1").arg(worst));
+    worstChange_->setProperty("value", choice_->worstChangeDb);
+}
+
+bool ResponseWindow::ReportSaveFailure(const QString& path, const std::optional<QString>& error) {
+    if (!error) {
+        return true;
+    }
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Export failed"),
+                    QStringLiteral("%1 could not be written: %2").arg(path, *error),
+                    QMessageBox::Ok, this);
+    // The path and the system's words are shown as they are, never as markup.
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+    return false;
+}
+
+bool ResponseWindow::Export(const QString& path, const QByteArray& content) {
+    return ReportSaveFailure(path, SaveAtomically(path, [&](QIODevice& device) {
+                                 return device.write(content) == content.size();
+                             }));
+}
+
+bool ResponseWindow::exportNetlist(const QString& path) {
+    if (!design_) {
+        return false;
+    }
+    return Export(path, QByteArray::fromStdString(analysis::SpiceNetlist(network_, conditions_)));
+}
+
+bool ResponseWindow::exportPartsList(const QString& path) {
+    if (!design_ || !choice_) {
+        return false;
+    }
+    return Export(path, QByteArray::fromStdString(analysis::PartsListCsv(*choice_, conditions_)));
+}
+
+bool ResponseWindow::savePlot(const QString& path) {
+    if (!design_) {
+        return false;
+    }
+    const bool svg = path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive);
+    return ReportSaveFailure(path, SaveAtomically(path, [&](QIODevice& device) {
+                                 if (svg) {
+                                     QSvgGenerator generator;
+                                     generator.setOutputDevice(&device);
+                                     generator.setSize(plot_->size());
+                                     generator.setViewBox(plot_->rect());
+                                     generator.setTitle(windowTitle());
+                                     QPainter painter;
+                                     if (!painter.begin(&generator)) {
+                                         return false;
+                                     }
+                                     plot_->render(&painter);
+                                     return painter.end();
+                                 }
+                                 QImageWriter writer(&device, "png");
+                                 return writer.write(plot_->grab().toImage());
+                             }));
+}
+
+void ResponseWindow::AskAndExportNetlist() {
+    const QString path = QFileDialog::getSaveFileName(
+        this, QStringLiteral("Export SPICE netlist"), QStringLiteral("tone-control.cir"),
+        QStringLiteral("SPICE netlist (*.cir *.sp *.net);;All files (*)"));
+    if (!path.isEmpty()) {
+        exportNetlist(path);
+    }
+}
+
+void ResponseWindow::AskAndExportPartsList() {
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Export parts list"),
+                                                      QStringLiteral("tone-control-parts.csv"),
+                                                      QStringLiteral("CSV (*.csv);;All files (*)"));
+    if (!path.isEmpty()) {
+        exportPartsList(path);
+    }
+}
+
+void ResponseWindow::AskAndSavePlot() {
+    QString filter;
+    QString path = QFileDialog::getSaveFileName(
+        this, QStringLiteral("Save plot"), QStringLiteral("frequency-response.png"),
+        QStringLiteral("PNG image (*.png);;SVG drawing (*.svg)"), &filter);
+    if (path.isEmpty()) {
+        return;
+    }
+    const bool svgChosen = filter.contains(QStringLiteral("svg"));
+    if (svgChosen && !path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
+        path += QStringLiteral(".svg");
+    }
+    savePlot(path);
+}
+
+} // namespace sorvane::response

@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
+#pragma once
+
+// Reaches the frequency-response window the way a user does (context menu of
+// the schematic, double-click on it, Ctrl+R) and finds its parts by the
+// object names it gives them.
+
+#include "../ui/WindowFixture.h"
+
+#include "platform/TImage.h"
+#include "ui/ResponseLink.h"
+
+#include <QContextMenuEvent>
+#include <QMenu>
+
+// The point of the client area at the centre of the schematic, and the
+// widget a user's click there reaches first (a bevel lies over the picture).
+inline QPoint SchematicCentre(const ui::TSorvane& window) {
+    return window.Image1->Widget()->geometry().center();
+}
+inline QWidget* WidgetUnderSchematicCentre(const ui::TSorvane& window) {
+    QWidget* area = window.ClientArea();
+    QWidget* child = area->childAt(SchematicCentre(window));
+    return child != nullptr ? child : area;
+}
+
+inline QWidget* FindResponseWindow(const ui::TSorvane& window) {
+    return window.findChild<QWidget*>(QStringLiteral("ResponseWindow"), Qt::FindDirectChildrenOnly);
+}
+
+// Right-click on the schematic; returns the menu that opened, if any.
+inline QMenu* RightClickSchematic(ui::TSorvane& window) {
+    QWidget* target = WidgetUnderSchematicCentre(window);
+    const QPoint local = target->mapFrom(window.ClientArea(), SchematicCentre(window));
+    QContextMenuEvent event(QContextMenuEvent::Mouse, local, target->mapToGlobal(local));
+    QApplication::sendEvent(target, &event);
+    QMenu* menu = window.Response()->ContextMenu();
+    return menu->isVisible() ? menu : nullptr;
+}
+
+// Opens the response window through the context menu's first item, chosen
+// with the keyboard.
+inline QWidget* OpenResponseFromMenu(ui::TSorvane& window) {
+    QMenu* menu = RightClickSchematic(window);
+    if (menu == nullptr) {
+        return nullptr;
+    }
+    QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Return);
+    QWidget* response = FindResponseWindow(window);
+    if (response != nullptr) {
+        (void)QTest::qWaitForWindowExposed(response);
+    }
+    return response;
+}

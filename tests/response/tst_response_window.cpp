@@ -1,0 +1,447 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
+
+// The frequency-response window as a user reaches and uses it from the main
+// window: opening it, following calculations, the knobs, and the exports.
+
+#include "ResponseFixture.h"
+
+#include "analysis/Response.h"
+#include "analysis/Summary.h"
+#include "core/DecimalConversion.h"
+#include "core/ElementCalculation.h"
+#include "platform/TApplication.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QProcess>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+namespace {
+
+using sorvane::analysis::Conditions;
+using sorvane::analysis::Network;
+
+// The design the calculation makes of a typed pot resistance.
+Network DesignFor(const char* kiloOhms) {
+    const core::Extended resistance = core::ParseDecimal(kiloOhms);
+    return Network::FromDesign(resistance.toFloat().value(),
+                               core::CalculateElements(resistance).values);
+}
+
+// What the window starts with: a log pot (10 % at centre), 100 ohm source,
+// 1 Mohm load with 100 pF; the knobs as given.
+Conditions StartConditions(double treble, double bass) {
+    Conditions conditions;
+    conditions.treblePercent = treble;
+    conditions.bassPercent = bass;
+    conditions.taper = sorvane::analysis::Taper(0.10);
+    conditions.sourceOhms = 100;
+    conditions.loadOhms = 1e6;
+    conditions.loadFarads = 100e-12;
+    return conditions;
+}
+
+// The curve of the knobs as set, in the magnitude pane.
+QList<QPointF> CurrentCurve(const QWidget& response) {
+    const QList<QChartView*> views = response.findChildren<QChartView*>();
+    if (views.isEmpty()) {
+        return {};
+    }
+    for (QAbstractSeries* series : views.front()->chart()->series()) {
+        if (series->name().startsWith(QStringLiteral("Set:"))) {
+            return static_cast<QLineSeries*>(series)->points();
+        }
+    }
+    return {};
+}
+
+double Figure(const QWidget& response, const char* name) {
+    const auto* label = response.findChild<QLabel*>(QString::fromLatin1(name));
+    return label != nullptr ? label->property("value").toDouble() : qQNaN();
+}
+
+// A click on the main window: the offscreen platform moves the keyboard only
+// when told, and the main window's Alt+C belongs to it alone.
+void BackToMainWindow(ui::TSorvane& window) {
+    window.activateWindow();
+    QApplication::setActiveWindow(&window);
+}
+
+std::unique_ptr<ui::TSorvane> WindowWithDesign(const QString& input) {
+    std::unique_ptr<ui::TSorvane> window = OpenWindow();
+    if (window) {
+        Type(*window, input);
+        PressAltC(*window);
+    }
+    return window;
+}
+
+// A minimal RFC 4180 reader: quoted fields with doubled quotes, CRLF rows.
+QList<QStringList> ReadCsv(const QString& text) {
+    QList<QStringList> rows;
+    QStringList row;
+    QString field;
+    bool quoted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (quoted) {
+            if (c == u'"' && i + 1 < text.size() && text[i + 1] == u'"') {
+                field += u'"';
+                ++i;
+            } else if (c == u'"') {
+                quoted = false;
+            } else {
+                field += c;
+            }
+        } else if (c == u'"') {
+            quoted = true;
+        } else if (c == u',') {
+            row.append(field);
+            field.clear();
+        } else if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
+            row.append(field);
+            rows.append(row);
+            row.clear();
+            field.clear();
+            ++i;
+        } else {
+            field += c;
+        }
+    }
+    if (quoted) {
+        return {}; // an unclosed quote: not CSV
+    }
+    return rows;
+}
+
+} // namespace
+
+class ResponseWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        sorvane::ui::ResponseLink::SetModuleDirectories(
+            {QStringLiteral(SORVANE_RESPONSE_MODULE_DIR)});
+    }
+
+    void theContextMenusFirstItemOpensTheWindow_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("calculate");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("after_calculating")
+            << "47" << true << "Frequency response - R1 = R3 = 47 kOhm";
+        QTest::newRow("typed_not_calculated")
+            << "4.7" << false << "Frequency response - R1 = R3 = 4.7 kOhm";
+        QTest::newRow("nothing_valid_typed")
+            << "4x7" << false << "Frequency response - no design yet";
+        QTest::newRow("out_of_range_typed")
+            << "0.05" << false << "Frequency response - no design yet";
+    }
+    void theContextMenusFirstItemOpensTheWindow() {
+        QFETCH(QString, typed);
+        QFETCH(bool, calculate);
+        QFETCH(QString, title);
+        const std::unique_ptr<ui::TSorvane> window = OpenWindow();
+        QVERIFY(window);
+        Type(*window, typed);
+        if (calculate) {
+            PressAltC(*window);
+        }
+        QMenu* menu = RightClickSchematic(*window);
+        QVERIFY(menu != nullptr);
+        QCOMPARE(menu->actions().first()->text().remove(u'&'),
+                 QStringLiteral("Frequency response\u2026"));
+        QCOMPARE(menu->actions().first()->shortcut(), QKeySequence(QStringLiteral("Ctrl+R")));
+        menu->close();
+        QWidget* response = OpenResponseFromMenu(*window);
+        QVERIFY(response != nullptr);
+        QVERIFY(response->isWindow());
+        QCOMPARE(response->windowTitle(), title);
+        const auto* status = response->findChild<QLabel*>(QStringLiteral("status"));
+        QCOMPARE(status->isVisible(), title.endsWith(QStringLiteral("no design yet")));
+    }
+
+    void aDoubleClickOnTheSchematicOpensTheWindow() {
+        const std::unique_ptr<ui::TSorvane> window = WindowWithDesign(QStringLiteral("47"));
+        QVERIFY(window);
+        QWidget* target = WidgetUnderSchematicCentre(*window);
+        QTest::mouseDClick(target, Qt::LeftButton, Qt::NoModifier,
+                           target->mapFrom(window->ClientArea(), SchematicCentre(*window)));
+        QWidget* response = FindResponseWindow(*window);
+        QVERIFY(response != nullptr);
+        QVERIFY(response->isVisible());
+    }
+
+    void openingAgainRaisesTheOneWindowAndClosingItLeavesTheMainWindow() {
+        const std::unique_ptr<ui::TSorvane> window = WindowWithDesign(QStringLiteral("47"));
+        QVERIFY(window);
+        QTest::keyClick(window.get(), Qt::Key_R, Qt::ControlModifier);
+        QWidget* first = FindResponseWindow(*window);
+        QVERIFY(first != nullptr);
+        first->close();
+        QVERIFY(window->isVisible());
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QTest::keyClick(window.get(), Qt::Key_R, Qt::ControlModifier);
+        QCOMPARE(window->findChildren<QWidget*>(QStringLiteral("ResponseWindow")).size(), 1);
+        QCOMPARE(FindResponseWindow(*window), first);
+        QVERIFY(first->isVisible());
+        // Closing the main window takes the response window with it.
+        window->close();
+        QVERIFY(!first->isVisible());
+    }
+
+    void movingAKnobChangesTheCurveAndTheFiguresAsTheAnalysisHasThem_data() {
+        QTest::addColumn<QString>("knob");
+        QTest::addColumn<int>("position");
+        QTest::newRow("treble_full_boost") << "treble" << 100;
+        QTest::newRow("treble_full_cut") << "treble" << 0;
+        QTest::newRow("bass_full_boost") << "bass" << 100;
+        QTest::newRow("bass_one_step") << "bass" << 51;
+    }
+    void movingAKnobChangesTheCurveAndTheFiguresAsTheAnalysisHasThem() {
+        QFETCH(QString, knob);
+        QFETCH(int, position);
+        const std::unique_ptr<ui::TSorvane> window = WindowWithDesign(QStringLiteral("47"));
+        QVERIFY(window);
+        QWidget* response = window->Response()->OpenResponseWindow();
+        const QList<QPointF> before = CurrentCurve(*response);
+        QCOMPARE(before.size(), 151);
+        auto* slider = response->findChild<QSlider*>(knob);
+        QVERIFY(slider != nullptr);
+        slider->setFocus();
+        // Keyboard steps, as a user without a mouse moves it.
+        const int steps = position - slider->value();
+        for (int i = 0; i < std::abs(steps); ++i) {
+            QTest::keyClick(slider, steps > 0 ? Qt::Key_Right : Qt::Key_Left);
+        }
+        QCOMPARE(slider->value(), position);
+        const QList<QPointF> after = CurrentCurve(*response);
+        QVERIFY(after != before);
+
+        const bool treble = knob == QStringLiteral("treble");
+        const Network network = DesignFor("47");
+        const Conditions conditions =
+            StartConditions(treble ? position : 50, treble ? 50 : position);
+        const std::vector<sorvane::analysis::ResponsePoint> expected =
+            sorvane::analysis::Response(network, conditions).sweep();
+        QCOMPARE(static_cast<std::size_t>(after.size()), expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            QCOMPARE(after[static_cast<qsizetype>(i)].x(), expected[i].frequencyHz);
+            QCOMPARE(after[static_cast<qsizetype>(i)].y(), expected[i].magnitudeDb);
+        }
+        const sorvane::analysis::Summary summary =
+            sorvane::analysis::Summarize(network, conditions);
+        QCOMPARE(Figure(*response, "lossAt1kHz"), summary.lossAt1kHzDb);
+        QCOMPARE(Figure(*response, "bassBoost"), summary.bassBoostDb);
+        QCOMPARE(Figure(*response, "trebleCut"), summary.trebleCutDb);
+        QCOMPARE(Figure(*response, "centreSpread"), summary.centreSpreadDb);
+        QCOMPARE(Figure(*response, "minInputImpedance"), summary.minInputImpedanceOhms);
+        QCOMPARE(Figure(*response, "maxOutputImpedance"), summary.maxOutputImpedanceOhms);
+    }
+
+    void anInvalidFieldIsMarkedAndNeverApplied() {
+        const std::unique_ptr<ui::TSorvane> window = WindowWithDesign(QStringLiteral("47"));
+        QVERIFY(window);
+        QWidget* response = window->Response()->OpenResponseWindow();
+        auto* load = response->findChild<QLineEdit*>(QStringLiteral("load"));
+        QVERIFY(load != nullptr);
+        const QList<QPointF> before = CurrentCurve(*response);
+        load->setFocus();
+        QTest::keyClick(load, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(load, QStringLiteral("10k"));
+        const QList<QPointF> loaded = CurrentCurve(*response);
+        QVERIFY(loaded != before);
+        QVERIFY(!load->property("invalid").toBool());
+        QTest::keyClicks(load, QStringLiteral("x"));
+        QVERIFY(load->property("invalid").toBool());
+        QCOMPARE(CurrentCurve(*response), loaded);
+    }
+
+    void aNewCalculationRedrawsTheWindow() {
+        const std::unique_ptr<ui::TSorvane> window = WindowWithDesign(QStringLiteral("47"));
+        QVERIFY(window);
+        QWidget* response = OpenResponseFromMenu(*window);
+        QVERIFY(response != nullptr);
+        const QList<QPointF> before = CurrentCurve(*response);
+        BackToMainWindow(*window);
+        Type(*window, QStringLiteral("220"));
+        const ShownBox box = PressAltC(*window);
+        QVERIFY2(!box.shown, qPrintable(box.text));
+
+        QCOMPARE(response->windowTitle(),
+                 QStringLiteral("Frequency response - R1 = R3 = 220 kOhm"));
+        QVERIFY(CurrentCurve(*response) != before);
+        QCOMPARE(
+            Figure(*response, "lossAt1kHz"),
+            sorvane::analysis::Summarize(DesignFor("220"), StartConditions(50, 50)).lossAt1kHzDb);
+    }
+
+    void anInputWithoutADesignLeavesTheLastOneAndSaysSo_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("not_a_number") << "47k"
+                                      << "is not a number";
+        QTest::newRow("out_of_range") << "20000"
+                                      << "outside the range";
+        QTest::newRow("overflow") << "1e39"
+                                  << "too large";
+    }
+    void anInputWithoutADesignLeavesTheLastOneAndSaysSo() {
+        QFETCH(QString, typed);
+        QFETCH(QString, reason);
+        const std::unique_ptr<ui::TSorvane> window = WindowWithDesign(QStringLiteral("47"));
+        QVERIFY(window);
+        QWidget* response = window->Response()->OpenResponseWindow();
+        const QList<QPointF> before = CurrentCurve(*response);
+        BackToMainWindow(*window);
+        Type(*window, typed);
+        PressAltC(*window);
+        QCOMPARE(response->windowTitle(), QStringLiteral("Frequency response - R1 = R3 = 47 kOhm"));
+        QCOMPARE(CurrentCurve(*response), before);
+        const auto* status = response->findChild<QLabel*>(QStringLiteral("status"));
+        QVERIFY(status->isVisible());
+        QVERIFY2(status->text().contains(reason) && status->text().contains(typed) &&
+                     status->text().contains(QStringLiteral("47 kOhm")),
+                 qPrintable(status->text()));
+    }
+
+    void copyResultsGivesCaptionValueAndUnitLines() {
+        const std::unique_ptr<ui::TSorvane> window = WindowWithDesign(QStringLiteral("47"));
+        QVERIFY(window);
+        QMenu* menu = RightClickSchematic(*window);
+        QVERIFY(menu != nullptr);
+        QAction* copy = menu->actions().at(1);
+        QVERIFY(copy->isEnabled());
+        menu->close();
+        copy->trigger();
+        const QStringList lines =
+            QGuiApplication::clipboard()->text().split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 7);
+        QCOMPARE(lines.first().split(u'\t'),
+                 QStringList({QStringLiteral("Resistance of the resistor R2"),
+                              window->Label9->Caption(), QStringLiteral("kOm")}));
+        QCOMPARE(lines.last().split(u'\t'),
+                 QStringList({QStringLiteral("Capacity of the capacitor C4"),
+                              window->Label15->Caption(), QStringLiteral("mkF")}));
+    }
+
+    void theExportsAreReadByNgspiceAndACsvReader() {
+        const std::unique_ptr<ui::TSorvane> window = WindowWithDesign(QStringLiteral("47"));
+        QVERIFY(window);
+        QWidget* response = window->Response()->OpenResponseWindow();
+        QTemporaryDir folder;
+        const QString netlist = folder.filePath(QStringLiteral("tone.cir"));
+        bool written = false;
+        QVERIFY(QMetaObject::invokeMethod(response, "exportNetlist", Q_RETURN_ARG(bool, written),
+                                          Q_ARG(QString, netlist)));
+        QVERIFY(written);
+        QProcess ngspice;
+        ngspice.start(QStringLiteral("ngspice"), {QStringLiteral("-b"), netlist});
+        QVERIFY2(ngspice.waitForFinished(60000), "ngspice did not finish");
+        const QString output = QString::fromLocal8Bit(ngspice.readAllStandardOutput());
+        QCOMPARE(ngspice.exitCode(), 0);
+        // ngspice's own solution at 20 Hz against the window's curve.
+        double ngspiceDb = qQNaN();
+        for (const QString& line : output.split(u'\n')) {
+            const QStringList fields = line.simplified().split(u' ');
+            if (fields.size() >= 3 && fields[0] == QStringLiteral("0")) {
+                ngspiceDb = fields[2].toDouble();
+                break;
+            }
+        }
+        QVERIFY2(!qIsNaN(ngspiceDb), qPrintable(output));
+        QVERIFY(qAbs(CurrentCurve(*response).first().y() - ngspiceDb) < 0.01);
+
+        const QString parts = folder.filePath(QStringLiteral("parts.csv"));
+        QVERIFY(QMetaObject::invokeMethod(response, "exportPartsList", Q_RETURN_ARG(bool, written),
+                                          Q_ARG(QString, parts)));
+        QVERIFY(written);
+        QFile csv(parts);
+        QVERIFY(csv.open(QIODevice::ReadOnly));
+        const QList<QStringList> rows = ReadCsv(QString::fromUtf8(csv.readAll()));
+        QCOMPARE(rows.size(), 10); // a header and the nine parts
+        for (const QStringList& row : rows) {
+            QCOMPARE(row.size(), rows.first().size());
+        }
+        QCOMPARE(rows.at(1).first(), QStringLiteral("R1"));
+
+        for (const char* name : {"plot.png", "plot.svg"}) {
+            const QString path = folder.filePath(QString::fromLatin1(name));
+            QVERIFY(QMetaObject::invokeMethod(response, "savePlot", Q_RETURN_ARG(bool, written),
+                                              Q_ARG(QString, path)));
+            QVERIFY(written);
+        }
+        QVERIFY(!QImage(folder.filePath(QStringLiteral("plot.png")), "png").isNull());
+        QFile svg(folder.filePath(QStringLiteral("plot.svg")));
+        QVERIFY(svg.open(QIODevice::ReadOnly));
+        QXmlStreamReader xml(&svg);
+        QVERIFY(xml.readNextStartElement());
+        QCOMPARE(xml.name(), QStringLiteral("svg"));
+        while (!xml.atEnd()) {
+            xml.readNext();
+        }
+        QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+    }
+
+    void aFailedExportSaysWhyAndLeavesNothing_data() {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("netlist") << "exportNetlist"
+                                 << "tone.cir";
+        QTest::newRow("parts_list") << "exportPartsList"
+                                    << "parts.csv";
+        QTest::newRow("plot_png") << "savePlot"
+                                  << "plot.png";
+        QTest::newRow("plot_svg") << "savePlot"
+                                  << "plot.svg";
+    }
+    void aFailedExportSaysWhyAndLeavesNothing() {
+        QFETCH(QString, method);
+        QFETCH(QString, name);
+        const std::unique_ptr<ui::TSorvane> window = WindowWithDesign(QStringLiteral("47"));
+        QVERIFY(window);
+        QWidget* response = window->Response()->OpenResponseWindow();
+        QTemporaryDir folder;
+        // A path below a regular file cannot be created, not even by root.
+        QFile blocker(folder.filePath(QStringLiteral("not-a-folder")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.write("kept");
+        blocker.close();
+        const QString path = blocker.fileName() + u'/' + name;
+        bool written = true;
+        ModalBoxReader reader;
+        QVERIFY(QMetaObject::invokeMethod(response, method.toLatin1().constData(),
+                                          Q_RETURN_ARG(bool, written), Q_ARG(QString, path)));
+        QVERIFY(!written);
+        QVERIFY(reader.Box().shown);
+        QCOMPARE(reader.Box().title, QStringLiteral("Export failed"));
+        QVERIFY(reader.Box().text.contains(path));
+        QCOMPARE(reader.Box().textFormat, Qt::PlainText);
+        QCOMPARE(
+            QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            QStringList{QStringLiteral("not-a-folder")});
+        QVERIFY(blocker.open(QIODevice::ReadOnly));
+        QCOMPARE(blocker.readAll(), QByteArray("kept"));
+    }
+};
+
+int main(int argc, char** argv) {
+    platform::TApplication application;
+    application.Initialize();
+    ResponseWindowTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_response_window.moc"
