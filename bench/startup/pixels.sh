@@ -3,8 +3,9 @@
 # Copyright (C) The Sorvane authors
 #
 # Does a change alter one pixel of the window? Dumps Sorvane's window with
-# xwd, as it opens and after typing 47 and Alt+C, for one or two builds of
-# the program, under an Xvfb of its own.
+# xwd, as it opens, after typing 47 and Alt+C, and after typing 99999 and
+# Alt+C (out of range: the warning shows), for one or two builds of the
+# program, under an Xvfb of its own.
 #
 #   bench/startup/pixels.sh PROGRAM [OTHER_PROGRAM]
 #
@@ -17,7 +18,7 @@ set -euo pipefail
 # shellcheck source=bench/startup/session.sh
 . "$(dirname "$0")/session.sh"
 
-[ $# -ge 1 ] && [ $# -le 2 ] || { sed -n '5,16p' "$0" | sed 's/^# \{0,1\}//' >&2; exit 2; }
+[ $# -ge 1 ] && [ $# -le 2 ] || { sed -n '5,18p' "$0" | sed 's/^# \{0,1\}//' >&2; exit 2; }
 for tool in Xvfb xwd xdotool convert compare; do
     command -v "$tool" >/dev/null || { echo "$tool is not installed" >&2; exit 2; }
 done
@@ -51,7 +52,8 @@ dump_state() {
     done
 }
 
-# shoot TAG PROGRAM: dumps the window at start and after 47, Alt+C.
+# shoot TAG PROGRAM: dumps the window at start, after 47, Alt+C and after
+# 99999, Alt+C.
 shoot() {
     local tag=$1 program=$2 window
     "${run_env[@]}" "$program" >"$WORK/$tag.log" 2>&1 &
@@ -63,6 +65,9 @@ shoot() {
     "${run_env[@]}" xdotool key --window "$window" ctrl+a 4 7 alt+c
     sleep 0.5
     dump_state "$tag.after-47-alt-c" "$window"
+    "${run_env[@]}" xdotool key --window "$window" ctrl+a 9 9 9 9 9 alt+c
+    sleep 0.5
+    dump_state "$tag.after-99999-alt-c" "$window"
     kill "$APP_PID" 2>/dev/null || true
     wait "$APP_PID" 2>/dev/null || true
     APP_PID=""
@@ -73,13 +78,13 @@ states() { # TAG STATE: the checksums of the distinct images, sorted
 }
 
 shoot a "$1"
-for state in start after-47-alt-c; do
+for state in start after-47-alt-c after-99999-alt-c; do
     echo "$1 $state: $(states a $state)"
 done
 [ $# -eq 2 ] || exit 0
 shoot b "$2"
 status=0
-for state in start after-47-alt-c; do
+for state in start after-47-alt-c after-99999-alt-c; do
     echo "$2 $state: $(states b $state)"
     if [ "$(states a $state)" = "$(states b $state)" ]; then
         echo "  $state: the same pixels"
