@@ -258,22 +258,26 @@ if has sorvane; then
             "$(awk -v f="$fr" 'BEGIN { print f + 1.5 }')")" 'a <= b + 1.5' "$sr" "$fr"
     fi
     sm=$(median map_ms sorvane)
-    if has xcalc; then
-        xm=$(median map_ms xcalc)
-        verdict "$(printf 'map <= 1.2 x xcalc: %.1f ms vs %.1f ms' "$sm" "$(awk -v x="$xm" 'BEGIN{print 1.2*x}')")" \
-            'a <= 1.2 * b' "$sm" "$xm"
-    fi
     if has galculator; then
         gm=$(median map_ms galculator)
         verdict "$(printf 'map < galculator: %.1f ms vs %.1f ms' "$sm" "$gm")" 'a < b' "$sm" "$gm"
-        gr=$(median rss_kb galculator 1024)
-        verdict "$(printf 'resident memory < galculator: %.1f MiB vs %.1f MiB' "$sr" "$gr")" 'a < b' "$sr" "$gr"
     fi
     sc=$(median click_ms sorvane)
     if [ "$sc" = "-" ]; then
         verdict "click latency < 16 ms: not measured" 'a < b' - 16
     else
         verdict "$(printf 'click latency < 16 ms: %.0f ms' "$sc")" 'a < b' "$sc" 16
+    fi
+    # Targets of an earlier round, kept for comparison.
+    echo "earlier targets"
+    if has xcalc; then
+        xm=$(median map_ms xcalc)
+        verdict "$(printf 'map <= 1.2 x xcalc: %.1f ms vs %.1f ms' "$sm" "$(awk -v x="$xm" 'BEGIN{print 1.2*x}')")" \
+            'a <= 1.2 * b' "$sm" "$xm"
+    fi
+    if has galculator; then
+        gr=$(median rss_kb galculator 1024)
+        verdict "$(printf 'resident memory < galculator: %.1f MiB vs %.1f MiB' "$sr" "$gr")" 'a < b' "$sr" "$gr"
     fi
 else
     echo "  sorvane was not measured (no program at ${SORVANE_BIN}); peers only"
