@@ -52,6 +52,7 @@ void TControl::SetCursor(TCursor cursor) {
 
 void TControl::SetVisible(bool visible) {
     visible_ = visible;
+    VisibleChanged();
     widget_->setVisible(visible);
 }
 

@@ -55,6 +55,8 @@ protected:
     // Hooks for controls whose look depends on font or colour.
     virtual void FontChanged();
     virtual void ColorChanged();
+    // Called when the control is shown or hidden, before the widget is.
+    virtual void VisibleChanged() {}
     // The font the widget shows the control's font with.
     virtual QFont WidgetFont() const;
 

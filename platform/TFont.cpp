@@ -1,6 +1,31 @@
 #include "platform/TFont.h"
 
+#include <QFontDatabase>
+#include <QStringList>
+
 namespace platform {
+
+namespace {
+
+// A family that is not installed Qt first looks up through fontconfig's whole
+// fallback list for it (FcFontSort), and only then tries the substitutes,
+// ending on the same face: 1.4 million instructions per family and style, a
+// fifth of Sorvane's start-up beyond a bare Qt window's. Naming the installed
+// substitute at once skips that; an installed face is still used as named.
+QString InstalledFamily(const QString& name) {
+    static const QStringList installed = QFontDatabase::families();
+    if (installed.contains(name, Qt::CaseInsensitive)) {
+        return name;
+    }
+    for (const QString& substitute : QFont::substitutes(name)) {
+        if (installed.contains(substitute, Qt::CaseInsensitive)) {
+            return substitute;
+        }
+    }
+    return name;
+}
+
+} // namespace
 
 void TFont::SetProperty(std::string_view member, const DesignProperty& property) {
     if (member == "Name") {
@@ -31,7 +56,7 @@ void TFont::SetProperty(std::string_view member, const DesignProperty& property)
 }
 
 QFont TFont::ToQFont() const {
-    QFont font(name_);
+    QFont font(InstalledFamily(name_));
     font.setBold(bold_);
     font.setItalic(italic_);
     font.setPixelSize(-height_);

@@ -107,6 +107,12 @@ void TLabel::FontChanged() {
     AdjustSize();
 }
 
+void TLabel::VisibleChanged() {
+    if (Visible() && sizeStale_) {
+        FitToCaption();
+    }
+}
+
 // While the form reads its design, caption and font arrive one property at a
 // time; measuring each state in between would load a font for it that the
 // window never shows. Loaded() measures once they are all in.
@@ -118,11 +124,18 @@ void TLabel::AdjustSize() {
 }
 
 // An empty caption is measured as one space, so that an empty label keeps a
-// visible stub of its colour.
+// visible stub of its colour. A hidden label is measured when it is shown:
+// measuring loads its font, and the warning's face and size, hidden at start,
+// are used nowhere else (1.9 million instructions of the start-up).
 void TLabel::FitToCaption() {
     if (!autoSize_) {
         return;
     }
+    if (!Visible()) {
+        sizeStale_ = true;
+        return;
+    }
+    sizeStale_ = false;
     const QFontMetrics metrics(Font().ToQFont());
     const QString measured = caption_.isEmpty() ? QStringLiteral(" ") : caption_;
     SetBounds(Left(), Top(), metrics.horizontalAdvance(measured), metrics.height());

@@ -25,6 +25,7 @@ public:
 
 protected:
     void FontChanged() override;
+    void VisibleChanged() override;
 
 private:
     void AdjustSize();
@@ -32,6 +33,8 @@ private:
 
     QString caption_;
     bool autoSize_ = true;
+    // Hidden, the label is not measured until it is shown.
+    bool sizeStale_ = false;
 };
 
 } // namespace platform

@@ -8,14 +8,16 @@
 #   - the plugins and libraries Qt loads at run time (QT_DEBUG_PLUGINS);
 #   - the fonts it resolves, one line per match (qt.text.font.match);
 #   - its resident memory by mapping (/proc/PID/smaps), largest first;
-#   - with valgrind installed, the instructions it executes from exec until
-#     1.5 s after its first paint, and the functions that cost the most of
-#     them, inclusive (callgrind).
+#   - with valgrind installed, the instructions it executes from exec to its
+#     first paint and to the idle event loop, and the functions that cost the
+#     most of them to the first paint, inclusive (callgrind, stopped by the
+#     marks library as in instructions.sh).
 # Instruction counts hardly change with the machine's load, so they are the
 # figure to compare a change with; wall-clock times are not.
 #
 # Environment:
-#   SORVANE_BIN=...  the program to profile
+#   SORVANE_BIN=...  the program to profile (the floor program too:
+#                    BUILD_DIR/bench/startup/sorvane-startup-floor)
 #   EXTRA_ENV="..."  variables for the program, e.g. "XDG_CURRENT_DESKTOP=GNOME"
 #                    to see what a GTK-based desktop makes Qt load
 #   TOP=25           lines of the memory and function lists
@@ -24,7 +26,7 @@ set -euo pipefail
 # shellcheck source=bench/startup/session.sh
 . "$(dirname "$0")/session.sh"
 
-[ $# -eq 1 ] || { sed -n '2,23p' "$0" | sed 's/^# \{0,1\}//' >&2; exit 2; }
+[ $# -eq 1 ] || { sed -n '2,26p' "$0" | sed 's/^# \{0,1\}//' >&2; exit 2; }
 BUILD=$(cd "$1" && pwd)
 PROBE=$BUILD/bench/startup/sorvane-startup-probe
 PROGRAM=${SORVANE_BIN:-$BUILD/ui/sorvane}
@@ -105,19 +107,29 @@ if ! command -v valgrind >/dev/null; then
     section "instructions: valgrind is not installed (apt-get install valgrind)"
     exit 0
 fi
-section "instructions from exec to 1.5 s after the first paint (callgrind)"
-"${run_env[@]}" "$PROBE" --settle-ms 1500 --timeout-ms 180000 -- \
-    valgrind --tool=callgrind --callgrind-out-file="$WORK/callgrind.out" "$PROGRAM" \
-    >/dev/null 2>"$WORK/callgrind.log" || true
-if [ ! -s "$WORK/callgrind.out" ]; then
-    echo "  callgrind wrote nothing; see its log:" >&2
+MARKS=$BUILD/bench/startup/sorvane-startup-marks.so
+[ -f "$MARKS" ] || { section "instructions: no $MARKS (configure with valgrind installed)"; exit 0; }
+section "instructions from exec to the first paint and to the idle loop (callgrind)"
+# The marks library (startup_marks.cpp) has callgrind dump at the first image
+# sent to the X server and when the event loop first has nothing to do, and
+# ends the program there, so every run stops at the same point.
+mkdir -p "$WORK/cg"
+"${run_env[@]}" LD_PRELOAD="$MARKS" timeout 300 valgrind --tool=callgrind \
+    --callgrind-out-file="$WORK/cg/callgrind.out.%p" "$PROGRAM" >/dev/null 2>"$WORK/callgrind.log" || true
+paint_file=$(grep -l '^desc: Trigger: Client Request: first paint' "$WORK"/cg/callgrind.out.* 2>/dev/null | head -n1 || true)
+if [ -z "$paint_file" ]; then
+    echo "  callgrind reached no first paint; see its log:" >&2
     tail -n 5 "$WORK/callgrind.log" >&2
     exit 1
 fi
-total=$(sed -n 's/^summary: //p' "$WORK/callgrind.out" | head -n1)
-echo "  total: $total instructions"
-echo "  most costly, inclusive:"
-callgrind_annotate --inclusive=yes "$WORK/callgrind.out" 2>/dev/null |
+cp "$WORK"/cg/callgrind.out.* "$WORK"/ 2>/dev/null || true
+paint=$(sed -n 's/^summary: //p' "$paint_file")
+rest=$(sed -n 's/^summary: //p' "${paint_file%.1}.2" 2>/dev/null || echo 0)
+echo "  to the first paint: $paint instructions"
+echo "  to the idle loop:   $((paint + rest)) instructions"
+echo "  most costly to the first paint, inclusive:"
+callgrind_annotate --inclusive=yes "$paint_file" 2>/dev/null |
     awk '/^-+$/ { rule++ ; next } rule >= 4 && NF' |
     grep -v -E '\?\?\?:0x[0-9a-f]+ |\(below main\)|libc_start|_dl_start_user|PROGRAM TOTALS|file:function' |
+    grep -v -E '\([1-9][0-9]{2}\.[0-9]+%\)' | # recursion counted more than once
     head -n "$TOP" | cut -c1-150

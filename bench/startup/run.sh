@@ -1,19 +1,23 @@
 #!/usr/bin/env bash
-# Start-up benchmark: Sorvane side by side with xcalc and galculator.
+# Start-up benchmark: Sorvane side by side with the floor (a bare Qt Widgets
+# window, bench/startup/floor.cpp), xcalc and galculator.
 #
 #   bench/startup/run.sh BUILD_DIR        (./dev startup-bench does the build)
 #
 # Starts its own Xvfb (no window manager), then launches each program over and
 # over, interleaved (sorvane, xcalc, galculator, sorvane, ...), with
 # sorvane-startup-probe, which times the window from the X server's events and
-# reads the memory and the shared libraries of the process. Prints medians with
-# min and max, the ratios of Sorvane to each peer and the targets.
+# reads the memory and the shared libraries of the process. Then counts the
+# instructions of Sorvane and the floor to the first paint and to the idle
+# loop under callgrind (instructions.sh). Prints medians with min and max, the
+# ratios of Sorvane to each peer and the targets.
 #
 # Environment:
 #   RUNS=11          counted runs of each program (after WARMUP rounds)
 #   WARMUP=1         rounds that are run but not counted
 #   SORVANE_BIN=...  the program to measure (default BUILD_DIR/ui/sorvane)
-#   PROGRAMS="sorvane xcalc galculator"   which programs to run
+#   PROGRAMS="sorvane floor xcalc galculator"   which programs to run
+#   INSTRUCTION_RUNS=3  callgrind runs of Sorvane and the floor (0: none)
 #   PROBE_ARGS=...   extra options for every probe run (e.g. --settle-ms 800)
 #   KEEP_RESULTS=DIR keep the raw probe lines and logs in DIR
 set -euo pipefail
@@ -30,7 +34,7 @@ PROBE=$BUILD/bench/startup/sorvane-startup-probe
 SORVANE_BIN=${SORVANE_BIN:-$BUILD/ui/sorvane}
 RUNS=${RUNS:-11}
 WARMUP=${WARMUP:-1}
-PROGRAMS=${PROGRAMS:-sorvane xcalc galculator}
+PROGRAMS=${PROGRAMS:-sorvane floor xcalc galculator}
 read -r -a EXTRA <<<"${PROBE_ARGS:-}"
 
 [ -x "$PROBE" ] || { echo "no probe at $PROBE (build with -DSORVANE_BUILD_BENCHMARKS=ON)" >&2; exit 2; }
@@ -59,6 +63,9 @@ MATCH[sorvane]=Sorvane
 # Alt+C on a valid value repaints the result labels; "100" replaces the "0"
 # the field opens with, so that the labels get texts.
 PROBEOPT[sorvane]="--click --click-text 100"
+CMD[floor]=$BUILD/bench/startup/sorvane-startup-floor
+MATCH[floor]="Qt floor"
+PROBEOPT[floor]=""
 CMD[xcalc]=$(command -v xcalc || true)
 MATCH[xcalc]=xcalc
 PROBEOPT[xcalc]=""
@@ -105,6 +112,7 @@ echo "machine: $(nproc) CPUs, load average $(cut -d' ' -f1-3 /proc/loadavg)"
 for p in "${ACTIVE[@]}"; do
     case $p in
     sorvane) echo "  sorvane:    ${CMD[$p]} (Qt $(dpkg-query -W -f='${Version}' libqt6widgets6 2>/dev/null || echo '?'))" ;;
+    floor) echo "  floor:      ${CMD[$p]} (QApplication and one 647 x 302 QLabel)" ;;
     xcalc) echo "  xcalc:      ${CMD[$p]} (x11-apps $(dpkg-query -W -f='${Version}' x11-apps 2>/dev/null || echo '?'))" ;;
     galculator) echo "  galculator: ${CMD[$p]} ($(dpkg-query -W -f='${Version}' galculator 2>/dev/null || echo '?'))" ;;
     esac
@@ -152,7 +160,7 @@ METRICS=("map_ms|time to mapped window (ms)|1|%.1f"
 
 echo
 printf '%-34s' "median [min .. max]"
-for p in "${ACTIVE[@]}"; do printf '%-24s' "$p"; done
+for p in "${ACTIVE[@]}"; do printf "%-24s" "$p"; done
 echo
 for m in "${METRICS[@]}"; do
     IFS='|' read -r key label scale fmt <<<"$m"
@@ -203,7 +211,7 @@ fi
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "-" || b == "-" || b == 0) print "-"; else printf "%.2f", a / b }'; }
 if has sorvane; then
-    for peer in xcalc galculator; do
+    for peer in floor xcalc galculator; do
         has "$peer" || continue
         echo
         echo "sorvane / $peer (ratio of medians)"
@@ -213,6 +221,14 @@ if has sorvane; then
             printf '  %-34s %s\n' "$label" "$(ratio "$(median "$key" sorvane)" "$(median "$key" "$peer")")"
         done
     done
+fi
+
+# --- instructions ----------------------------------------------------------
+INSTR_PAINT_SORVANE=- INSTR_PAINT_FLOOR=-
+if [ "${INSTRUCTION_RUNS:-3}" -gt 0 ] && has sorvane; then
+    # shellcheck source=bench/startup/instructions.sh
+    INSTRUCTIONS_SOURCED=1 . "$(dirname "$0")/instructions.sh"
+    count_instructions "$BUILD" "$WORK"
 fi
 
 # --- the targets ------------------------------------------------------------
@@ -227,27 +243,41 @@ verdict() { # description, awk condition on a and b, a, b
     else
         result="FAIL"
     fi
-    printf '  %-52s %s\n' "$1" "$result"
+    printf '  %-60s %s\n' "$1" "$result"
 }
 if has sorvane; then
-    sm=$(median map_ms sorvane)
-    if has xcalc; then
-        xm=$(median map_ms xcalc)
-        verdict "$(printf 'map <= 1.2 x xcalc: %.1f ms vs %.1f ms' "$sm" "$(awk -v x="$xm" 'BEGIN{print 1.2*x}')")" \
-            'a <= 1.2 * b' "$sm" "$xm"
+    if [ "$INSTR_PAINT_SORVANE" != - ] && [ "$INSTR_PAINT_FLOOR" != - ]; then
+        verdict "$(printf 'instructions to first paint <= 1.10 x floor: %.2f M vs %.2f M' \
+            "$INSTR_PAINT_SORVANE" "$(awk -v f="$INSTR_PAINT_FLOOR" 'BEGIN { print 1.1 * f }')")" \
+            'a <= 1.1 * b' "$INSTR_PAINT_SORVANE" "$INSTR_PAINT_FLOOR"
     fi
+    sr=$(median rss_kb sorvane 1024)
+    if has floor; then
+        fr=$(median rss_kb floor 1024)
+        verdict "$(printf 'resident memory <= floor + 1.5 MiB: %.1f MiB vs %.1f MiB' "$sr" \
+            "$(awk -v f="$fr" 'BEGIN { print f + 1.5 }')")" 'a <= b + 1.5' "$sr" "$fr"
+    fi
+    sm=$(median map_ms sorvane)
     if has galculator; then
         gm=$(median map_ms galculator)
         verdict "$(printf 'map < galculator: %.1f ms vs %.1f ms' "$sm" "$gm")" 'a < b' "$sm" "$gm"
-        sr=$(median rss_kb sorvane 1024)
-        gr=$(median rss_kb galculator 1024)
-        verdict "$(printf 'resident memory < galculator: %.1f MiB vs %.1f MiB' "$sr" "$gr")" 'a < b' "$sr" "$gr"
     fi
     sc=$(median click_ms sorvane)
     if [ "$sc" = "-" ]; then
         verdict "click latency < 16 ms: not measured" 'a < b' - 16
     else
         verdict "$(printf 'click latency < 16 ms: %.0f ms' "$sc")" 'a < b' "$sc" 16
+    fi
+    # Targets of an earlier round, kept for comparison.
+    echo "earlier targets"
+    if has xcalc; then
+        xm=$(median map_ms xcalc)
+        verdict "$(printf 'map <= 1.2 x xcalc: %.1f ms vs %.1f ms' "$sm" "$(awk -v x="$xm" 'BEGIN{print 1.2*x}')")" \
+            'a <= 1.2 * b' "$sm" "$xm"
+    fi
+    if has galculator; then
+        gr=$(median rss_kb galculator 1024)
+        verdict "$(printf 'resident memory < galculator: %.1f MiB vs %.1f MiB' "$sr" "$gr")" 'a < b' "$sr" "$gr"
     fi
 else
     echo "  sorvane was not measured (no program at ${SORVANE_BIN}); peers only"
