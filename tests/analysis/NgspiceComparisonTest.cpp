@@ -20,6 +20,7 @@
 #include <fstream>
 #include <numbers>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -95,6 +96,19 @@ struct SpicePoint {
     std::complex<double> output;
 };
 
+// One number of the raw file. ngspice fills the imaginary part of the
+// frequency column with whatever its memory held (-8.7e-303 in one run, 0 in
+// the next); when that is a subnormal, std::stod throws out_of_range, which
+// failed about one run in a few hundred. strtod reads it.
+double ParseRawNumber(const std::string& text) {
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (end == text.c_str() || *end != '\0') {
+        throw std::runtime_error("not a number in the raw file: " + text);
+    }
+    return value;
+}
+
 // The v(out) column of an ASCII raw file of an AC analysis.
 std::vector<SpicePoint> ReadRawFile(const std::string& raw) {
     std::istringstream in(raw);
@@ -129,7 +143,8 @@ std::vector<SpicePoint> ReadRawFile(const std::string& raw) {
         if (comma == std::string::npos) {
             continue; // the point's index
         }
-        row.emplace_back(std::stod(token.substr(0, comma)), std::stod(token.substr(comma + 1)));
+        row.emplace_back(ParseRawNumber(token.substr(0, comma)),
+                         ParseRawNumber(token.substr(comma + 1)));
         if (static_cast<int>(row.size()) == variables) {
             points.push_back({row[0].real(), row[static_cast<std::size_t>(outputIndex)]});
             row.clear();
