@@ -125,8 +125,7 @@ QStringList ResponseLink::ModuleDirectories() {
         return ConfiguredDirectories();
     }
     const QString program = QCoreApplication::applicationDirPath();
-    return {program,
-            QDir::cleanPath(program + QStringLiteral("/../" SORVANE_MODULE_DIR))};
+    return {program, QDir::cleanPath(program + QStringLiteral("/../" SORVANE_MODULE_DIR))};
 }
 
 void ResponseLink::SetModuleDirectories(const QStringList& directories) {
