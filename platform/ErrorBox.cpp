@@ -13,6 +13,10 @@
 
 #include <algorithm>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace platform {
 
 namespace {
@@ -185,21 +189,32 @@ void ShowErrorBox(const core::Exception& error) {
     const QString text = WithLineBreaks(Isolated(shortened));
 
     QPointer<QWidget> focused = QApplication::focusWidget();
-    QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok,
-                    QApplication::activeWindow());
-    box.setTextFormat(Qt::PlainText);
-    if (shortened.size() != message.size()) {
-        // What was left out of a shortened text stays at hand to read and
-        // to copy.
-        box.setDetailedText(Isolated(message));
-        // A pasted megabyte without a space takes minutes to lay out when
-        // lines may break only between words; any grapheme will do here.
-        if (auto* details = box.findChild<QTextEdit*>()) {
-            details->setWordWrapMode(QTextOption::WrapAnywhere);
+    const bool longText = shortened.size() != message.size();
+    {
+        QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok,
+                        QApplication::activeWindow());
+        box.setTextFormat(Qt::PlainText);
+        if (longText) {
+            // What was left out of a shortened text stays at hand to read and
+            // to copy.
+            box.setDetailedText(Isolated(message));
+            // A pasted megabyte without a space takes minutes to lay out when
+            // lines may break only between words; any grapheme will do here.
+            if (auto* details = box.findChild<QTextEdit*>()) {
+                details->setWordWrapMode(QTextOption::WrapAnywhere);
+            }
         }
+        box.setWindowModality(Qt::ApplicationModal);
+        box.exec();
     }
-    box.setWindowModality(Qt::ApplicationModal);
-    box.exec();
+#ifdef __GLIBC__
+    if (longText) {
+        // The details of a pasted 5 MB text leave some 15 MB of freed blocks
+        // that the allocator keeps; they go back to the system here, once
+        // per long message, rather than staying with the program.
+        malloc_trim(0);
+    }
+#endif
     if (focused) {
         focused->activateWindow();
         focused->setFocus(Qt::OtherFocusReason);

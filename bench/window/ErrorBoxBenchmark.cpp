@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <malloc.h>
 #include <string>
 
 namespace {
@@ -131,6 +132,9 @@ int main(int argc, char** argv) {
     field->clear();
     QTest::keyClicks(field, QStringLiteral("abc"));
     const long beforeBoxes = ResidentKilobytes();
+    // Resident memory moves in pages; the allocator's count of bytes in use
+    // shows what a box leaves behind below that.
+    const auto heapBefore = static_cast<long long>(mallinfo2().uordblks);
     QElapsedTimer clock;
     clock.start();
     int shown = 0;
@@ -145,10 +149,13 @@ int main(int argc, char** argv) {
         shown += closer.ShownMs() >= 0 ? 1 : 0;
     }
     const long afterBoxes = ResidentKilobytes();
+    const auto heapGrowth = static_cast<long long>(mallinfo2().uordblks) - heapBefore;
     std::printf("%d error boxes shown in a row: %lld ms, resident %ld kB before, %ld kB after "
                 "(%+ld kB, %.2f kB a box)\n",
                 shown, static_cast<long long>(clock.elapsed()), beforeBoxes, afterBoxes,
                 afterBoxes - beforeBoxes,
                 shown > 0 ? double(afterBoxes - beforeBoxes) / shown : 0.0);
+    std::printf("  heap in use %+lld bytes (%.1f bytes a box)\n", heapGrowth,
+                shown > 0 ? double(heapGrowth) / shown : 0.0);
     return 0;
 }
