@@ -29,6 +29,7 @@
 #include <QSvgGenerator>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <array>
@@ -92,6 +93,15 @@ ResponseWindow::ResponseWindow(ui::ResponseHost& host, QWidget* owner)
     conditions_.taper = analysis::Taper::Log();
     BuildControls();
     resize(1120, 720);
+
+    // A new legend text relays out the chart and paints it twice: renaming
+    // the curve as set at every knob step doubled the paint of a step (5.9
+    // against 14 ms median in the benchmark). The legend catches up once
+    // the knob rests.
+    legendTimer_ = new QTimer(this);
+    legendTimer_->setSingleShot(true);
+    legendTimer_->setInterval(150);
+    connect(legendTimer_, &QTimer::timeout, this, [this] { UpdatePlot(); });
 
     // The owner closing takes this window with it; closing this one alone
     // leaves the program running (the main window decides when it ends).
@@ -371,10 +381,13 @@ void ResponseWindow::KnobMoved(Knob knob) {
     conditions_.bassPercent = bass_->value();
     trebleText_->setText(QStringLiteral("%1 %").arg(treble_->value()));
     bassText_->setText(QStringLiteral("%1 %").arg(bass_->value()));
-    // The standard values do not depend on the knobs: their worst change is
-    // taken over fixed settings.
-    UpdateFigures();
-    UpdatePlot();
+    // Of the figures only the port impedances depend on the knobs (the
+    // others name their own settings, the advice takes fixed ones), and the
+    // standard values' worst change is taken over fixed settings too. The
+    // whole summary, mostly the advice's nine-setting comparisons of source
+    // and load, was about half of a step's 20 ms of processor time.
+    UpdateKnobFigures();
+    UpdatePlot(LegendUpdate::Later);
 }
 
 void ResponseWindow::ConditionsChanged() {
@@ -403,23 +416,38 @@ void ResponseWindow::UpdateTitle() {
                            : QStringLiteral("Frequency response - no design yet"));
 }
 
-void ResponseWindow::UpdatePlot() {
+void ResponseWindow::UpdatePlot(LegendUpdate legend) {
+    if (legend == LegendUpdate::Now) {
+        legendTimer_->stop();
+        currentName_ =
+            QStringLiteral("Set: treble %1 %, bass %2 %").arg(treble_->value()).arg(bass_->value());
+    } else {
+        legendTimer_->start();
+    }
     std::vector<BodePlot::Curve> curves;
     if (design_) {
         const bool treble = lastMoved_ == Knob::Treble;
+        // The family sweeps its own knob over fixed positions, so it stays
+        // the same while only that knob moves: a drag sweeps just the curve
+        // as set (one sweep a step instead of six).
+        analysis::Conditions key = conditions_;
+        (treble ? key.treblePercent : key.bassPercent) = 0;
+        if (!familyKey_ || familyKey_->first != key || familyKey_->second != lastMoved_) {
+            familySweeps_.clear();
+            for (const int percent : kFamilyPercents) {
+                analysis::Conditions family = conditions_;
+                (treble ? family.treblePercent : family.bassPercent) = percent;
+                familySweeps_.push_back(analysis::Response(network_, family).sweep());
+            }
+            familyKey_.emplace(key, lastMoved_);
+        }
         for (std::size_t i = 0; i < kFamilyPercents.size(); ++i) {
-            analysis::Conditions family = conditions_;
-            (treble ? family.treblePercent : family.bassPercent) = kFamilyPercents[i];
             curves.push_back({QStringLiteral("%1 %2 %")
                                   .arg(treble ? QStringLiteral("Treble") : QStringLiteral("Bass"))
                                   .arg(kFamilyPercents[i]),
-                              BodePlot::Emphasis::Family, kFamilyColors[i],
-                              analysis::Response(network_, family).sweep()});
+                              BodePlot::Emphasis::Family, kFamilyColors[i], familySweeps_[i]});
         }
-        curves.push_back({QStringLiteral("Set: treble %1 %, bass %2 %")
-                              .arg(treble_->value())
-                              .arg(bass_->value()),
-                          BodePlot::Emphasis::Current, kCurrentColor,
+        curves.push_back({currentName_, BodePlot::Emphasis::Current, kCurrentColor,
                           analysis::Response(network_, conditions_).sweep()});
         if (drawStandard_->isChecked() && choice_) {
             curves.push_back({QStringLiteral("Set, standard values"), BodePlot::Emphasis::Standard,
@@ -458,14 +486,8 @@ void ResponseWindow::UpdateFigures() {
     QString spread = DecibelText(summary.centreSpreadDb, point);
     spread.remove(0, 1);
     SetFigure("centreSpread", spread, summary.centreSpreadDb);
-    SetFigure("minInputImpedance",
-              QuantityText(summary.minInputImpedanceOhms, "\u03a9", point) +
-                  QStringLiteral(" at ") + QuantityText(summary.minInputImpedanceHz, "Hz", point),
-              summary.minInputImpedanceOhms);
-    SetFigure("maxOutputImpedance",
-              QuantityText(summary.maxOutputImpedanceOhms, "\u03a9", point) +
-                  QStringLiteral(" at ") + QuantityText(summary.maxOutputImpedanceHz, "Hz", point),
-              summary.maxOutputImpedanceOhms);
+    SetImpedanceFigures({summary.minInputImpedanceOhms, summary.minInputImpedanceHz,
+                         summary.maxOutputImpedanceOhms, summary.maxOutputImpedanceHz});
     QStringList advice;
     for (const std::string& sentence : summary.advice) {
         advice.append(QString::fromStdString(sentence));
@@ -473,6 +495,24 @@ void ResponseWindow::UpdateFigures() {
     advice_->setText(advice.isEmpty()
                          ? QStringLiteral("Nothing in these figures calls for a change.")
                          : advice.join(u'\n'));
+}
+
+void ResponseWindow::UpdateKnobFigures() {
+    if (design_) {
+        SetImpedanceFigures(analysis::FindPortImpedanceExtremes(network_, conditions_));
+    }
+}
+
+void ResponseWindow::SetImpedanceFigures(const analysis::PortImpedanceExtremes& ports) {
+    const char point = separator_;
+    SetFigure("minInputImpedance",
+              QuantityText(ports.minInputOhms, "\u03a9", point) + QStringLiteral(" at ") +
+                  QuantityText(ports.minInputHz, "Hz", point),
+              ports.minInputOhms);
+    SetFigure("maxOutputImpedance",
+              QuantityText(ports.maxOutputOhms, "\u03a9", point) + QStringLiteral(" at ") +
+                  QuantityText(ports.maxOutputHz, "Hz", point),
+              ports.maxOutputOhms);
 }
 
 void ResponseWindow::UpdateStandardValues() {
@@ -544,6 +584,9 @@ bool ResponseWindow::exportPartsList(const QString& path) {
 bool ResponseWindow::savePlot(const QString& path) {
     if (!design_) {
         return false;
+    }
+    if (legendTimer_->isActive()) {
+        UpdatePlot(); // the legend names the knobs as they are now
     }
     const bool svg = path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive);
     return ReportSaveFailure(path, SaveAtomically(path, [&](QIODevice& device) {
