@@ -32,6 +32,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 
 namespace sorvane::response {
@@ -146,6 +147,16 @@ void ResponseWindow::BuildControls() {
     auto* right = new QVBoxLayout();
     right->addWidget(BuildKnobs());
     right->addWidget(BuildConditions());
+    // One label column for both boxes: the knobs' short captions got the
+    // width Qt measured for them, which the X server's font overran
+    // ("Treble" ran under its slider), and the fields line up besides.
+    int labelWidth = 0;
+    for (const QLabel* label : formLabels_) {
+        labelWidth = std::max(labelWidth, label->sizeHint().width());
+    }
+    for (QLabel* label : formLabels_) {
+        label->setMinimumWidth(labelWidth + label->fontMetrics().averageCharWidth());
+    }
     right->addWidget(tabs, 1);
     right->addWidget(BuildExports());
 
@@ -179,6 +190,7 @@ QWidget* ResponseWindow::BuildKnobs() {
         row->addWidget(text);
         auto* label = new QLabel(caption, box);
         label->setBuddy(slider);
+        formLabels_.push_back(label);
         form->addRow(label, row);
         connect(slider, &QSlider::valueChanged, this, [this, knob] { KnobMoved(knob); });
     };
@@ -196,6 +208,7 @@ QWidget* ResponseWindow::BuildKnobs() {
     taper_->setCurrentIndex(1);
     auto* taperLabel = new QLabel(QStringLiteral("Ta&per"), box);
     taperLabel->setBuddy(taper_);
+    formLabels_.push_back(taperLabel);
     form->addRow(taperLabel, taper_);
     connect(taper_, &QComboBox::currentIndexChanged, this, [this](int index) {
         conditions_.taper = analysis::Taper(kTapers.at(static_cast<std::size_t>(index)).midShare);
@@ -207,23 +220,43 @@ QWidget* ResponseWindow::BuildKnobs() {
 QWidget* ResponseWindow::BuildConditions() {
     auto* box = new QGroupBox(QStringLiteral("Source and load"), this);
     auto* form = new QFormLayout(box);
+    const QChar point = QChar::fromLatin1(separator_);
+    const auto decimal = [point](const char* text) {
+        return QString::fromUtf8(text).replace(u'.', point);
+    };
     const auto makeField = [&](const char* name, const QString& caption, const QString& text,
-                               bool emptyMeansNone, QuantityField*& field) {
+                               bool emptyMeansNone, const QString& unit, const QString& unitName,
+                               const QString& forms, QuantityField*& field) {
         field = new QuantityField(text, separator_, emptyMeansNone, box);
         field->setObjectName(QString::fromLatin1(name));
         QString plain = caption;
         field->setAccessibleName(plain.remove(u'&'));
+        field->setAccessibleDescription(QStringLiteral("In %1").arg(unitName));
+        field->SetAcceptedForms(forms);
+        // The unit stands beside the field rather than in it: what is typed
+        // stays the whole text, and a prefix typed (4k7, 100p) reads on.
+        auto* unitLabel = PlainLabel(unit, box);
+        unitLabel->setMinimumWidth(unitLabel->fontMetrics().horizontalAdvance(QStringLiteral("F")) *
+                                   2);
+        auto* row = new QHBoxLayout();
+        row->addWidget(field, 1);
+        row->addWidget(unitLabel);
         auto* label = new QLabel(caption, box);
         label->setBuddy(field);
-        form->addRow(label, field);
+        formLabels_.push_back(label);
+        form->addRow(label, row);
         connect(field, &QuantityField::valueEdited, this, [this] { ConditionsChanged(); });
     };
-    const QChar point = QChar::fromLatin1(separator_);
-    makeField("source", QStringLiteral("Source &resistance"), QStringLiteral("100"), false,
-              source_);
-    makeField("load", QStringLiteral("&Load resistance"), QStringLiteral("1M"), true, load_);
+    const QString ohm = QStringLiteral("\u03a9");
+    makeField("source", QStringLiteral("Source &resistance"), QStringLiteral("100"), false, ohm,
+              QStringLiteral("ohms"),
+              decimal("Ohms, e.g. 600 / 4k7 / 4.7k / 1M / 1e3; 0 for an ideal source."), source_);
+    makeField("load", QStringLiteral("&Load resistance"), QStringLiteral("1M"), true, ohm,
+              QStringLiteral("ohms"), decimal("Ohms, e.g. 10k / 47k / 1M / 1e6; empty for none."),
+              load_);
     makeField("loadCapacitance", QStringLiteral("Load &capacitance"), QStringLiteral("100p"), false,
-              loadCapacitance_);
+              QStringLiteral("F"), QStringLiteral("farads"),
+              decimal("Farads, e.g. 100p / 2n2 / 2.2n / 1e-10; 0 for none."), loadCapacitance_);
     load_->setPlaceholderText(QStringLiteral("open"));
     source_->setPlaceholderText(QStringLiteral("e.g. 600, 4k7, 2") + point + QStringLiteral("2k"));
     return box;

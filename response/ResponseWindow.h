@@ -100,6 +100,7 @@ private:
     QuantityField* source_ = nullptr;
     QuantityField* load_ = nullptr;
     QuantityField* loadCapacitance_ = nullptr;
+    std::vector<QLabel*> formLabels_; // the captions of the knobs and of source and load
     std::map<QString, QLabel*> figures_;
     QLabel* advice_ = nullptr;
     QComboBox* resistorSeries_ = nullptr;
