@@ -23,6 +23,11 @@ void QuantityField::SetAcceptedForms(const QString& forms) {
     Read();
 }
 
+void QuantityField::SetZeroAllowed(bool allowed) {
+    zeroAllowed_ = allowed;
+    Read();
+}
+
 void QuantityField::Read() {
     const QString trimmed = text().trimmed();
     if (trimmed.isEmpty()) {
@@ -31,7 +36,7 @@ void QuantityField::Read() {
     } else {
         const std::optional<double> parsed =
             analysis::ParseQuantity(trimmed.toStdString(), separator_);
-        valid_ = parsed && *parsed >= 0.0;
+        valid_ = parsed && (zeroAllowed_ ? *parsed >= 0.0 : *parsed > 0.0);
         value_ = valid_ ? parsed : std::nullopt;
     }
     // The mark is the frame colour and the tool tip, so it is seen and read

@@ -24,6 +24,9 @@ public:
     // The forms the field reads, for its tool tip (as a user reads them,
     // with the separator of the regional settings).
     void SetAcceptedForms(const QString& forms);
+    // Whether 0 is a value (an ideal source, no capacitance) or not (a load
+    // of 0 ohm shorts the output, and the analysis refuses it).
+    void SetZeroAllowed(bool allowed);
 
 signals:
     // A valid text changed the value (none: the field was emptied where
@@ -38,6 +41,7 @@ private:
     bool valid_ = true;
     std::optional<double> value_;
     QString forms_;
+    bool zeroAllowed_ = true;
 };
 
 } // namespace sorvane::response
