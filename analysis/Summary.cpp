@@ -201,24 +201,35 @@ Summary Summarize(const Network& network, const Conditions& conditions) {
     s.trebleCutDb = Db(Response(network, At(conditions, 0, 50)).gain(10000.0)) - centreAt10k;
     s.centreSpreadDb = Spread(centre);
 
-    const Response here(network, conditions);
-    s.minInputImpedanceOhms = INFINITY;
-    for (double f : SweepFrequencies(kFinePointsPerDecade)) {
-        const double zin = std::abs(here.inputImpedance(f));
-        if (zin < s.minInputImpedanceOhms) {
-            s.minInputImpedanceOhms = zin;
-            s.minInputImpedanceHz = f;
-        }
-        const double zout = std::abs(here.outputImpedance(f));
-        if (zout > s.maxOutputImpedanceOhms) {
-            s.maxOutputImpedanceOhms = zout;
-            s.maxOutputImpedanceHz = f;
-        }
-    }
+    const PortImpedanceExtremes ports = FindPortImpedanceExtremes(network, conditions);
+    s.minInputImpedanceOhms = ports.minInputOhms;
+    s.minInputImpedanceHz = ports.minInputHz;
+    s.maxOutputImpedanceOhms = ports.maxOutputOhms;
+    s.maxOutputImpedanceHz = ports.maxOutputHz;
 
     AdviseTaper(network, conditions, s.centreSpreadDb, s.advice);
     AdviseSourceAndLoad(network, conditions, s.advice);
     return s;
+}
+
+PortImpedanceExtremes FindPortImpedanceExtremes(const Network& network,
+                                                const Conditions& conditions) {
+    PortImpedanceExtremes extremes;
+    const Response here(network, conditions);
+    extremes.minInputOhms = INFINITY;
+    for (double f : SweepFrequencies(kFinePointsPerDecade)) {
+        const double zin = std::abs(here.inputImpedance(f));
+        if (zin < extremes.minInputOhms) {
+            extremes.minInputOhms = zin;
+            extremes.minInputHz = f;
+        }
+        const double zout = std::abs(here.outputImpedance(f));
+        if (zout > extremes.maxOutputOhms) {
+            extremes.maxOutputOhms = zout;
+            extremes.maxOutputHz = f;
+        }
+    }
+    return extremes;
 }
 
 } // namespace sorvane::analysis

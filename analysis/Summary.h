@@ -29,4 +29,18 @@ struct Summary {
 
 Summary Summarize(const Network& network, const Conditions& conditions);
 
+// The extremes of the port impedances over the band at the knobs of the
+// conditions: the only figures of the summary that move with the knobs, and
+// exactly the ones Summarize gives. A window that follows a knob drag needs
+// these alone (a tenth of the work of the whole summary).
+struct PortImpedanceExtremes {
+    double minInputOhms = 0;
+    double minInputHz = 0;
+    double maxOutputOhms = 0;
+    double maxOutputHz = 0;
+};
+
+PortImpedanceExtremes FindPortImpedanceExtremes(const Network& network,
+                                                const Conditions& conditions);
+
 } // namespace sorvane::analysis

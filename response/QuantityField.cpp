@@ -18,6 +18,16 @@ QuantityField::QuantityField(const QString& text, char separator, bool emptyMean
     Read();
 }
 
+void QuantityField::SetAcceptedForms(const QString& forms) {
+    forms_ = forms;
+    Read();
+}
+
+void QuantityField::SetZeroAllowed(bool allowed) {
+    zeroAllowed_ = allowed;
+    Read();
+}
+
 void QuantityField::Read() {
     const QString trimmed = text().trimmed();
     if (trimmed.isEmpty()) {
@@ -26,7 +36,7 @@ void QuantityField::Read() {
     } else {
         const std::optional<double> parsed =
             analysis::ParseQuantity(trimmed.toStdString(), separator_);
-        valid_ = parsed && *parsed >= 0.0;
+        valid_ = parsed && (zeroAllowed_ ? *parsed >= 0.0 : *parsed > 0.0);
         value_ = valid_ ? parsed : std::nullopt;
     }
     // The mark is the frame colour and the tool tip, so it is seen and read
@@ -35,9 +45,9 @@ void QuantityField::Read() {
                          : QStringLiteral("QLineEdit { border: 2px solid #d02020; "
                                           "background: #fff0f0; }"));
     const QChar point = QChar::fromLatin1(separator_);
-    setToolTip(valid_ ? QString()
-                      : QStringLiteral("Not a value: write e.g. 4k7, 4") + point +
-                            QStringLiteral("7k, 2") + point + QStringLiteral("2 nF or 1e3"));
+    const QString invalid = QStringLiteral("Not a value: write e.g. 4k7, 4") + point +
+                            QStringLiteral("7k, 2") + point + QStringLiteral("2 nF or 1e3");
+    setToolTip(valid_ ? forms_ : forms_.isEmpty() ? invalid : invalid + u'\n' + forms_);
     setProperty("invalid", !valid_);
 }
 

@@ -21,6 +21,12 @@ public:
     // The value the text stands for; none while it is empty or unreadable.
     std::optional<double> value() const { return value_; }
     bool isValid() const { return valid_; }
+    // The forms the field reads, for its tool tip (as a user reads them,
+    // with the separator of the regional settings).
+    void SetAcceptedForms(const QString& forms);
+    // Whether 0 is a value (an ideal source, no capacitance) or not (a load
+    // of 0 ohm shorts the output, and the analysis refuses it).
+    void SetZeroAllowed(bool allowed);
 
 signals:
     // A valid text changed the value (none: the field was emptied where
@@ -34,6 +40,8 @@ private:
     bool emptyMeansNone_;
     bool valid_ = true;
     std::optional<double> value_;
+    QString forms_;
+    bool zeroAllowed_ = true;
 };
 
 } // namespace sorvane::response

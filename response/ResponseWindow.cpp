@@ -29,8 +29,10 @@
 #include <QSvgGenerator>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 
 namespace sorvane::response {
@@ -93,6 +95,15 @@ ResponseWindow::ResponseWindow(ui::ResponseHost& host, QWidget* owner)
     BuildControls();
     resize(1120, 720);
 
+    // A new legend text relays out the chart and paints it twice: renaming
+    // the curve as set at every knob step doubled the paint of a step (5.9
+    // against 14 ms median in the benchmark). The legend catches up once
+    // the knob rests.
+    legendTimer_ = new QTimer(this);
+    legendTimer_->setSingleShot(true);
+    legendTimer_->setInterval(150);
+    connect(legendTimer_, &QTimer::timeout, this, [this] { UpdatePlot(); });
+
     // The owner closing takes this window with it; closing this one alone
     // leaves the program running (the main window decides when it ends).
     owner->installEventFilter(this);
@@ -136,6 +147,16 @@ void ResponseWindow::BuildControls() {
     auto* right = new QVBoxLayout();
     right->addWidget(BuildKnobs());
     right->addWidget(BuildConditions());
+    // One label column for both boxes: the knobs' short captions got the
+    // width Qt measured for them, which the X server's font overran
+    // ("Treble" ran under its slider), and the fields line up besides.
+    int labelWidth = 0;
+    for (const QLabel* label : formLabels_) {
+        labelWidth = std::max(labelWidth, label->sizeHint().width());
+    }
+    for (QLabel* label : formLabels_) {
+        label->setMinimumWidth(labelWidth + label->fontMetrics().averageCharWidth());
+    }
     right->addWidget(tabs, 1);
     right->addWidget(BuildExports());
 
@@ -169,6 +190,7 @@ QWidget* ResponseWindow::BuildKnobs() {
         row->addWidget(text);
         auto* label = new QLabel(caption, box);
         label->setBuddy(slider);
+        formLabels_.push_back(label);
         form->addRow(label, row);
         connect(slider, &QSlider::valueChanged, this, [this, knob] { KnobMoved(knob); });
     };
@@ -186,6 +208,7 @@ QWidget* ResponseWindow::BuildKnobs() {
     taper_->setCurrentIndex(1);
     auto* taperLabel = new QLabel(QStringLiteral("Ta&per"), box);
     taperLabel->setBuddy(taper_);
+    formLabels_.push_back(taperLabel);
     form->addRow(taperLabel, taper_);
     connect(taper_, &QComboBox::currentIndexChanged, this, [this](int index) {
         conditions_.taper = analysis::Taper(kTapers.at(static_cast<std::size_t>(index)).midShare);
@@ -197,23 +220,44 @@ QWidget* ResponseWindow::BuildKnobs() {
 QWidget* ResponseWindow::BuildConditions() {
     auto* box = new QGroupBox(QStringLiteral("Source and load"), this);
     auto* form = new QFormLayout(box);
+    const QChar point = QChar::fromLatin1(separator_);
+    const auto decimal = [point](const char* text) {
+        return QString::fromUtf8(text).replace(u'.', point);
+    };
     const auto makeField = [&](const char* name, const QString& caption, const QString& text,
-                               bool emptyMeansNone, QuantityField*& field) {
+                               bool emptyMeansNone, const QString& unit, const QString& unitName,
+                               const QString& forms, QuantityField*& field) {
         field = new QuantityField(text, separator_, emptyMeansNone, box);
         field->setObjectName(QString::fromLatin1(name));
         QString plain = caption;
         field->setAccessibleName(plain.remove(u'&'));
+        field->setAccessibleDescription(QStringLiteral("In %1").arg(unitName));
+        field->SetAcceptedForms(forms);
+        // The unit stands beside the field rather than in it: what is typed
+        // stays the whole text, and a prefix typed (4k7, 100p) reads on.
+        auto* unitLabel = PlainLabel(unit, box);
+        unitLabel->setMinimumWidth(unitLabel->fontMetrics().horizontalAdvance(QStringLiteral("F")) *
+                                   2);
+        auto* row = new QHBoxLayout();
+        row->addWidget(field, 1);
+        row->addWidget(unitLabel);
         auto* label = new QLabel(caption, box);
         label->setBuddy(field);
-        form->addRow(label, field);
+        formLabels_.push_back(label);
+        form->addRow(label, row);
         connect(field, &QuantityField::valueEdited, this, [this] { ConditionsChanged(); });
     };
-    const QChar point = QChar::fromLatin1(separator_);
-    makeField("source", QStringLiteral("Source &resistance"), QStringLiteral("100"), false,
-              source_);
-    makeField("load", QStringLiteral("&Load resistance"), QStringLiteral("1M"), true, load_);
+    const QString ohm = QStringLiteral("\u03a9");
+    makeField("source", QStringLiteral("Source &resistance"), QStringLiteral("100"), false, ohm,
+              QStringLiteral("ohms"),
+              decimal("Ohms, e.g. 600 / 4k7 / 4.7k / 1M / 1e3; 0 for an ideal source."), source_);
+    makeField("load", QStringLiteral("&Load resistance"), QStringLiteral("1M"), true, ohm,
+              QStringLiteral("ohms"), decimal("Ohms, e.g. 10k / 47k / 1M / 1e6; empty for none."),
+              load_);
     makeField("loadCapacitance", QStringLiteral("Load &capacitance"), QStringLiteral("100p"), false,
-              loadCapacitance_);
+              QStringLiteral("F"), QStringLiteral("farads"),
+              decimal("Farads, e.g. 100p / 2n2 / 2.2n / 1e-10; 0 for none."), loadCapacitance_);
+    load_->SetZeroAllowed(false);
     load_->setPlaceholderText(QStringLiteral("open"));
     source_->setPlaceholderText(QStringLiteral("e.g. 600, 4k7, 2") + point + QStringLiteral("2k"));
     return box;
@@ -371,10 +415,13 @@ void ResponseWindow::KnobMoved(Knob knob) {
     conditions_.bassPercent = bass_->value();
     trebleText_->setText(QStringLiteral("%1 %").arg(treble_->value()));
     bassText_->setText(QStringLiteral("%1 %").arg(bass_->value()));
-    // The standard values do not depend on the knobs: their worst change is
-    // taken over fixed settings.
-    UpdateFigures();
-    UpdatePlot();
+    // Of the figures only the port impedances depend on the knobs (the
+    // others name their own settings, the advice takes fixed ones), and the
+    // standard values' worst change is taken over fixed settings too. The
+    // whole summary, mostly the advice's nine-setting comparisons of source
+    // and load, was about half of a step's 20 ms of processor time.
+    UpdateKnobFigures();
+    UpdatePlot(LegendUpdate::Later);
 }
 
 void ResponseWindow::ConditionsChanged() {
@@ -403,23 +450,38 @@ void ResponseWindow::UpdateTitle() {
                            : QStringLiteral("Frequency response - no design yet"));
 }
 
-void ResponseWindow::UpdatePlot() {
+void ResponseWindow::UpdatePlot(LegendUpdate legend) {
+    if (legend == LegendUpdate::Now) {
+        legendTimer_->stop();
+        currentName_ =
+            QStringLiteral("Set: treble %1 %, bass %2 %").arg(treble_->value()).arg(bass_->value());
+    } else {
+        legendTimer_->start();
+    }
     std::vector<BodePlot::Curve> curves;
     if (design_) {
         const bool treble = lastMoved_ == Knob::Treble;
+        // The family sweeps its own knob over fixed positions, so it stays
+        // the same while only that knob moves: a drag sweeps just the curve
+        // as set (one sweep a step instead of six).
+        analysis::Conditions key = conditions_;
+        (treble ? key.treblePercent : key.bassPercent) = 0;
+        if (!familyKey_ || familyKey_->first != key || familyKey_->second != lastMoved_) {
+            familySweeps_.clear();
+            for (const int percent : kFamilyPercents) {
+                analysis::Conditions family = conditions_;
+                (treble ? family.treblePercent : family.bassPercent) = percent;
+                familySweeps_.push_back(analysis::Response(network_, family).sweep());
+            }
+            familyKey_.emplace(key, lastMoved_);
+        }
         for (std::size_t i = 0; i < kFamilyPercents.size(); ++i) {
-            analysis::Conditions family = conditions_;
-            (treble ? family.treblePercent : family.bassPercent) = kFamilyPercents[i];
             curves.push_back({QStringLiteral("%1 %2 %")
                                   .arg(treble ? QStringLiteral("Treble") : QStringLiteral("Bass"))
                                   .arg(kFamilyPercents[i]),
-                              BodePlot::Emphasis::Family, kFamilyColors[i],
-                              analysis::Response(network_, family).sweep()});
+                              BodePlot::Emphasis::Family, kFamilyColors[i], familySweeps_[i]});
         }
-        curves.push_back({QStringLiteral("Set: treble %1 %, bass %2 %")
-                              .arg(treble_->value())
-                              .arg(bass_->value()),
-                          BodePlot::Emphasis::Current, kCurrentColor,
+        curves.push_back({currentName_, BodePlot::Emphasis::Current, kCurrentColor,
                           analysis::Response(network_, conditions_).sweep()});
         if (drawStandard_->isChecked() && choice_) {
             curves.push_back({QStringLiteral("Set, standard values"), BodePlot::Emphasis::Standard,
@@ -458,14 +520,8 @@ void ResponseWindow::UpdateFigures() {
     QString spread = DecibelText(summary.centreSpreadDb, point);
     spread.remove(0, 1);
     SetFigure("centreSpread", spread, summary.centreSpreadDb);
-    SetFigure("minInputImpedance",
-              QuantityText(summary.minInputImpedanceOhms, "\u03a9", point) +
-                  QStringLiteral(" at ") + QuantityText(summary.minInputImpedanceHz, "Hz", point),
-              summary.minInputImpedanceOhms);
-    SetFigure("maxOutputImpedance",
-              QuantityText(summary.maxOutputImpedanceOhms, "\u03a9", point) +
-                  QStringLiteral(" at ") + QuantityText(summary.maxOutputImpedanceHz, "Hz", point),
-              summary.maxOutputImpedanceOhms);
+    SetImpedanceFigures({summary.minInputImpedanceOhms, summary.minInputImpedanceHz,
+                         summary.maxOutputImpedanceOhms, summary.maxOutputImpedanceHz});
     QStringList advice;
     for (const std::string& sentence : summary.advice) {
         advice.append(QString::fromStdString(sentence));
@@ -473,6 +529,24 @@ void ResponseWindow::UpdateFigures() {
     advice_->setText(advice.isEmpty()
                          ? QStringLiteral("Nothing in these figures calls for a change.")
                          : advice.join(u'\n'));
+}
+
+void ResponseWindow::UpdateKnobFigures() {
+    if (design_) {
+        SetImpedanceFigures(analysis::FindPortImpedanceExtremes(network_, conditions_));
+    }
+}
+
+void ResponseWindow::SetImpedanceFigures(const analysis::PortImpedanceExtremes& ports) {
+    const char point = separator_;
+    SetFigure("minInputImpedance",
+              QuantityText(ports.minInputOhms, "\u03a9", point) + QStringLiteral(" at ") +
+                  QuantityText(ports.minInputHz, "Hz", point),
+              ports.minInputOhms);
+    SetFigure("maxOutputImpedance",
+              QuantityText(ports.maxOutputOhms, "\u03a9", point) + QStringLiteral(" at ") +
+                  QuantityText(ports.maxOutputHz, "Hz", point),
+              ports.maxOutputOhms);
 }
 
 void ResponseWindow::UpdateStandardValues() {
@@ -544,6 +618,9 @@ bool ResponseWindow::exportPartsList(const QString& path) {
 bool ResponseWindow::savePlot(const QString& path) {
     if (!design_) {
         return false;
+    }
+    if (legendTimer_->isActive()) {
+        UpdatePlot(); // the legend names the knobs as they are now
     }
     const bool svg = path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive);
     return ReportSaveFailure(path, SaveAtomically(path, [&](QIODevice& device) {

@@ -5,6 +5,7 @@
 #include "analysis/Network.h"
 #include "analysis/Response.h"
 #include "analysis/StandardValues.h"
+#include "analysis/Summary.h"
 #include "ui/ResponseHost.h"
 
 #include <QWidget>
@@ -20,6 +21,7 @@ class QLabel;
 class QPushButton;
 class QSlider;
 class QTableWidget;
+class QTimer;
 
 namespace sorvane::response {
 
@@ -50,6 +52,8 @@ protected:
 
 private:
     enum class Knob { Treble, Bass };
+    // Whether the legend names the knob positions at once or once they rest.
+    enum class LegendUpdate { Now, Later };
 
     void BuildControls();
     QWidget* BuildKnobs();
@@ -65,8 +69,10 @@ private:
     void SeriesChanged();
 
     void UpdateTitle();
-    void UpdatePlot();
+    void UpdatePlot(LegendUpdate legend = LegendUpdate::Now);
     void UpdateFigures();
+    void UpdateKnobFigures();
+    void SetImpedanceFigures(const analysis::PortImpedanceExtremes& ports);
     void UpdateStandardValues();
     void SetFigure(const char* name, const QString& text, double value);
 
@@ -94,6 +100,7 @@ private:
     QuantityField* source_ = nullptr;
     QuantityField* load_ = nullptr;
     QuantityField* loadCapacitance_ = nullptr;
+    std::vector<QLabel*> formLabels_; // the captions of the knobs and of source and load
     std::map<QString, QLabel*> figures_;
     QLabel* advice_ = nullptr;
     QComboBox* resistorSeries_ = nullptr;
@@ -101,9 +108,12 @@ private:
     QTableWidget* table_ = nullptr;
     QLabel* worstChange_ = nullptr;
     QCheckBox* drawStandard_ = nullptr;
-    // The family's sweeps, kept while only the knob it varies moves.
+    // The family's sweeps, kept while only the knob it varies moves; the key
+    // is the conditions with that knob at 0 %.
     std::vector<std::vector<analysis::ResponsePoint>> familySweeps_;
     std::optional<std::pair<analysis::Conditions, Knob>> familyKey_;
+    QTimer* legendTimer_ = nullptr;
+    QString currentName_;
     QPushButton* netlistButton_ = nullptr;
     QPushButton* partsButton_ = nullptr;
     QPushButton* plotButton_ = nullptr;

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -56,6 +57,14 @@ double WaitForPaints(PaintCounter& counter, int count, const QElapsedTimer& cloc
     return static_cast<double>(clock.nsecsElapsed()) / 1e6;
 }
 
+// The processor time of this thread, in milliseconds: what a step costs
+// whatever else the machine runs (wall-clock figures wander with the load).
+double ThreadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
@@ -86,18 +95,25 @@ int main() {
     auto* treble = response->findChild<QSlider*>(QStringLiteral("treble"));
     auto* plot = response->findChild<QWidget*>(QStringLiteral("plot"));
     std::vector<double> steps;
+    std::vector<double> stepsCpu;
+    std::vector<double> updatesCpu;
+    const int paintsBefore = counter.plotPaints;
     for (int i = 0; i < 100; ++i) {
         const int value = i < 50 ? 51 + i : 150 - i;
+        const double cpuStart = ThreadCpuMs();
         clock.restart();
         treble->setValue(value);
+        updatesCpu.push_back(ThreadCpuMs() - cpuStart);
         // The chart's own update is queued; the step is done once the
         // queue is empty and the plot painted again, which repaint() does
         // at once rather than at the next frame.
         QCoreApplication::sendPostedEvents();
         plot->repaint();
         steps.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+        stepsCpu.push_back(ThreadCpuMs() - cpuStart);
         QCoreApplication::processEvents();
     }
+    const int stepPaints = counter.plotPaints - paintsBefore;
     // The share of a step that is painting alone: the same repaint, no change.
     std::vector<double> paints;
     for (int i = 0; i < 50; ++i) {
@@ -111,6 +127,11 @@ int main() {
     std::printf("knob step to repaint of the plots: median %.2f ms, worst %.2f ms over %zu steps "
                 "(target < 16 ms)\n",
                 Median(steps), *std::max_element(steps.begin(), steps.end()), steps.size());
+    std::printf("  processor time of a step: median %.2f ms, worst %.2f ms; %d plot paints\n",
+                Median(stepsCpu), *std::max_element(stepsCpu.begin(), stepsCpu.end()), stepPaints);
+    std::printf("  of which the window's own update (sweeps, figures, new points): median %.2f "
+                "ms\n",
+                Median(updatesCpu));
     std::printf("of which painting the plots unchanged: median %.2f ms\n", Median(paints));
     return 0;
 }

@@ -269,6 +269,31 @@ private slots:
         QCOMPARE(CurrentCurve(*response), loaded);
     }
 
+    // Typing "0,47M" or "0.1M" passes through "0": a load of 0 ohm shorts
+    // the output, which the analysis refuses (it once ended the program).
+    void zeroIsAValueOnlyWhereTheCircuitAllowsIt_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("ideal_source") << "source" << true;
+        QTest::newRow("no_load_capacitance") << "loadCapacitance" << true;
+        QTest::newRow("shorted_load") << "load" << false;
+    }
+    void zeroIsAValueOnlyWhereTheCircuitAllowsIt() {
+        QFETCH(QString, field);
+        QFETCH(bool, accepted);
+        const std::unique_ptr<ui::TSorvane> window = WindowWithDesign(QStringLiteral("47"));
+        QVERIFY(window);
+        QWidget* response = window->Response()->OpenResponseWindow();
+        auto* edit = response->findChild<QLineEdit*>(field);
+        QVERIFY(edit != nullptr);
+        const QList<QPointF> before = CurrentCurve(*response);
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, QStringLiteral("0"));
+        QCOMPARE(edit->property("invalid").toBool(), !accepted);
+        QCOMPARE(CurrentCurve(*response) != before, accepted);
+    }
+
     void aNewCalculationRedrawsTheWindow() {
         const std::unique_ptr<ui::TSorvane> window = WindowWithDesign(QStringLiteral("47"));
         QVERIFY(window);

@@ -1,0 +1,198 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
+
+// Under regional settings with a decimal comma (the test runs with
+// LC_ALL=de_DE.UTF-8) the frequency-response window reads its fields and
+// writes its figures with the comma, as the main window does.
+
+#include "ResponseFixture.h"
+
+#include "analysis/Response.h"
+#include "core/DecimalConversion.h"
+#include "core/ElementCalculation.h"
+#include "platform/TApplication.h"
+
+#include <QChartView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QLocale>
+#include <QTableWidget>
+
+namespace {
+
+using sorvane::analysis::Conditions;
+using sorvane::analysis::Network;
+
+// The design of 4.7 kOhm pots, as the main window makes it of "4,7".
+Network DesignOf4k7() {
+    const core::Extended resistance = core::ParseDecimal("4.7", '.');
+    return Network::FromDesign(resistance.toFloat().value(),
+                               core::CalculateElements(resistance).values);
+}
+
+// What the window starts with: knobs at centre, a log pot (10 % at centre),
+// 100 ohm source, 1 Mohm load with 100 pF.
+Conditions StartConditions() {
+    Conditions conditions;
+    conditions.taper = sorvane::analysis::Taper(0.10);
+    conditions.sourceOhms = 100;
+    conditions.loadOhms = 1e6;
+    conditions.loadFarads = 100e-12;
+    return conditions;
+}
+
+QList<QPointF> CurrentCurve(const QWidget& response) {
+    const QList<QChartView*> views = response.findChildren<QChartView*>();
+    if (views.isEmpty()) {
+        return {};
+    }
+    for (QAbstractSeries* series : views.front()->chart()->series()) {
+        if (series->name().startsWith(QStringLiteral("Set:"))) {
+            return static_cast<QLineSeries*>(series)->points();
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+class ResponseCommaLocaleTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<ui::TSorvane> window_;
+    QWidget* response_ = nullptr;
+
+private slots:
+    void initTestCase() {
+        sorvane::ui::ResponseLink::SetModuleDirectories(
+            {QStringLiteral(SORVANE_RESPONSE_MODULE_DIR)});
+        QCOMPARE(QLocale::system().decimalPoint(), QStringLiteral(","));
+    }
+
+    void init() {
+        window_ = OpenWindow();
+        QVERIFY(window_);
+        Type(*window_, QStringLiteral("4,7"));
+        QVERIFY(!PressAltC(*window_).shown);
+        response_ = window_->Response()->OpenResponseWindow();
+        QVERIFY(response_ != nullptr);
+    }
+
+    void cleanup() {
+        window_.reset();
+        response_ = nullptr;
+    }
+
+    void theTitleWritesThePotWithAComma() {
+        QCOMPARE(response_->windowTitle(),
+                 QStringLiteral("Frequency response - R1 = R3 = 4,7 kOhm"));
+    }
+
+    void aFieldReadsAValueWithAComma_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("value"); // ohms or farads, by hand
+        QTest::newRow("source_4k7_with_comma") << "source"
+                                               << "4,7k" << 4700.0;
+        QTest::newRow("source_rkm_code") << "source"
+                                         << "4k7" << 4700.0;
+        QTest::newRow("load_comma_megaohm") << "load"
+                                            << "0,47M" << 470e3;
+        QTest::newRow("capacitance_comma_nanofarad") << "loadCapacitance"
+                                                     << "2,2n" << 2.2e-9;
+    }
+    void aFieldReadsAValueWithAComma() {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(double, value);
+        auto* edit = response_->findChild<QLineEdit*>(field);
+        QVERIFY(edit != nullptr);
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, typed);
+        QVERIFY(!edit->property("invalid").toBool());
+
+        Conditions conditions = StartConditions();
+        if (field == QStringLiteral("source")) {
+            conditions.sourceOhms = value;
+        } else if (field == QStringLiteral("load")) {
+            conditions.loadOhms = value;
+        } else {
+            conditions.loadFarads = value;
+        }
+        const std::vector<sorvane::analysis::ResponsePoint> expected =
+            sorvane::analysis::Response(DesignOf4k7(), conditions).sweep();
+        const QList<QPointF> curve = CurrentCurve(*response_);
+        QCOMPARE(static_cast<std::size_t>(curve.size()), expected.size());
+        for (std::size_t i = 0; i < expected.size(); i += 10) {
+            QCOMPARE(curve[static_cast<qsizetype>(i)].y(), expected[i].magnitudeDb);
+        }
+    }
+
+    void theToolTipShowsTheFormsWithAComma() {
+        const auto* source = response_->findChild<QLineEdit*>(QStringLiteral("source"));
+        QVERIFY2(source->toolTip().contains(QStringLiteral("4,7k")), qPrintable(source->toolTip()));
+        QVERIFY2(!source->toolTip().contains(u'.'), qPrintable(source->toolTip()));
+    }
+
+    void theFiguresAreWrittenWithACommaAndRoundTheLibrarysValues_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<double>("places");
+        QTest::newRow("loss_at_1_kHz") << "lossAt1kHz" << 1.0;
+        QTest::newRow("bass_boost") << "bassBoost" << 1.0;
+        QTest::newRow("treble_cut") << "trebleCut" << 1.0;
+        QTest::newRow("centre_spread") << "centreSpread" << 1.0;
+        QTest::newRow("worst_change_with_standard_values") << "worstChange" << 2.0;
+    }
+    void theFiguresAreWrittenWithACommaAndRoundTheLibrarysValues() {
+        QFETCH(QString, name);
+        QFETCH(double, places);
+        const auto* label = response_->findChild<QLabel*>(name);
+        QVERIFY(label != nullptr);
+        const QString text = label->text();
+        QVERIFY2(!text.contains(u'.'), qPrintable(text));
+        // The last number in the text, read back with a point.
+        static const QRegularExpression number(QStringLiteral("([-+]?\\d+),(\\d+) dB$"));
+        const QRegularExpressionMatch match = number.match(text);
+        QVERIFY2(match.hasMatch(), qPrintable(text));
+        QCOMPARE(match.captured(2).size(), static_cast<qsizetype>(places));
+        const double written = (match.captured(1) + u'.' + match.captured(2)).toDouble();
+        const double value = label->property("value").toDouble();
+        // A loss and a spread are written without their sign.
+        QVERIFY2(std::abs(std::abs(written) - std::abs(value)) <= 0.5 * std::pow(10.0, -places),
+                 qPrintable(QStringLiteral("%1 against %2").arg(text).arg(value)));
+    }
+
+    void theImpedancesAndTheTableUseTheComma() {
+        // Three significant digits may need no separator at all (466 Ω).
+        QStringList texts;
+        for (const char* name : {"minInputImpedance", "maxOutputImpedance"}) {
+            texts.append(response_->findChild<QLabel*>(QString::fromLatin1(name))->text());
+        }
+        const auto* table = response_->findChild<QTableWidget*>(QStringLiteral("standardValues"));
+        QVERIFY(table->rowCount() > 0);
+        for (int row = 0; row < table->rowCount(); ++row) {
+            texts.append(table->item(row, 1)->text());
+            texts.append(table->item(row, 2)->text());
+        }
+        for (const QString& text : texts) {
+            QVERIFY2(!text.contains(u'.'), qPrintable(text));
+        }
+        // C1 = 100 / 4.7 nF = 21.2766 nF, written to four digits.
+        const QList<QTableWidgetItem*> c1 =
+            table->findItems(QStringLiteral("C1"), Qt::MatchExactly);
+        QCOMPARE(c1.size(), 1);
+        QCOMPARE(table->item(c1.first()->row(), 1)->text(), QStringLiteral("21,28 nF"));
+    }
+};
+
+int main(int argc, char** argv) {
+    platform::TApplication application;
+    application.Initialize();
+    ResponseCommaLocaleTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_response_comma_locale.moc"
