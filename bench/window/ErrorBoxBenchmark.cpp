@@ -2,11 +2,14 @@
 // Copyright (C) The Sorvane authors
 //
 // The error box under load, in the real main window: a 5 MB paste and Alt+C
-// (time until the box is on the screen, memory before, while and after), and
+// (time until the box is on the screen, memory before, while and after, and
+// what one repaint of the field holding the text costs), and
 // 10,000 error boxes in a row (resident memory growth). Prints figures; runs
 // on whatever platform QT_QPA_PLATFORM names (offscreen if unset).
 //
 //   sorvane-bench-error-box [PASTE-MEGABYTES] [BOXES]
+//
+// The size may be a fraction: 0.0625 pastes 64 Ki characters.
 
 #include "core/EConvertError.h"
 #include "platform/TApplication.h"
@@ -22,6 +25,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -82,7 +86,8 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
-    const int megabytes = argc > 1 ? std::atoi(argv[1]) : 5;
+    const double megabytes = argc > 1 ? std::atof(argv[1]) : 5.0;
+    const auto characters = static_cast<qsizetype>(std::llround(megabytes * (1 << 20)));
     const int boxes = argc > 2 ? std::atoi(argv[2]) : 10000;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -107,7 +112,7 @@ int main(int argc, char** argv) {
     auto* field = static_cast<QLineEdit*>(window.Edit1->Widget());
     field->clear();
     const long beforePaste = ResidentKilobytes();
-    QApplication::clipboard()->setText(QString(megabytes << 20, u'7') + u'x');
+    QApplication::clipboard()->setText(QString(characters, u'7') + u'x');
     field->setFocus();
     QElapsedTimer pasting;
     pasting.start();
@@ -120,10 +125,22 @@ int main(int argc, char** argv) {
     QTest::keyClick(&window, Qt::Key_C, Qt::AltModifier);
     QCoreApplication::processEvents();
     const long afterBox = ResidentKilobytes();
-    std::printf("paste of %d MB (%lld characters in the field)\n", megabytes,
+    // Measured only now: a paint forced before Alt+C would take the one the
+    // paste left pending out of the time to the box. Nothing changes between
+    // the two paints; what they cost is the field's own work for its text,
+    // which the window pays at every expose, focus change and cursor blink.
+    QElapsedTimer painting;
+    painting.start();
+    field->repaint();
+    const qint64 firstPaintMs = painting.restart();
+    field->repaint();
+    const qint64 secondPaintMs = painting.elapsed();
+    std::printf("paste of %g MB (%lld characters in the field)\n", megabytes,
                 static_cast<long long>(field->text().size()));
     std::printf("  the paste: %lld ms\n", static_cast<long long>(pasteMs));
     std::printf("  Alt+C to the box painted: %lld ms\n", static_cast<long long>(closer.ShownMs()));
+    std::printf("  one repaint of the field after it: %lld ms, then %lld ms\n",
+                static_cast<long long>(firstPaintMs), static_cast<long long>(secondPaintMs));
     std::printf("  resident: %ld kB before the paste, %ld kB pasted, %ld kB with the box "
                 "(+%ld), %ld kB after it closed (%+ld)\n",
                 beforePaste, pasted, closer.ResidentWhileShown(),
