@@ -146,6 +146,26 @@ int main(int argc, char** argv) {
                 beforePaste, pasted, closer.ResidentWhileShown(),
                 closer.ResidentWhileShown() - pasted, afterBox, afterBox - pasted);
 
+    // The same once more as a user meets it: the pasted text is on the screen
+    // before the keys are pressed, so the paint the paste left pending is
+    // done before Alt+C.
+    field->clear();
+    QApplication::clipboard()->setText(QString(characters, u'7') + u'x');
+    field->setFocus();
+    field->paste();
+    QApplication::clipboard()->clear();
+    QCoreApplication::processEvents();
+    field->repaint();
+    const long settled = ResidentKilobytes();
+    closer.Restart();
+    QTest::keyClick(&window, Qt::Key_C, Qt::AltModifier);
+    QCoreApplication::processEvents();
+    const long afterSettledBox = ResidentKilobytes();
+    std::printf("  the pasted text painted first, then Alt+C to the box painted: %lld ms; "
+                "resident %ld kB pasted, %ld kB after the box closed (%+ld)\n",
+                static_cast<long long>(closer.ShownMs()), settled, afterSettledBox,
+                afterSettledBox - settled);
+
     field->clear();
     QTest::keyClicks(field, QStringLiteral("abc"));
     const long beforeBoxes = ResidentKilobytes();
