@@ -1,9 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
 #include "cli/Application.h"
 
 #include "cli/BatchRecord.h"
 #include "cli/CommandLine.h"
 #include "cli/Evaluation.h"
 #include "cli/TextReport.h"
+
+#include <sorvane/VersionInfo.h>
 
 #include <istream>
 #include <ostream>
@@ -47,7 +51,7 @@ int Application::run(std::span<const std::string> arguments) {
         output_ << usage();
         return kAllComputed;
     case CommandLine::Action::Version:
-        output_ << "sorvane-calc " SORVANE_VERSION "\n";
+        output_ << "sorvane-calc " << sorvane::VersionInfo::version << "\n";
         return kAllComputed;
     case CommandLine::Action::Calculate:
     case CommandLine::Action::Batch:

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) The Sorvane authors
 # Every target of the project compiles as standard C++20 with the same warning set; CI turns
 # them into errors so that a warning never lands. Sanitizer builds instrument
 # every target the same way.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
 // Each benchmark handles one input per iteration, going round the same set
 // of inputs, so the figures are nanoseconds per input. After the runs the
 // program prints how many times slower (above 1) or faster (below 1) the

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) The Sorvane authors
 # Start-up benchmark: Sorvane side by side with xcalc and galculator.
 #
 #   bench/startup/run.sh BUILD_DIR        (./dev startup-bench does the build)
@@ -21,7 +23,7 @@ set -euo pipefail
 . "$(dirname "$0")/session.sh"
 
 usage() {
-    sed -n '2,20p' "$0" | sed 's/^# \{0,1\}//' >&2
+    sed -n '4,20p' "$0" | sed 's/^# \{0,1\}//' >&2
     exit 2
 }
 [ $# -eq 1 ] || usage

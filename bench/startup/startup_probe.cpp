@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
 // sorvane-startup-probe: launches one X11 program and measures, from the X
 // server's own events, how long it takes to map its top-level window and to
 // paint it, what memory it holds once shown, how many shared libraries it

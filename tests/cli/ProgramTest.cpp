@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
 // The real program file, run as a user or a script runs it.
 #include "JsonReader.h"
 #include "ProgramRun.h"
@@ -47,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
         StatusCase{"UnknownOption", {"--bogus", "100"}, 2, ""},
         StatusCase{"BatchWithValues", {"--batch", "100"}, 2, ""},
         StatusCase{"Help", {"--help"}, 0, "Usage: sorvane-calc"},
-        StatusCase{"Version", {"--version"}, 0, "sorvane-calc " SORVANE_VERSION "\n"}),
+        StatusCase{"Version", {"--version"}, 0, "sorvane-calc " SORVANE_EXPECTED_VERSION "\n"}),
     [](const testing::TestParamInfo<StatusCase>& info) { return info.param.name; });
 
 struct LocaleCase {

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
 // The command line repeats the window's captions; they are read here from
 // the very design the window is built from, so that an edit of one cannot
 // leave the other behind.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
 #include "core/ElementCalculation.h"
 #include "core/DecimalConversion.h"
 #include "core/DecimalSeparator.h"

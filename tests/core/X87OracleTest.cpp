@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
 // On x86 hosts the x87 unit itself is the oracle: with 64-bit precision and
 // rounding to nearest (the Linux default, checked below), long double
 // arithmetic rounds exactly as the core's integer arithmetic must.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
 // Any bytes through the whole path the window takes: ParseDecimal,
 // CalculateElements, FormatElements, with "." and with "," as separator.
 // Beyond surviving, the path must accept exactly the texts of the number

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
 // Accelerator marks of one menu level: first free digit or Latin letter.
 
 #include "platform/Accelerators.h"

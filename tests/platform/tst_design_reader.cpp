@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
 // Building a form from its stored design, and refusing a design that names
 // what the layer does not know.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
 // The error box that a failing menu command ends in, read from the real
 // modal dialog.
 

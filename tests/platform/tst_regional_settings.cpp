@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
 // The decimal separator follows the regional settings at start-up and on
 // every announced change.
 

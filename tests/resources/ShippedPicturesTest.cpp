@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
 // What the shipped pictures must be, read from the committed files: the
 // stored formats the window and Windows expect, and the content the window's
 // description asks for.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
 // Under regional settings with a decimal comma (the test runs with
 // LC_ALL=de_DE.UTF-8) the window reads and writes numbers with a comma.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
 // The main window as built from the design compiled into the program, and
 // what it does when a user types and presses Alt+C.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
 // The program from start to end: the message loop runs until the main window
 // closes, and the program's exit code is 0.
 

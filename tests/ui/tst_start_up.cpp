@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
 // What the program loads to show its window. Every image-format plugin Qt
 // loads is a library mapped, relocated and kept resident for nothing: the
 // window's pictures are all Windows bitmaps, which Qt reads itself.
