@@ -3,6 +3,7 @@
 #include "cli/CommandLine.h"
 
 #include "cli/TerminalText.h"
+#include "core/DecimalSeparator.h"
 
 #include <string_view>
 
@@ -19,14 +20,6 @@ CommandLine failed(std::string reason) {
 }
 
 } // namespace
-
-bool CommandLine::isUsableSeparator(char separator) {
-    const bool printable = separator > ' ' && separator < 0x7F;
-    const bool digit = separator >= '0' && separator <= '9';
-    const bool grammarCharacter =
-        separator == '+' || separator == '-' || separator == 'e' || separator == 'E';
-    return printable && !digit && !grammarCharacter;
-}
 
 CommandLine CommandLine::parse(std::span<const std::string> arguments) {
     CommandLine result;
@@ -59,7 +52,7 @@ CommandLine CommandLine::parse(std::span<const std::string> arguments) {
             } else {
                 return failed("--separator needs a character");
             }
-            if (value.size() != 1 || !isUsableSeparator(value[0])) {
+            if (value.size() != 1 || !core::IsUsableDecimalSeparator(value[0])) {
                 return failed("--separator needs one printable ASCII character other than a "
                               "digit, '+', '-', 'e', 'E' or a space, not '" +
                               TerminalText::visible(value) + "'");

@@ -32,7 +32,6 @@ struct CommandLine {
     // A separator must leave the number grammar unambiguous: one printable
     // ASCII character that is not a digit, a sign, an exponent letter or a
     // space.
-    static bool isUsableSeparator(char separator);
 };
 
 } // namespace cli

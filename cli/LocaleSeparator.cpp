@@ -2,6 +2,8 @@
 // Copyright (C) The Sorvane authors
 #include "cli/LocaleSeparator.h"
 
+#include "core/DecimalSeparator.h"
+
 #include <algorithm>
 #include <cstring>
 #include <iterator>
@@ -55,7 +57,7 @@ char LocaleSeparator::forLocale(const std::string& name) {
         const bool singleByte = radix != nullptr && std::strlen(radix) == 1;
         const char separator = singleByte ? radix[0] : '\0';
         freelocale(locale);
-        if (singleByte) {
+        if (singleByte && core::IsUsableDecimalSeparator(separator)) {
             return separator;
         }
     }

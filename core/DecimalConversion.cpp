@@ -204,6 +204,7 @@ Extended ParseDecimal(std::string_view text) {
 }
 
 Extended ParseDecimal(std::string_view text, char separator) {
+    RequireUsableDecimalSeparator(separator);
     const std::size_t end = text.size();
     std::size_t i = 0;
     while (i < end && text[i] == ' ') {
@@ -272,6 +273,7 @@ std::string FormatFixed(float value, int places) {
 }
 
 std::string FormatFixed(float value, int places, char separator) {
+    RequireUsableDecimalSeparator(separator);
     if (std::isnan(value)) {
         return "NAN";
     }

@@ -16,7 +16,8 @@ namespace core {
 // The digits are accumulated in extended precision (times ten plus digit),
 // then scaled by the power of ten (see Extended::scaledByPowerOfTen).
 // Raises EConvertError "'<text>' is not a valid floating point value" for a
-// text of any other shape or whose value leaves the extended range.
+// text of any other shape or whose value leaves the extended range, and
+// std::invalid_argument for a separator IsUsableDecimalSeparator rejects.
 // Runs in time linear in the length of the text.
 Extended ParseDecimal(std::string_view text);
 Extended ParseDecimal(std::string_view text, char separator);
@@ -25,7 +26,8 @@ Extended ParseDecimal(std::string_view text, char separator);
 // halves away from zero, the decision taken on the value's decimal expansion
 // to 18 significant digits. A value that would need more integer digits than
 // the formatter's precision of 8 significant digits is written in exponent
-// notation instead ("1.2345679E+8").
+// notation instead ("1.2345679E+8"). Throws std::invalid_argument for a
+// separator IsUsableDecimalSeparator rejects.
 std::string FormatFixed(float value, int places);
 std::string FormatFixed(float value, int places, char separator);
 

@@ -3,6 +3,8 @@
 #include "DecimalSeparator.h"
 
 #include <atomic>
+#include <stdexcept>
+#include <string>
 
 namespace core {
 
@@ -12,11 +14,27 @@ namespace {
 std::atomic<char> currentSeparator{'.'};
 } // namespace
 
+bool IsUsableDecimalSeparator(char separator) noexcept {
+    const bool printable = separator > ' ' && separator < 0x7F;
+    const bool digit = separator >= '0' && separator <= '9';
+    const bool grammarCharacter =
+        separator == '+' || separator == '-' || separator == 'e' || separator == 'E';
+    return printable && !digit && !grammarCharacter;
+}
+
+void RequireUsableDecimalSeparator(char separator) {
+    if (!IsUsableDecimalSeparator(separator)) {
+        throw std::invalid_argument("unusable decimal separator (code " +
+                                    std::to_string(static_cast<unsigned char>(separator)) + ")");
+    }
+}
+
 char DecimalSeparator() {
     return currentSeparator.load(std::memory_order_relaxed);
 }
 
 void SetDecimalSeparator(char separator) {
+    RequireUsableDecimalSeparator(separator);
     currentSeparator.store(separator, std::memory_order_relaxed);
 }
 

@@ -13,7 +13,6 @@
 #include <QApplication>
 #include <QEvent>
 #include <QLocale>
-#include <cctype>
 
 namespace platform {
 
@@ -100,11 +99,10 @@ void TApplication::ShowException(const core::Exception& error) {
 
 void TApplication::ReadRegionalSettings() {
     const QString point = QLocale::system().decimalPoint();
-    // Only a single ASCII punctuation character can stand between digits
-    // without being read as a sign or an exponent.
+    // A decimal point the core cannot use (more than one character, not
+    // ASCII, or one the number grammar already reads) falls back to ".".
     const char16_t code = point.size() == 1 ? point[0].unicode() : u'\0';
-    const bool usable =
-        code > 0x20 && code < 0x7F && std::ispunct(code) != 0 && code != u'+' && code != u'-';
+    const bool usable = code < 0x80 && core::IsUsableDecimalSeparator(static_cast<char>(code));
     core::SetDecimalSeparator(usable ? static_cast<char>(code) : '.');
 }
 

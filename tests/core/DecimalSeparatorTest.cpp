@@ -1,0 +1,71 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
+// Which characters may separate the integer from the fraction: one rule,
+// enforced by every function of the core that takes a separator.
+#include "core/DecimalSeparator.h"
+#include "core/DecimalConversion.h"
+#include "core/ElementCalculation.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+struct SeparatorCase {
+    std::string name;
+    char separator;
+};
+
+std::string CaseName(const testing::TestParamInfo<SeparatorCase>& info) {
+    return info.param.name;
+}
+
+class AUsableSeparator : public testing::TestWithParam<SeparatorCase> {};
+
+TEST_P(AUsableSeparator, ReadsAndWritesTheFraction) {
+    const char separator = GetParam().separator;
+    EXPECT_TRUE(core::IsUsableDecimalSeparator(separator));
+    EXPECT_EQ(core::ParseDecimal(std::string("2") + separator + "5", separator),
+              core::Extended::fromDouble(2.5));
+    EXPECT_EQ(core::FormatFixed(2.5f, 2, separator), std::string("2") + separator + "50");
+}
+
+INSTANTIATE_TEST_SUITE_P(Characters, AUsableSeparator,
+                         testing::Values(SeparatorCase{"Point", '.'}, SeparatorCase{"Comma", ','},
+                                         SeparatorCase{"Apostrophe", '\''},
+                                         SeparatorCase{"Slash", '/'}, SeparatorCase{"Tilde", '~'},
+                                         SeparatorCase{"LetterX", 'x'}),
+                         CaseName);
+
+class AnUnusableSeparator : public testing::TestWithParam<SeparatorCase> {};
+
+TEST_P(AnUnusableSeparator, IsRejectedByEveryFunctionThatTakesOne) {
+    const char separator = GetParam().separator;
+    EXPECT_FALSE(core::IsUsableDecimalSeparator(separator));
+    EXPECT_THROW(core::ParseDecimal("100", separator), std::invalid_argument);
+    EXPECT_THROW(core::FormatFixed(1.5f, 2, separator), std::invalid_argument);
+    EXPECT_THROW(core::FormatElements(core::ElementValues{}, separator), std::invalid_argument);
+    EXPECT_THROW(core::SetDecimalSeparator(separator), std::invalid_argument);
+    EXPECT_EQ(core::DecimalSeparator(), '.') << "a rejected separator is not kept";
+}
+
+INSTANTIATE_TEST_SUITE_P(Characters, AnUnusableSeparator,
+                         testing::Values(SeparatorCase{"LowerE", 'e'}, SeparatorCase{"UpperE", 'E'},
+                                         SeparatorCase{"Plus", '+'}, SeparatorCase{"Minus", '-'},
+                                         SeparatorCase{"Zero", '0'}, SeparatorCase{"Nine", '9'},
+                                         SeparatorCase{"Space", ' '}, SeparatorCase{"Tab", '\t'},
+                                         SeparatorCase{"Nul", '\0'},
+                                         SeparatorCase{"Delete", '\x7f'},
+                                         SeparatorCase{"HighByte", '\xc2'}),
+                         CaseName);
+
+// Under "e" as separator the text "1e5" would read as 1.5; the rule keeps it
+// an exponent.
+TEST(TheExponentLetter, CannotBecomeTheSeparator) {
+    EXPECT_THROW(core::ParseDecimal("1e5", 'e'), std::invalid_argument);
+    EXPECT_EQ(core::ParseDecimal("1e5", ','), core::Extended::fromDouble(100000));
+}
+
+} // namespace
