@@ -9,13 +9,8 @@
 
 namespace ui {
 
-namespace {
-
-const QString kTitle = QStringLiteral("Calculation of the block of the timbre");
-
-} // namespace
-
 int RunProgram(const QString& version) {
+    const QString kTitle = QString::fromLatin1(kApplicationTitle);
     platform::TApplication application;
     try {
         application.Initialize();

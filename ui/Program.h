@@ -6,6 +6,9 @@ class QString;
 
 namespace ui {
 
+// The application's title: the caption of its error boxes, and its help file.
+inline constexpr char kApplicationTitle[] = "Calculation of the block of the timbre";
+
 // The program from start to end: initialises the application, creates the
 // main window, runs the message loop until that window closes and returns
 // the exit code, 0. `version` is the one the program file carries. An error escaping any of these

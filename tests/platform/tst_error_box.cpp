@@ -21,6 +21,8 @@ namespace {
 
 constexpr QChar kZeroWidthSpace(u'\u200B');
 const QString kEnd = QStringLiteral(" end.");
+// Any title will do: the box shows whatever the application calls itself.
+const QString kTitle = QStringLiteral("Title of the application under test");
 
 bool IsGraphemeBoundary(const QString& text, qsizetype position) {
     QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
@@ -52,7 +54,7 @@ private slots:
     void initTestCase() {
         application_ = std::make_unique<platform::TApplication>();
         application_->Initialize();
-        application_->SetTitle(QStringLiteral("Calculation of the block of the timbre"));
+        application_->SetTitle(kTitle);
     }
 
     void init() {
@@ -71,31 +73,15 @@ private slots:
 
     void cleanup() { window_.reset(); }
 
+    // The closing-period rule itself is core::ErrorText's, tested with the
+    // core; these rows only show that the box applies it, both ways.
     void aMessageShowsWithItsClosingPeriodRule_data() {
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("a letter gets a period") << "Floating point overflow"
-                                                << "Floating point overflow.";
-        QTest::newRow("a digit gets a period") << "value 5"
-                                               << "value 5.";
-        QTest::newRow("a quote mark is below the period") << "'x'"
-                                                          << "'x'";
-        QTest::newRow("a period is not doubled") << "Stopped."
-                                                 << "Stopped.";
-        QTest::newRow("an exclamation mark stays") << "Stop!"
-                                                   << "Stop!";
-        QTest::newRow("a dash stays") << "range 1-"
-                                      << "range 1-";
-        QTest::newRow("a trailing space stays") << "blank "
-                                                << "blank ";
-        QTest::newRow("a slash is above the period") << "a/b/"
-                                                     << "a/b/.";
         QTest::newRow("a letter beyond ASCII gets a period") << "Fehler ä"
                                                              << "Fehler ä.";
-        QTest::newRow("a character beyond the BMP gets a period")
-            << QStringLiteral("note \U0001F3B5") << QStringLiteral("note \U0001F3B5.");
-        QTest::newRow("an empty message shows an empty box") << ""
-                                                             << "";
+        QTest::newRow("a period is not doubled") << "Stopped."
+                                                 << "Stopped.";
     }
     void aMessageShowsWithItsClosingPeriodRule() {
         QFETCH(QString, message);
@@ -103,7 +89,7 @@ private slots:
         const ShownBox box = Dispatch([&] { throw core::EConvertError(message.toStdString()); });
         QVERIFY(box.shown);
         QCOMPARE(box.text, shown);
-        QCOMPARE(box.title, QStringLiteral("Calculation of the block of the timbre"));
+        QCOMPARE(box.title, kTitle);
     }
 
     void theBoxIsAModalStopBoxWithOneOkButton() {
@@ -140,7 +126,7 @@ private slots:
         const ShownBox box = Dispatch([] { throw std::runtime_error("not one of ours"); });
         QVERIFY(box.shown);
         QCOMPARE(box.text, QString());
-        QCOMPARE(box.title, QStringLiteral("Calculation of the block of the timbre"));
+        QCOMPARE(box.title, kTitle);
     }
 
     void aMegabyteMessageStillFitsOnTheScreenWithOkReachable_data() {

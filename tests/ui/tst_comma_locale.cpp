@@ -5,6 +5,8 @@
 
 #include "WindowFixture.h"
 
+#include "ui/Program.h"
+
 #include "core/DecimalSeparator.h"
 #include "platform/TApplication.h"
 
@@ -19,7 +21,7 @@ private slots:
     void initTestCase() {
         application_ = std::make_unique<platform::TApplication>();
         application_->Initialize();
-        application_->SetTitle(QStringLiteral("Calculation of the block of the timbre"));
+        application_->SetTitle(QString::fromLatin1(ui::kApplicationTitle));
         QCOMPARE(QLocale::system().decimalPoint(), QStringLiteral(","));
     }
 

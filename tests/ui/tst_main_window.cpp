@@ -5,6 +5,8 @@
 
 #include "WindowFixture.h"
 
+#include "ui/Program.h"
+
 #include "platform/Enumerations.h"
 #include "platform/TApplication.h"
 #include "platform/TBevel.h"
@@ -27,7 +29,7 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("Calculation of the block of the timbre");
+const QString kTitle = QString::fromLatin1(ui::kApplicationTitle);
 const QStringList kNoResults = {"", "", "", "", "", "", ""};
 const QStringList k100 = {"10.00", "1.000", "6.00", "1.00", "0.0150", "0.0220", "0.2200"};
 const QStringList k47 = {"4.70", "0.470", "2.82", "2.13", "0.0319", "0.0468", "0.4681"};

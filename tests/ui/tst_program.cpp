@@ -15,7 +15,7 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("Calculation of the block of the timbre");
+const QString kTitle = QString::fromLatin1(ui::kApplicationTitle);
 
 struct Run {
     int exitCode = -1;
