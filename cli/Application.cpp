@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) The Sorvane authors
-#include "cli/Application.h"
+#include "sorvane/cli/Application.h"
 
-#include "cli/BatchRecord.h"
-#include "cli/CommandLine.h"
-#include "cli/Evaluation.h"
-#include "cli/TextReport.h"
+#include "sorvane/cli/BatchRecord.h"
+#include "sorvane/cli/CommandLine.h"
+#include "sorvane/cli/Evaluation.h"
+#include "sorvane/cli/TextReport.h"
 
 #include <sorvane/VersionInfo.h>
 
@@ -13,7 +13,7 @@
 #include <ostream>
 #include <utility>
 
-namespace cli {
+namespace sorvane::cli {
 
 Application::Application(std::istream& input, std::ostream& output, std::ostream& errors,
                          LocaleSeparator::Environment environment)
@@ -97,4 +97,4 @@ int Application::batch(char separator) {
     return status;
 }
 
-} // namespace cli
+} // namespace sorvane::cli

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) The Sorvane authors
-#include "cli/BatchRecord.h"
+#include "sorvane/cli/BatchRecord.h"
 
-#include "cli/JsonString.h"
-#include "cli/ResultCaptions.h"
+#include "sorvane/cli/JsonString.h"
+#include "sorvane/cli/ResultCaptions.h"
 
-namespace cli {
+namespace sorvane::cli {
 
 namespace {
 
@@ -61,4 +61,4 @@ std::string BatchRecord::format(std::string_view input, const Evaluation& evalua
     return record;
 }
 
-} // namespace cli
+} // namespace sorvane::cli

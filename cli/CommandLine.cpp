@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) The Sorvane authors
-#include "cli/CommandLine.h"
+#include "sorvane/cli/CommandLine.h"
 
-#include "cli/TerminalText.h"
-#include "core/DecimalSeparator.h"
+#include "TerminalText.h"
+#include "sorvane/core/DecimalSeparator.h"
 
 #include <string_view>
 
-namespace cli {
+namespace sorvane::cli {
 
 namespace {
 
@@ -73,4 +73,4 @@ CommandLine CommandLine::parse(std::span<const std::string> arguments) {
     return result;
 }
 
-} // namespace cli
+} // namespace sorvane::cli

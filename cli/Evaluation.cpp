@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) The Sorvane authors
-#include "cli/Evaluation.h"
+#include "sorvane/cli/Evaluation.h"
 
-#include "core/DecimalConversion.h"
-#include "core/EConvertError.h"
-#include "core/EOverflow.h"
-#include "core/ErrorText.h"
+#include "sorvane/core/DecimalConversion.h"
+#include "sorvane/core/EConvertError.h"
+#include "sorvane/core/EOverflow.h"
+#include "sorvane/core/ErrorText.h"
 
-namespace cli {
+namespace sorvane::cli {
 
 Evaluation Evaluation::of(std::string_view input, char separator) {
     Evaluation result;
@@ -36,4 +36,4 @@ std::string Evaluation::shownMessage() const {
     return core::ErrorText(message_);
 }
 
-} // namespace cli
+} // namespace sorvane::cli

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) The Sorvane authors
-#include "cli/JsonString.h"
+#include "sorvane/cli/JsonString.h"
 
 #include <cstdint>
 #include <optional>
 
-namespace cli {
+namespace sorvane::cli {
 
 namespace {
 
@@ -148,4 +148,4 @@ std::string JsonString::hex(std::string_view bytes) {
     return out;
 }
 
-} // namespace cli
+} // namespace sorvane::cli

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) The Sorvane authors
-#include "cli/LocaleSeparator.h"
+#include "sorvane/cli/LocaleSeparator.h"
 
-#include "core/DecimalSeparator.h"
+#include "sorvane/core/DecimalSeparator.h"
 
 #include <algorithm>
 #include <cstring>
@@ -10,7 +10,7 @@
 #include <langinfo.h>
 #include <locale.h>
 
-namespace cli {
+namespace sorvane::cli {
 
 namespace {
 
@@ -77,4 +77,4 @@ char LocaleSeparator::knownSeparator(std::string_view name) {
     return contains(kCommaLanguages, language) ? ',' : '.';
 }
 
-} // namespace cli
+} // namespace sorvane::cli

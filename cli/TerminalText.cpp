@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) The Sorvane authors
-#include "cli/TerminalText.h"
+#include "TerminalText.h"
 
-namespace cli {
+namespace sorvane::cli {
 
 std::string TerminalText::visible(std::string_view text) {
     constexpr char kHex[] = "0123456789abcdef";
@@ -38,4 +38,4 @@ std::string TerminalText::visible(std::string_view text) {
     return shown;
 }
 
-} // namespace cli
+} // namespace sorvane::cli

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace cli {
+namespace sorvane::cli {
 
 // A terminal acts on control characters instead of showing them: an escape
 // sequence in a pasted value could recolour, move or retitle it. They are
@@ -16,4 +16,4 @@ public:
     static std::string visible(std::string_view text);
 };
 
-} // namespace cli
+} // namespace sorvane::cli

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) The Sorvane authors
-#include "cli/TextReport.h"
+#include "sorvane/cli/TextReport.h"
 
-#include "cli/ResultCaptions.h"
-#include "cli/TerminalText.h"
+#include "TerminalText.h"
+#include "sorvane/cli/ResultCaptions.h"
 
 #include <algorithm>
 
-namespace cli {
+namespace sorvane::cli {
 
 std::string TextReport::format(std::string_view input, const Evaluation& evaluation) {
     std::string report;
@@ -45,4 +45,4 @@ std::string TextReport::format(std::string_view input, const Evaluation& evaluat
     return report;
 }
 
-} // namespace cli
+} // namespace sorvane::cli

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) The Sorvane authors
-#include "cli/Application.h"
+#include "sorvane/cli/Application.h"
 
 #include <cstdlib>
 #include <iostream>
@@ -10,10 +10,10 @@
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
     const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-    cli::Application application(std::cin, std::cout, std::cerr,
-                                 [](const char* name) { return std::getenv(name); });
+    sorvane::cli::Application application(std::cin, std::cout, std::cerr,
+                                          [](const char* name) { return std::getenv(name); });
     const int status = application.run(arguments);
     std::cout.flush();
     // A failed write (a full disk, a closed pipe) must not pass for success.
-    return std::cout ? status : cli::Application::kSomeRejected;
+    return std::cout ? status : sorvane::cli::Application::kSomeRejected;
 }

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) The Sorvane authors
-#include "DecimalConversion.h"
+#include "sorvane/core/DecimalConversion.h"
 
-#include "DecimalSeparator.h"
-#include "EConvertError.h"
+#include "sorvane/core/DecimalSeparator.h"
+#include "sorvane/core/EConvertError.h"
 
 #include <algorithm>
 #include <bit>
@@ -13,7 +13,7 @@
 #include <limits>
 #include <optional>
 
-namespace core {
+namespace sorvane::core {
 
 namespace {
 
@@ -326,4 +326,4 @@ std::string FormatFixed(float value, int places, char separator) {
     return text;
 }
 
-} // namespace core
+} // namespace sorvane::core

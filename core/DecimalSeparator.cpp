@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) The Sorvane authors
-#include "DecimalSeparator.h"
+#include "sorvane/core/DecimalSeparator.h"
 
 #include <atomic>
 #include <stdexcept>
 #include <string>
 
-namespace core {
+namespace sorvane::core {
 
 namespace {
 // Atomic so that tests and tools that convert on several threads read a whole
@@ -38,4 +38,4 @@ void SetDecimalSeparator(char separator) {
     currentSeparator.store(separator, std::memory_order_relaxed);
 }
 
-} // namespace core
+} // namespace sorvane::core

@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) The Sorvane authors
-#include "ElementCalculation.h"
+#include "sorvane/core/ElementCalculation.h"
 
-#include "DecimalConversion.h"
-#include "DecimalSeparator.h"
-#include "EOverflow.h"
 #include "ExtendedRounding.h"
+#include "sorvane/core/DecimalConversion.h"
+#include "sorvane/core/DecimalSeparator.h"
+#include "sorvane/core/EOverflow.h"
 
 #include <optional>
 
-namespace core {
+namespace sorvane::core {
 
 namespace {
 
@@ -86,4 +86,4 @@ std::array<std::string, kElementCount> FormatElements(const ElementValues& value
     return texts;
 }
 
-} // namespace core
+} // namespace sorvane::core

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) The Sorvane authors
-#include "ErrorText.h"
+#include "sorvane/core/ErrorText.h"
 
-namespace core {
+namespace sorvane::core {
 
 std::string ErrorText(std::string message) {
     if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') {
@@ -11,4 +11,4 @@ std::string ErrorText(std::string message) {
     return message;
 }
 
-} // namespace core
+} // namespace sorvane::core

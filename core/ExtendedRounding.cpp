@@ -4,7 +4,7 @@
 
 #include <bit>
 
-namespace core {
+namespace sorvane::core {
 
 namespace {
 
@@ -195,4 +195,4 @@ ExtendedRounding::Exact ExtendedRounding::sum(const Unpacked& a, const Unpacked&
     return {difference.isZero() ? false : larger.negative, difference, exponent, false};
 }
 
-} // namespace core
+} // namespace sorvane::core

@@ -2,13 +2,13 @@
 // Copyright (C) The Sorvane authors
 #pragma once
 
-#include "Extended.h"
 #include "WideInteger.h"
+#include "sorvane/core/Extended.h"
 
 #include <cstdint>
 #include <optional>
 
-namespace core {
+namespace sorvane::core {
 
 // The one rounding step behind every operation of Extended: an exact
 // intermediate result is rounded to nearest, ties to even, into a binary
@@ -61,4 +61,4 @@ private:
     static Extended pack(const Unpacked& rounded);
 };
 
-} // namespace core
+} // namespace sorvane::core

@@ -5,7 +5,7 @@
 #include <array>
 #include <vector>
 
-namespace core {
+namespace sorvane::core {
 
 namespace {
 
@@ -74,4 +74,4 @@ ExtendedRounding::Unpacked PowerOfTen::rounded(std::int64_t n) {
     return *ExtendedRounding::round(exact, kUnboundedExponent);
 }
 
-} // namespace core
+} // namespace sorvane::core

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-namespace core {
+namespace sorvane::core {
 
 // Powers of ten for scaling parsed numbers: 10^n rounded once, to nearest
 // with ties to even, to a 64-bit significand with an unbounded exponent.
@@ -23,4 +23,4 @@ public:
     static ExtendedRounding::Unpacked rounded(std::int64_t n);
 };
 
-} // namespace core
+} // namespace sorvane::core

@@ -6,7 +6,7 @@
 #include <compare>
 #include <cstdint>
 
-namespace core {
+namespace sorvane::core {
 
 #if defined(__SIZEOF_INT128__) && !defined(SORVANE_NO_INT128)
 #define SORVANE_HAS_NATIVE_INT128 1
@@ -111,4 +111,4 @@ private:
     std::uint64_t low_ = 0;
 };
 
-} // namespace core
+} // namespace sorvane::core

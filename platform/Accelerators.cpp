@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) The Sorvane authors
-#include "platform/Accelerators.h"
+#include "sorvane/platform/Accelerators.h"
 
 #include <QSet>
 
-namespace platform {
+namespace sorvane::platform {
 
 namespace {
 
@@ -45,4 +45,4 @@ QStringList WithAccelerators(const QStringList& captions) {
     return marked;
 }
 
-} // namespace platform
+} // namespace sorvane::platform

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) The Sorvane authors
-#include "platform/ApplicationStyle.h"
+#include "ApplicationStyle.h"
 
-namespace platform {
+namespace sorvane::platform {
 
 QIcon ApplicationStyle::standardIcon(StandardPixmap standardIcon, const QStyleOption* option,
                                      const QWidget* widget) const {
@@ -13,4 +13,4 @@ QIcon ApplicationStyle::standardIcon(StandardPixmap standardIcon, const QStyleOp
     return QProxyStyle::standardIcon(standardIcon, option, widget);
 }
 
-} // namespace platform
+} // namespace sorvane::platform

@@ -4,7 +4,7 @@
 
 #include <QProxyStyle>
 
-namespace platform {
+namespace sorvane::platform {
 
 // The application's style: the desktop's default, except that it has no
 // picture for a tool bar's extension button. Qt's own one is a PNG, and
@@ -18,4 +18,4 @@ public:
                        const QWidget* widget) const override;
 };
 
-} // namespace platform
+} // namespace sorvane::platform

@@ -5,10 +5,10 @@
 #include <QImage>
 #include <QString>
 
-namespace platform {
+namespace sorvane::platform {
 
 // Reads a picture of the design, which is always a Windows bitmap. A null
 // image when it cannot be read.
 QImage ReadBitmap(const QString& source);
 
-} // namespace platform
+} // namespace sorvane::platform

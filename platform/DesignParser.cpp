@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) The Sorvane authors
-#include "platform/DesignParser.h"
+#include "DesignParser.h"
 
-#include "platform/EDesignError.h"
+#include "sorvane/platform/EDesignError.h"
 
 #include <cctype>
 #include <charconv>
@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-namespace platform {
+namespace sorvane::platform {
 
 namespace {
 
@@ -239,4 +239,4 @@ DesignObject ParseDesign(std::string_view text, const std::string& source) {
     return std::move(*root);
 }
 
-} // namespace platform
+} // namespace sorvane::platform

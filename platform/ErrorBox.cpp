@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) The Sorvane authors
-#include "platform/ErrorBox.h"
+#include "sorvane/platform/ErrorBox.h"
 
-#include "core/ErrorText.h"
-#include "core/Exception.h"
-#include "platform/TApplication.h"
+#include "sorvane/core/ErrorText.h"
+#include "sorvane/core/Exception.h"
+#include "sorvane/platform/TApplication.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -13,7 +13,7 @@
 #include <QTextBoundaryFinder>
 #include <QTextEdit>
 
-namespace platform {
+namespace sorvane::platform {
 
 namespace {
 
@@ -106,4 +106,4 @@ void ShowErrorBox(const core::Exception& error) {
     }
 }
 
-} // namespace platform
+} // namespace sorvane::platform

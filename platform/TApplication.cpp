@@ -1,20 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) The Sorvane authors
-#include "platform/TApplication.h"
+#include "sorvane/platform/TApplication.h"
 
-#include "core/DecimalSeparator.h"
-#include "core/EAbort.h"
-#include "core/Exception.h"
-#include "platform/ApplicationStyle.h"
-#include "platform/ErrorBox.h"
-#include "platform/TFont.h"
-#include "platform/TForm.h"
+#include "ApplicationStyle.h"
+#include "sorvane/core/DecimalSeparator.h"
+#include "sorvane/core/EAbort.h"
+#include "sorvane/core/Exception.h"
+#include "sorvane/platform/ErrorBox.h"
+#include "sorvane/platform/TFont.h"
+#include "sorvane/platform/TForm.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QLocale>
 
-namespace platform {
+namespace sorvane::platform {
 
 TApplication* Application = nullptr;
 
@@ -113,4 +113,4 @@ bool TApplication::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-} // namespace platform
+} // namespace sorvane::platform

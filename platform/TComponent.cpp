@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) The Sorvane authors
-#include "platform/TComponent.h"
+#include "sorvane/platform/TComponent.h"
 
-#include "platform/DesignProperty.h"
+#include "sorvane/platform/DesignProperty.h"
 
-namespace platform {
+namespace sorvane::platform {
 
 void TComponent::SetProperty(const DesignProperty& property) {
     property.RejectProperty(ClassName());
@@ -14,4 +14,4 @@ bool TComponent::InsertComponent(TComponent&) {
     return false;
 }
 
-} // namespace platform
+} // namespace sorvane::platform

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) The Sorvane authors
-#include "platform/TFont.h"
+#include "sorvane/platform/TFont.h"
 
-namespace platform {
+namespace sorvane::platform {
 
 void TFont::SetProperty(std::string_view member, const DesignProperty& property) {
     if (member == "Name") {
@@ -50,4 +50,4 @@ void TFont::InstallSubstitutions() {
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
 }
 
-} // namespace platform
+} // namespace sorvane::platform

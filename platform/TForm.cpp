@@ -1,19 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) The Sorvane authors
-#include "platform/TForm.h"
+#include "sorvane/platform/TForm.h"
 
-#include "platform/Bitmap.h"
-#include "platform/DesignParser.h"
-#include "platform/DesignProperty.h"
-#include "platform/EDesignError.h"
-#include "platform/MulDiv.h"
-#include "platform/TApplication.h"
-#include "platform/TBevel.h"
-#include "platform/TEdit.h"
-#include "platform/TImage.h"
-#include "platform/TLabel.h"
-#include "platform/TMainMenu.h"
-#include "platform/TMenuItem.h"
+#include "Bitmap.h"
+#include "DesignParser.h"
+#include "MulDiv.h"
+#include "sorvane/platform/DesignProperty.h"
+#include "sorvane/platform/EDesignError.h"
+#include "sorvane/platform/TApplication.h"
+#include "sorvane/platform/TBevel.h"
+#include "sorvane/platform/TEdit.h"
+#include "sorvane/platform/TImage.h"
+#include "sorvane/platform/TLabel.h"
+#include "sorvane/platform/TMainMenu.h"
+#include "sorvane/platform/TMenuItem.h"
 
 #include <QCloseEvent>
 #include <QFile>
@@ -26,7 +26,7 @@
 #include <QScreen>
 #include <cmath>
 
-namespace platform {
+namespace sorvane::platform {
 
 namespace {
 
@@ -309,4 +309,4 @@ void TForm::FitToClientSize() {
     }
 }
 
-} // namespace platform
+} // namespace sorvane::platform

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) The Sorvane authors
-#include "platform/TMainMenu.h"
+#include "sorvane/platform/TMainMenu.h"
 
-#include "platform/MenuBarStyle.h"
-#include "platform/TForm.h"
-#include "platform/TMenuItem.h"
+#include "MenuBarStyle.h"
+#include "sorvane/platform/TForm.h"
+#include "sorvane/platform/TMenuItem.h"
 
 #include <QMenuBar>
 
-namespace platform {
+namespace sorvane::platform {
 
 TMainMenu::TMainMenu(TForm& owner) : TComponent(&owner), menuBar_(new QMenuBar(&owner)) {
     auto* style = new MenuBarStyle();
@@ -32,4 +32,4 @@ void TMainMenu::Loaded() {
     TMenuItem::AttachLevel(items_, *menuBar_);
 }
 
-} // namespace platform
+} // namespace sorvane::platform

@@ -1,19 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) The Sorvane authors
-#include "platform/TMenuItem.h"
+#include "sorvane/platform/TMenuItem.h"
 
-#include "platform/Accelerators.h"
-#include "platform/Bitmap.h"
-#include "platform/DesignProperty.h"
-#include "platform/TApplication.h"
-#include "platform/TForm.h"
+#include "Bitmap.h"
+#include "sorvane/platform/Accelerators.h"
+#include "sorvane/platform/DesignProperty.h"
+#include "sorvane/platform/TApplication.h"
+#include "sorvane/platform/TForm.h"
 
 #include <QAction>
 #include <QImage>
 #include <QMenu>
 #include <QPixmap>
 
-namespace platform {
+namespace sorvane::platform {
 
 namespace {
 
@@ -98,4 +98,4 @@ void TMenuItem::AttachLevel(const std::vector<TMenuItem*>& items, QWidget& conta
     }
 }
 
-} // namespace platform
+} // namespace sorvane::platform

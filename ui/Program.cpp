@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) The Sorvane authors
-#include "ui/Program.h"
+#include "sorvane/ui/Program.h"
 
-#include "core/Exception.h"
-#include "platform/ErrorBox.h"
-#include "platform/TApplication.h"
-#include "ui/SorvaneUnit1.h"
+#include "sorvane/core/Exception.h"
+#include "sorvane/platform/ErrorBox.h"
+#include "sorvane/platform/TApplication.h"
+#include "sorvane/ui/SorvaneUnit1.h"
 
-namespace ui {
+namespace sorvane::ui {
 
 int RunProgram(const QString& version) {
     const QString kTitle = QString::fromLatin1(kApplicationTitle);
@@ -28,4 +28,4 @@ int RunProgram(const QString& version) {
     return 0;
 }
 
-} // namespace ui
+} // namespace sorvane::ui

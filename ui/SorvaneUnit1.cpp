@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) The Sorvane authors
-#include "ui/SorvaneUnit1.h"
+#include "sorvane/ui/SorvaneUnit1.h"
 
-#include "core/DecimalConversion.h"
-#include "core/ElementCalculation.h"
-#include "platform/TBevel.h"
-#include "platform/TEdit.h"
-#include "platform/TImage.h"
-#include "platform/TLabel.h"
-#include "platform/TMainMenu.h"
-#include "platform/TMenuItem.h"
+#include "sorvane/core/DecimalConversion.h"
+#include "sorvane/core/ElementCalculation.h"
+#include "sorvane/platform/TBevel.h"
+#include "sorvane/platform/TEdit.h"
+#include "sorvane/platform/TImage.h"
+#include "sorvane/platform/TLabel.h"
+#include "sorvane/platform/TMainMenu.h"
+#include "sorvane/platform/TMenuItem.h"
 
-namespace ui {
+namespace sorvane::ui {
 
 TSorvane* Sorvane = nullptr;
 
@@ -91,4 +91,4 @@ void TSorvane::N2Click(platform::TComponent* /*Sender*/) {
     Close();
 }
 
-} // namespace ui
+} // namespace sorvane::ui

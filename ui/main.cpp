@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) The Sorvane authors
-#include "ui/Program.h"
+#include "sorvane/ui/Program.h"
 
 #include <sorvane/VersionInfo.h>
 
@@ -8,5 +8,6 @@
 
 int main() {
     constexpr auto version = sorvane::VersionInfo::version;
-    return ui::RunProgram(QString::fromLatin1(version.data(), static_cast<qsizetype>(version.size())));
+    return sorvane::ui::RunProgram(
+        QString::fromLatin1(version.data(), static_cast<qsizetype>(version.size())));
 }

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) The Sorvane authors
-#include "cli/Application.h"
+#include "sorvane/cli/Application.h"
 
 #include "JsonReader.h"
 
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace cli {
+namespace sorvane::cli {
 namespace {
 
 // sorvane-calc run in-process with its streams and environment captured.
@@ -155,4 +155,4 @@ TEST(Help, DescribesEveryOptionOnTheOutput) {
 }
 
 } // namespace
-} // namespace cli
+} // namespace sorvane::cli

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) The Sorvane authors
-#include "cli/BatchRecord.h"
+#include "sorvane/cli/BatchRecord.h"
 
 #include <gtest/gtest.h>
 
-namespace cli {
+namespace sorvane::cli {
 namespace {
 
 struct RecordCase {
@@ -60,4 +60,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<RecordCase>& info) { return info.param.name; });
 
 } // namespace
-} // namespace cli
+} // namespace sorvane::cli

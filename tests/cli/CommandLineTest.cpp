@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) The Sorvane authors
-#include "cli/CommandLine.h"
+#include "sorvane/cli/CommandLine.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace cli {
+namespace sorvane::cli {
 namespace {
 
 using Action = CommandLine::Action;
@@ -105,4 +105,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<UsageErrorCase>& info) { return info.param.name; });
 
 } // namespace
-} // namespace cli
+} // namespace sorvane::cli

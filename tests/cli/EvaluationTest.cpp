@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) The Sorvane authors
-#include "cli/Evaluation.h"
+#include "sorvane/cli/Evaluation.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <string>
 
-namespace cli {
+namespace sorvane::cli {
 namespace {
 
 using Outcome = Evaluation::Outcome;
@@ -118,4 +118,4 @@ TEST(AComputedInput, HasNoMessageToShow) {
 }
 
 } // namespace
-} // namespace cli
+} // namespace sorvane::cli

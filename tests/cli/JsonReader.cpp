@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <sstream>
 
-namespace cli::test {
+namespace sorvane::cli::test {
 
 namespace {
 
@@ -209,4 +209,4 @@ std::vector<std::string> SplitLines(const std::string& text) {
     return lines;
 }
 
-} // namespace cli::test
+} // namespace sorvane::cli::test

@@ -9,7 +9,7 @@
 #include <variant>
 #include <vector>
 
-namespace cli::test {
+namespace sorvane::cli::test {
 
 // Reads back the records sorvane-calc writes: objects whose values are
 // strings or objects of strings. Written from RFC 8259, independently of
@@ -31,4 +31,4 @@ std::optional<std::string> StringMember(const JsonObject& object, const std::str
 // record each in batch mode.
 std::vector<std::string> SplitLines(const std::string& text);
 
-} // namespace cli::test
+} // namespace sorvane::cli::test

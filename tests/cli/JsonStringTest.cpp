@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) The Sorvane authors
-#include "cli/JsonString.h"
+#include "sorvane/cli/JsonString.h"
 
 #include <gtest/gtest.h>
 
-namespace cli {
+namespace sorvane::cli {
 namespace {
 
 struct QuoteCase {
@@ -59,4 +59,4 @@ TEST(HexOfBytes, GivesTwoLowerCaseDigitsPerByte) {
 }
 
 } // namespace
-} // namespace cli
+} // namespace sorvane::cli

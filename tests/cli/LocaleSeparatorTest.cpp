@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) The Sorvane authors
-#include "cli/LocaleSeparator.h"
+#include "sorvane/cli/LocaleSeparator.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@ extern "C" const char* __lsan_default_suppressions() {
     return "leak:argz_add_sep\n";
 }
 
-namespace cli {
+namespace sorvane::cli {
 namespace {
 
 struct EnvironmentCase {
@@ -132,4 +132,4 @@ TEST(TheCLocale, HasThePoint) {
 }
 
 } // namespace
-} // namespace cli
+} // namespace sorvane::cli

@@ -7,7 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace cli::test {
+namespace sorvane::cli::test {
 
 namespace {
 
@@ -86,4 +86,4 @@ ProgramResult RunProgram(const std::vector<std::string>& arguments, const std::s
     return result;
 }
 
-} // namespace cli::test
+} // namespace sorvane::cli::test

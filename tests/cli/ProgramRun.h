@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace cli::test {
+namespace sorvane::cli::test {
 
 struct ProgramResult {
     int status = -1; // the exit status, or -1 when the program did not exit normally
@@ -20,4 +20,4 @@ ProgramResult RunProgram(const std::vector<std::string>& arguments, const std::s
                          const std::vector<std::string>& environment,
                          const std::string& outputPath = "");
 
-} // namespace cli::test
+} // namespace sorvane::cli::test

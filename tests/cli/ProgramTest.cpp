@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace cli {
+namespace sorvane::cli {
 namespace {
 
 using test::RunProgram;
@@ -139,4 +139,4 @@ TEST(TheProgramsBatchMode, GivesBackEveryInputExactlyWhateverItsBytes) {
 }
 
 } // namespace
-} // namespace cli
+} // namespace sorvane::cli

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) The Sorvane authors
-#include "cli/TextReport.h"
+#include "sorvane/cli/TextReport.h"
 
 #include <gtest/gtest.h>
 
-namespace cli {
+namespace sorvane::cli {
 namespace {
 
 TEST(ATextReport, ListsTheSevenCaptionedResultsInOneColumnUnderTheInput) {
@@ -72,4 +72,4 @@ INSTANTIATE_TEST_SUITE_P(
                     EscapeCase{"4\xc2\xa0\xc2\xb7", "4\xc2\xa0\xc2\xb7"}));
 
 } // namespace
-} // namespace cli
+} // namespace sorvane::cli

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) The Sorvane authors
-#include "core/DecimalConversion.h"
-#include "core/EConvertError.h"
+#include "sorvane/core/DecimalConversion.h"
+#include "sorvane/core/EConvertError.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 
 namespace {
 
-using core::Extended;
-using core::ParseDecimal;
+using sorvane::core::Extended;
+using sorvane::core::ParseDecimal;
 
 struct ValidText {
     std::string text;
@@ -58,7 +58,7 @@ TEST_P(ParsingRejects, WithTheWholeTextInTheMessage) {
     try {
         ParseDecimal(row.text, row.separator);
         FAIL() << "accepted";
-    } catch (const core::EConvertError& error) {
+    } catch (const sorvane::core::EConvertError& error) {
         EXPECT_EQ(error.message(), "'" + row.text + "' is not a valid floating point value");
     }
 }
@@ -81,7 +81,7 @@ TEST(ParsingExponents, TakesDigitsWhileTheExponentIsBelowFiveHundred) {
     // 499 takes one more digit: 4999 is the largest exponent ever read.
     EXPECT_NO_THROW(ParseDecimal("1e499", '.'));
     EXPECT_NO_THROW(ParseDecimal("1e-4999", '.'));
-    EXPECT_THROW(ParseDecimal("1e50000", '.'), core::EConvertError);
+    EXPECT_THROW(ParseDecimal("1e50000", '.'), sorvane::core::EConvertError);
     EXPECT_EQ(ParseDecimal("1e0000000000000002", '.'), Extended::fromDouble(100));
 }
 
@@ -99,7 +99,7 @@ bool IsInvalid(const std::string& text) {
     try {
         ParseDecimal(text, '.');
         return false;
-    } catch (const core::EConvertError&) {
+    } catch (const sorvane::core::EConvertError&) {
         return true;
     }
 }
@@ -127,7 +127,7 @@ TEST(ParsingLongTexts, QuotesTheWholeTextInTheMessage) {
     try {
         ParseDecimal(text, '.');
         FAIL() << "accepted";
-    } catch (const core::EConvertError& error) {
+    } catch (const sorvane::core::EConvertError& error) {
         EXPECT_EQ(error.message(), "'" + text + "' is not a valid floating point value");
     }
 }

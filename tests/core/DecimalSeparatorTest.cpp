@@ -2,9 +2,9 @@
 // Copyright (C) The Sorvane authors
 // Which characters may separate the integer from the fraction: one rule,
 // enforced by every function of the core that takes a separator.
-#include "core/DecimalSeparator.h"
-#include "core/DecimalConversion.h"
-#include "core/ElementCalculation.h"
+#include "sorvane/core/DecimalSeparator.h"
+#include "sorvane/core/DecimalConversion.h"
+#include "sorvane/core/ElementCalculation.h"
 
 #include <gtest/gtest.h>
 
@@ -26,10 +26,10 @@ class AUsableSeparator : public testing::TestWithParam<SeparatorCase> {};
 
 TEST_P(AUsableSeparator, ReadsAndWritesTheFraction) {
     const char separator = GetParam().separator;
-    EXPECT_TRUE(core::IsUsableDecimalSeparator(separator));
-    EXPECT_EQ(core::ParseDecimal(std::string("2") + separator + "5", separator),
-              core::Extended::fromDouble(2.5));
-    EXPECT_EQ(core::FormatFixed(2.5f, 2, separator), std::string("2") + separator + "50");
+    EXPECT_TRUE(sorvane::core::IsUsableDecimalSeparator(separator));
+    EXPECT_EQ(sorvane::core::ParseDecimal(std::string("2") + separator + "5", separator),
+              sorvane::core::Extended::fromDouble(2.5));
+    EXPECT_EQ(sorvane::core::FormatFixed(2.5f, 2, separator), std::string("2") + separator + "50");
 }
 
 INSTANTIATE_TEST_SUITE_P(Characters, AUsableSeparator,
@@ -43,12 +43,13 @@ class AnUnusableSeparator : public testing::TestWithParam<SeparatorCase> {};
 
 TEST_P(AnUnusableSeparator, IsRejectedByEveryFunctionThatTakesOne) {
     const char separator = GetParam().separator;
-    EXPECT_FALSE(core::IsUsableDecimalSeparator(separator));
-    EXPECT_THROW(core::ParseDecimal("100", separator), std::invalid_argument);
-    EXPECT_THROW(core::FormatFixed(1.5f, 2, separator), std::invalid_argument);
-    EXPECT_THROW(core::FormatElements(core::ElementValues{}, separator), std::invalid_argument);
-    EXPECT_THROW(core::SetDecimalSeparator(separator), std::invalid_argument);
-    EXPECT_EQ(core::DecimalSeparator(), '.') << "a rejected separator is not kept";
+    EXPECT_FALSE(sorvane::core::IsUsableDecimalSeparator(separator));
+    EXPECT_THROW(sorvane::core::ParseDecimal("100", separator), std::invalid_argument);
+    EXPECT_THROW(sorvane::core::FormatFixed(1.5f, 2, separator), std::invalid_argument);
+    EXPECT_THROW(sorvane::core::FormatElements(sorvane::core::ElementValues{}, separator),
+                 std::invalid_argument);
+    EXPECT_THROW(sorvane::core::SetDecimalSeparator(separator), std::invalid_argument);
+    EXPECT_EQ(sorvane::core::DecimalSeparator(), '.') << "a rejected separator is not kept";
 }
 
 INSTANTIATE_TEST_SUITE_P(Characters, AnUnusableSeparator,
@@ -64,8 +65,8 @@ INSTANTIATE_TEST_SUITE_P(Characters, AnUnusableSeparator,
 // Under "e" as separator the text "1e5" would read as 1.5; the rule keeps it
 // an exponent.
 TEST(TheExponentLetter, CannotBecomeTheSeparator) {
-    EXPECT_THROW(core::ParseDecimal("1e5", 'e'), std::invalid_argument);
-    EXPECT_EQ(core::ParseDecimal("1e5", ','), core::Extended::fromDouble(100000));
+    EXPECT_THROW(sorvane::core::ParseDecimal("1e5", 'e'), std::invalid_argument);
+    EXPECT_EQ(sorvane::core::ParseDecimal("1e5", ','), sorvane::core::Extended::fromDouble(100000));
 }
 
 } // namespace

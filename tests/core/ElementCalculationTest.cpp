@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) The Sorvane authors
-#include "core/ElementCalculation.h"
-#include "core/DecimalConversion.h"
-#include "core/DecimalSeparator.h"
-#include "core/EConvertError.h"
-#include "core/EOverflow.h"
+#include "sorvane/core/ElementCalculation.h"
+#include "sorvane/core/DecimalConversion.h"
+#include "sorvane/core/DecimalSeparator.h"
+#include "sorvane/core/EConvertError.h"
+#include "sorvane/core/EOverflow.h"
 
 #include <gtest/gtest.h>
 
@@ -15,11 +15,11 @@
 
 namespace {
 
-using core::CalculateElements;
-using core::Extended;
-using core::FormatElements;
-using core::ParseDecimal;
-using Texts = std::array<std::string, core::kElementCount>;
+using sorvane::core::CalculateElements;
+using sorvane::core::Extended;
+using sorvane::core::FormatElements;
+using sorvane::core::ParseDecimal;
+using Texts = std::array<std::string, sorvane::core::kElementCount>;
 
 struct Calculation {
     std::string input;
@@ -60,7 +60,7 @@ class InputsOutOfRange : public testing::TestWithParam<std::string> {};
 TEST_P(InputsOutOfRange, ComputeNoValue) {
     const auto outcome = CalculateElements(ParseDecimal(GetParam(), '.'));
     EXPECT_TRUE(outcome.OutOfRange);
-    EXPECT_EQ(outcome.values, core::ElementValues{});
+    EXPECT_EQ(outcome.values, sorvane::core::ElementValues{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, InputsOutOfRange,
@@ -85,7 +85,7 @@ TEST_P(InputsBeyondSinglePrecision, RaiseTheOverflowError) {
     try {
         CalculateElements(ParseDecimal(GetParam(), '.'));
         FAIL() << "no overflow";
-    } catch (const core::EOverflow& error) {
+    } catch (const sorvane::core::EOverflow& error) {
         EXPECT_EQ(error.message(), "Floating point overflow");
     }
 }
@@ -101,21 +101,21 @@ TEST(InputsBeyondSinglePrecision, StartHalfAUnitAboveTheLargestSingle) {
 
 class ElementsWithTheRegionalSeparator : public testing::Test {
 protected:
-    void TearDown() override { core::SetDecimalSeparator('.'); }
+    void TearDown() override { sorvane::core::SetDecimalSeparator('.'); }
 };
 
 TEST_F(ElementsWithTheRegionalSeparator, ReadAndWriteTheCurrentSeparator) {
-    core::SetDecimalSeparator(',');
+    sorvane::core::SetDecimalSeparator(',');
     const auto outcome = CalculateElements(ParseDecimal("4,7e1"));
     ASSERT_FALSE(outcome.OutOfRange);
     EXPECT_EQ(FormatElements(outcome.values),
               (Texts{"4,70", "0,470", "2,82", "2,13", "0,0319", "0,0468", "0,4681"}));
-    EXPECT_THROW(ParseDecimal("4.7"), core::EConvertError);
+    EXPECT_THROW(ParseDecimal("4.7"), sorvane::core::EConvertError);
 }
 
 TEST_F(ElementsWithTheRegionalSeparator, DefaultToAPoint) {
-    EXPECT_EQ(core::DecimalSeparator(), '.');
-    EXPECT_EQ(core::FormatFixed(1.25f, 2), "1.25");
+    EXPECT_EQ(sorvane::core::DecimalSeparator(), '.');
+    EXPECT_EQ(sorvane::core::FormatFixed(1.25f, 2), "1.25");
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) The Sorvane authors
-#include "core/ErrorText.h"
+#include "sorvane/core/ErrorText.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@ std::ostream& operator<<(std::ostream& out, const Closing& row) {
 class AClosingPeriod : public testing::TestWithParam<Closing> {};
 
 TEST_P(AClosingPeriod, IsAppendedWhenTheLastByteIsAboveThePeriod) {
-    EXPECT_EQ(core::ErrorText(GetParam().message), GetParam().shown);
+    EXPECT_EQ(sorvane::core::ErrorText(GetParam().message), GetParam().shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(

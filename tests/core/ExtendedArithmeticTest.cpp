@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) The Sorvane authors
-#include "core/DecimalConversion.h"
-#include "core/Extended.h"
+#include "sorvane/core/DecimalConversion.h"
+#include "sorvane/core/Extended.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 
 namespace {
 
-using core::Extended;
+using sorvane::core::Extended;
 
 constexpr std::uint64_t kIntegerBit = std::uint64_t{1} << 63;
 
@@ -38,7 +38,8 @@ TEST(ExtendedNarrowing, RoundsTiesToEven) {
 TEST(ExtendedNarrowing, RoundsTwiceWhenTheValueWasParsedFirst) {
     // The parsed value rounds to 16777217 in extended precision, which then
     // is a tie in single precision; rounding the text directly would go up.
-    EXPECT_EQ(core::ParseDecimal("16777217.0000000000000000001", '.').toFloat(), 16777216.0f);
+    EXPECT_EQ(sorvane::core::ParseDecimal("16777217.0000000000000000001", '.').toFloat(),
+              16777216.0f);
 }
 
 TEST(ExtendedNarrowing, OverflowsFromHalfAUnitAboveTheLargestSingle) {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) The Sorvane authors
-#include "core/DecimalConversion.h"
+#include "sorvane/core/DecimalConversion.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 
 namespace {
 
-using core::FormatFixed;
+using sorvane::core::FormatFixed;
 
 float Below(float value) {
     return std::nextafter(value, 0.0f);

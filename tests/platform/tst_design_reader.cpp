@@ -3,13 +3,13 @@
 // Building a form from its stored design, and refusing a design that names
 // what the layer does not know.
 
-#include "platform/EDesignError.h"
-#include "platform/TApplication.h"
-#include "platform/TEdit.h"
-#include "platform/TForm.h"
-#include "platform/TLabel.h"
-#include "platform/TMainMenu.h"
-#include "platform/TMenuItem.h"
+#include "sorvane/platform/EDesignError.h"
+#include "sorvane/platform/TApplication.h"
+#include "sorvane/platform/TEdit.h"
+#include "sorvane/platform/TForm.h"
+#include "sorvane/platform/TLabel.h"
+#include "sorvane/platform/TMainMenu.h"
+#include "sorvane/platform/TMenuItem.h"
 
 #include <QFontMetrics>
 #include <QMenuBar>
@@ -17,14 +17,15 @@
 
 namespace {
 
-class TTestForm : public platform::TForm {
+class TTestForm : public sorvane::platform::TForm {
 public:
     TTestForm() {
-        RegisterHandler("ItemClick", [this](platform::TComponent* sender) { clicked = sender; });
+        RegisterHandler("ItemClick",
+                        [this](sorvane::platform::TComponent* sender) { clicked = sender; });
     }
     const char* ClassName() const override { return "TTestForm"; }
 
-    platform::TComponent* clicked = nullptr;
+    sorvane::platform::TComponent* clicked = nullptr;
 };
 
 // A small design with one of each kind the reader must wire: a control, a
@@ -76,11 +77,11 @@ class DesignReaderTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<platform::TApplication> application_;
+    std::unique_ptr<sorvane::platform::TApplication> application_;
 
 private slots:
     void initTestCase() {
-        application_ = std::make_unique<platform::TApplication>();
+        application_ = std::make_unique<sorvane::platform::TApplication>();
         application_->Initialize();
     }
 
@@ -90,18 +91,18 @@ private slots:
         QCOMPARE(form.windowTitle(), QStringLiteral("Fixture"));
         QCOMPARE(form.ClientArea()->size(), QSize(200, 100));
 
-        auto* label = form.Component<platform::TLabel>("Label1");
+        auto* label = form.Component<sorvane::platform::TLabel>("Label1");
         QCOMPARE(label->Caption(), QStringLiteral("It's!"));
         QCOMPARE(label->Widget()->pos(), QPoint(10, 20));
-        QCOMPARE(label->Color(), platform::clLime);
+        QCOMPARE(label->Color(), sorvane::platform::clLime);
 
-        auto* edit = form.Component<platform::TEdit>("Edit1");
+        auto* edit = form.Component<sorvane::platform::TEdit>("Edit1");
         QCOMPARE(edit->Widget()->geometry(), QRect(50, 60, 80, 23));
         QCOMPARE(edit->Text(), QStringLiteral("0"));
 
-        auto* menu = form.Component<platform::TMainMenu>("Menu1");
+        auto* menu = form.Component<sorvane::platform::TMainMenu>("Menu1");
         QCOMPARE(form.menuBar(), menu->MenuBar());
-        auto* item = form.Component<platform::TMenuItem>("Item1");
+        auto* item = form.Component<sorvane::platform::TMenuItem>("Item1");
         item->Action()->trigger();
         QCOMPARE(form.clicked, item);
     }
@@ -109,8 +110,10 @@ private slots:
     void aComponentOfAnotherClassIsNotFoundByName() {
         TTestForm form;
         form.ReadDesignText(kFixture, "fixture.design");
-        QVERIFY_THROWS_EXCEPTION(core::Exception, form.Component<platform::TEdit>("Label1"));
-        QVERIFY_THROWS_EXCEPTION(core::Exception, form.Component<platform::TLabel>("Label9"));
+        QVERIFY_THROWS_EXCEPTION(sorvane::core::Exception,
+                                 form.Component<sorvane::platform::TEdit>("Label1"));
+        QVERIFY_THROWS_EXCEPTION(sorvane::core::Exception,
+                                 form.Component<sorvane::platform::TLabel>("Label9"));
     }
 
     void aDesignThatCannotBeBuiltFailsNamingItsLine_data() {
@@ -166,7 +169,7 @@ private slots:
         try {
             form.ReadDesignText(Replaced(kFixture, from, to), "fixture.design");
             QFAIL("the design was accepted");
-        } catch (const platform::EDesignError& error) {
+        } catch (const sorvane::platform::EDesignError& error) {
             QCOMPARE(QString::fromStdString(error.message()),
                      QStringLiteral("fixture.design, line %1: %2").arg(line).arg(reason));
         }
@@ -210,7 +213,7 @@ private slots:
         TTestForm form;
         form.ReadDesignText(Replaced(kFixture, "    Caption = 'It''s'#33\n", properties),
                             "fixture.design");
-        auto* label = form.Component<platform::TLabel>("Label1");
+        auto* label = form.Component<sorvane::platform::TLabel>("Label1");
         QCOMPARE(label->Font().Height(), -pixels);
         QFont font(family);
         font.setPixelSize(pixels);
@@ -226,7 +229,7 @@ private slots:
     void aDesignThatFailsToBuildEndsItsLoadingState() {
         TTestForm form;
         QVERIFY_THROWS_EXCEPTION(
-            platform::EDesignError,
+            sorvane::platform::EDesignError,
             form.ReadDesignText(Replaced(kFixture, "object Edit1: TEdit", "object Edit1: TEdt"),
                                 "fixture.design"));
         QVERIFY(!form.Loading());
@@ -236,7 +239,7 @@ private slots:
     // paste any character into the field: there, and only there, Qt may take
     // it from another face.
     void onlyTheInputFieldTakesMissingCharactersFromOtherFaces() {
-        const auto merges = [](const platform::TControl* control) {
+        const auto merges = [](const sorvane::platform::TControl* control) {
             return (control->Widget()->font().styleStrategy() & QFont::NoFontMerging) == 0;
         };
         const std::string withOwnFont =
@@ -244,8 +247,8 @@ private slots:
         for (const std::string& design : {std::string(kFixture), withOwnFont}) {
             TTestForm form;
             form.ReadDesignText(design, "fixture.design");
-            QVERIFY(merges(form.Component<platform::TEdit>("Edit1")));
-            QVERIFY(!merges(form.Component<platform::TLabel>("Label1")));
+            QVERIFY(merges(form.Component<sorvane::platform::TEdit>("Edit1")));
+            QVERIFY(!merges(form.Component<sorvane::platform::TLabel>("Label1")));
         }
     }
 
@@ -259,10 +262,10 @@ private slots:
         const int textHeight = QFontMetrics(scaled).height();
         QVERIFY2(textHeight >= 26 && textHeight <= 32, "the fixture font's height is implausible");
         const auto scale = [&](int value) { return (value * textHeight + 7) / 15; };
-        auto* edit = form.Component<platform::TEdit>("Edit1");
+        auto* edit = form.Component<sorvane::platform::TEdit>("Edit1");
         QCOMPARE(edit->Widget()->geometry(), QRect(scale(50), scale(60), scale(80), scale(23)));
         QCOMPARE(form.ClientArea()->size(), QSize(scale(200), scale(100)));
-        auto* label = form.Component<platform::TLabel>("Label1");
+        auto* label = form.Component<sorvane::platform::TLabel>("Label1");
         QCOMPARE(label->Widget()->pos(), QPoint(scale(10), scale(20)));
         QCOMPARE(label->Font().Height(), -24);
     }

@@ -5,9 +5,9 @@
 
 #include "ModalBoxReader.h"
 
-#include "core/EAbort.h"
-#include "core/EConvertError.h"
-#include "platform/TApplication.h"
+#include "sorvane/core/EAbort.h"
+#include "sorvane/core/EConvertError.h"
+#include "sorvane/platform/TApplication.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -36,7 +36,7 @@ class ErrorBoxTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<platform::TApplication> application_;
+    std::unique_ptr<sorvane::platform::TApplication> application_;
     std::unique_ptr<QWidget> window_;
     QLineEdit* field_ = nullptr;
     QLineEdit* other_ = nullptr;
@@ -46,13 +46,13 @@ private:
         if (openDetails) {
             reader.OpenDetailsFirst();
         }
-        platform::Application->HandleCommand(command);
+        sorvane::platform::Application->HandleCommand(command);
         return reader.Box();
     }
 
 private slots:
     void initTestCase() {
-        application_ = std::make_unique<platform::TApplication>();
+        application_ = std::make_unique<sorvane::platform::TApplication>();
         application_->Initialize();
         application_->SetTitle(kTitle);
     }
@@ -73,7 +73,7 @@ private slots:
 
     void cleanup() { window_.reset(); }
 
-    // The closing-period rule itself is core::ErrorText's, tested with the
+    // The closing-period rule itself is sorvane::core::ErrorText's, tested with the
     // core; these rows only show that the box applies it, both ways.
     void aMessageShowsWithItsClosingPeriodRule_data() {
         QTest::addColumn<QString>("message");
@@ -86,14 +86,16 @@ private slots:
     void aMessageShowsWithItsClosingPeriodRule() {
         QFETCH(QString, message);
         QFETCH(QString, shown);
-        const ShownBox box = Dispatch([&] { throw core::EConvertError(message.toStdString()); });
+        const ShownBox box =
+            Dispatch([&] { throw sorvane::core::EConvertError(message.toStdString()); });
         QVERIFY(box.shown);
         QCOMPARE(box.text, shown);
         QCOMPARE(box.title, kTitle);
     }
 
     void theBoxIsAModalStopBoxWithOneOkButton() {
-        const ShownBox box = Dispatch([] { throw core::EConvertError("'abc' is not a number"); });
+        const ShownBox box =
+            Dispatch([] { throw sorvane::core::EConvertError("'abc' is not a number"); });
         QVERIFY(box.shown);
         QCOMPARE(box.icon, QMessageBox::Critical);
         QCOMPARE(box.buttons, QStringList{QStringLiteral("OK")});
@@ -101,7 +103,8 @@ private slots:
     }
 
     void markupInAMessageIsShownAsWritten() {
-        const ShownBox box = Dispatch([] { throw core::EConvertError("'<b>1</b>' is bad"); });
+        const ShownBox box =
+            Dispatch([] { throw sorvane::core::EConvertError("'<b>1</b>' is bad"); });
         QVERIFY(box.shown);
         QCOMPARE(box.textFormat, Qt::PlainText);
         QCOMPARE(box.text, QStringLiteral("'<b>1</b>' is bad."));
@@ -111,9 +114,9 @@ private slots:
         bool ran = false;
         const ShownBox box = [&] {
             ModalBoxReader reader(300);
-            platform::Application->HandleCommand([&] {
+            sorvane::platform::Application->HandleCommand([&] {
                 ran = true;
-                throw core::EAbort("never shown");
+                throw sorvane::core::EAbort("never shown");
             });
             QTest::qWait(350);
             return reader.Box();
@@ -138,7 +141,8 @@ private slots:
         QFETCH(bool, openDetails);
         const std::string pasted(1 << 20, '7');
         const std::string message = "'" + pasted + "' is not a valid floating point value";
-        const ShownBox box = Dispatch([&] { throw core::EConvertError(message); }, openDetails);
+        const ShownBox box =
+            Dispatch([&] { throw sorvane::core::EConvertError(message); }, openDetails);
         QVERIFY(box.shown);
         if (openDetails) {
             // Seconds would already be too long; a layout by words takes minutes.
@@ -190,7 +194,8 @@ private slots:
             QVERIFY(!IsGraphemeBoundary(message, 160));
             QVERIFY(!IsGraphemeBoundary(message, message.size() - 160));
         }
-        const ShownBox box = Dispatch([&] { throw core::EConvertError(message.toStdString()); });
+        const ShownBox box =
+            Dispatch([&] { throw sorvane::core::EConvertError(message.toStdString()); });
         QVERIFY(box.shown);
         QVERIFY(box.text.isValidUtf16());
 
@@ -228,7 +233,7 @@ private slots:
 
     void theFocusReturnsToTheControlThatHadIt() {
         field_->setText(QStringLiteral("abc"));
-        const ShownBox box = Dispatch([] { throw core::EConvertError("bad"); });
+        const ShownBox box = Dispatch([] { throw sorvane::core::EConvertError("bad"); });
         QVERIFY(box.shown);
         QTRY_VERIFY(field_->hasFocus());
         QCOMPARE(QApplication::activeWindow(), window_.get());
@@ -236,9 +241,9 @@ private slots:
     }
 
     void theLoopGoesOnAfterTheBox() {
-        const ShownBox first = Dispatch([] { throw core::EConvertError("first"); });
+        const ShownBox first = Dispatch([] { throw sorvane::core::EConvertError("first"); });
         bool secondRan = false;
-        platform::Application->HandleCommand([&] { secondRan = true; });
+        sorvane::platform::Application->HandleCommand([&] { secondRan = true; });
         QVERIFY(first.shown);
         QVERIFY(secondRan);
     }

@@ -5,16 +5,16 @@
 // edit of one cannot leave the other behind.
 #include "WindowFixture.h"
 
-#include "cli/ResultCaptions.h"
-#include "platform/TLabel.h"
-#include "ui/SorvaneUnit1.h"
+#include "sorvane/cli/ResultCaptions.h"
+#include "sorvane/platform/TLabel.h"
+#include "sorvane/ui/SorvaneUnit1.h"
 
 #include <QTest>
 
 #include <memory>
 #include <string_view>
 
-using LabelOf = platform::TLabel* ui::TSorvane::*;
+using LabelOf = sorvane::platform::TLabel* sorvane::ui::TSorvane::*;
 Q_DECLARE_METATYPE(LabelOf)
 
 class CommandLineCaptions : public QObject {
@@ -34,17 +34,20 @@ private slots:
         const auto text = [](std::string_view view) {
             return QString::fromUtf8(view.data(), static_cast<qsizetype>(view.size()));
         };
-        QTest::newRow("Label1 input") << &ui::TSorvane::Label1 << text(cli::kInputCaption);
-        const LabelOf results[] = {&ui::TSorvane::Label2, &ui::TSorvane::Label3,
-                                   &ui::TSorvane::Label4, &ui::TSorvane::Label5,
-                                   &ui::TSorvane::Label6, &ui::TSorvane::Label7,
-                                   &ui::TSorvane::Label8};
-        for (std::size_t i = 0; i < cli::kResultCaptions.size(); ++i) {
-            const std::string row = "result " + std::string(cli::kResultCaptions[i].element);
-            QTest::newRow(row.c_str()) << results[i] << text(cli::kResultCaptions[i].caption);
+        QTest::newRow("Label1 input")
+            << &sorvane::ui::TSorvane::Label1 << text(sorvane::cli::kInputCaption);
+        const LabelOf results[] = {&sorvane::ui::TSorvane::Label2, &sorvane::ui::TSorvane::Label3,
+                                   &sorvane::ui::TSorvane::Label4, &sorvane::ui::TSorvane::Label5,
+                                   &sorvane::ui::TSorvane::Label6, &sorvane::ui::TSorvane::Label7,
+                                   &sorvane::ui::TSorvane::Label8};
+        for (std::size_t i = 0; i < sorvane::cli::kResultCaptions.size(); ++i) {
+            const std::string row =
+                "result " + std::string(sorvane::cli::kResultCaptions[i].element);
+            QTest::newRow(row.c_str())
+                << results[i] << text(sorvane::cli::kResultCaptions[i].caption);
         }
         QTest::newRow("Label16 range warning")
-            << &ui::TSorvane::Label16 << text(cli::kRangeWarning);
+            << &sorvane::ui::TSorvane::Label16 << text(sorvane::cli::kRangeWarning);
     }
 
     void eachCommandLineCaptionIsTheWindowsCaption() {
@@ -54,7 +57,7 @@ private slots:
     }
 
 private:
-    std::unique_ptr<ui::TSorvane> window_;
+    std::unique_ptr<sorvane::ui::TSorvane> window_;
 };
 
 QTEST_MAIN(CommandLineCaptions)

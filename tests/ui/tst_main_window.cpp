@@ -5,16 +5,16 @@
 
 #include "WindowFixture.h"
 
-#include "ui/Program.h"
+#include "sorvane/ui/Program.h"
 
-#include "platform/Enumerations.h"
-#include "platform/TApplication.h"
-#include "platform/TBevel.h"
-#include "platform/TImage.h"
-#include "platform/TMainMenu.h"
-#include "platform/TMenuItem.h"
+#include "sorvane/platform/Enumerations.h"
+#include "sorvane/platform/TApplication.h"
+#include "sorvane/platform/TBevel.h"
+#include "sorvane/platform/TImage.h"
+#include "sorvane/platform/TMainMenu.h"
+#include "sorvane/platform/TMenuItem.h"
 
-#include "platform/EDesignError.h"
+#include "sorvane/platform/EDesignError.h"
 
 #include <QAccessible>
 #include <QClipboard>
@@ -29,7 +29,7 @@
 
 namespace {
 
-const QString kTitle = QString::fromLatin1(ui::kApplicationTitle);
+const QString kTitle = QString::fromLatin1(sorvane::ui::kApplicationTitle);
 const QStringList kNoResults = {"", "", "", "", "", "", ""};
 const QStringList k100 = {"10.00", "1.000", "6.00", "1.00", "0.0150", "0.0220", "0.2200"};
 const QStringList k47 = {"4.70", "0.470", "2.82", "2.13", "0.0319", "0.0468", "0.4681"};
@@ -79,17 +79,17 @@ class MainWindowTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<platform::TApplication> application_;
-    std::unique_ptr<ui::TSorvane> window_;
+    std::unique_ptr<sorvane::platform::TApplication> application_;
+    std::unique_ptr<sorvane::ui::TSorvane> window_;
 
-    platform::TControl* Control(const QString& name) const {
-        return window_->Component<platform::TControl>(name);
+    sorvane::platform::TControl* Control(const QString& name) const {
+        return window_->Component<sorvane::platform::TControl>(name);
     }
     QImage ClientPixels() const { return window_->ClientArea()->grab().toImage(); }
 
 private slots:
     void initTestCase() {
-        application_ = std::make_unique<platform::TApplication>();
+        application_ = std::make_unique<sorvane::platform::TApplication>();
         application_->Initialize();
         application_->SetTitle(kTitle);
     }
@@ -190,7 +190,8 @@ private slots:
         QFETCH(Qt::CursorShape, cursor);
         QFETCH(bool, visible);
 
-        platform::TControl* control = Control(QString::fromLatin1(QTest::currentDataTag()));
+        sorvane::platform::TControl* control =
+            Control(QString::fromLatin1(QTest::currentDataTag()));
         QWidget* widget = control->Widget();
         QCOMPARE(QString::fromLatin1(control->ClassName()), kind);
         QCOMPARE(widget->pos(), place.topLeft());
@@ -204,13 +205,13 @@ private slots:
                      qPrintable(QString::number(widget->width())));
             QVERIFY2(std::abs(widget->height() - place.height()) <= 3,
                      qPrintable(QString::number(widget->height())));
-            QCOMPARE(static_cast<platform::TLabel*>(control)->Caption(), text);
-            QCOMPARE(platform::ToQColor(control->Color(), widget->palette()), colour);
+            QCOMPARE(static_cast<sorvane::platform::TLabel*>(control)->Caption(), text);
+            QCOMPARE(sorvane::platform::ToQColor(control->Color(), widget->palette()), colour);
         } else {
             QCOMPARE(widget->size(), place.size());
         }
         if (kind == "TEdit") {
-            QCOMPARE(static_cast<platform::TEdit*>(control)->Text(), text);
+            QCOMPARE(static_cast<sorvane::platform::TEdit*>(control)->Text(), text);
             QCOMPARE(widget->palette().color(QPalette::Base), colour);
             QCOMPARE(widget->focusPolicy(), Qt::StrongFocus);
         } else {
@@ -358,9 +359,9 @@ private slots:
         broken.write(design.toUtf8());
         broken.close();
         try {
-            ui::TSorvane window(broken.fileName());
+            sorvane::ui::TSorvane window(broken.fileName());
             QFAIL("the window was built");
-        } catch (const core::Exception& error) {
+        } catch (const sorvane::core::Exception& error) {
             QCOMPARE(QString::fromStdString(error.message()),
                      message.contains(u'%') ? message.arg(line) : message);
         }
@@ -378,14 +379,14 @@ private slots:
     void menuBarItemsShowPictureAndCaptionSideBySide() {
         QFETCH(QString, caption);
         QFETCH(QKeySequence, accelerator);
-        auto* item = window_->Component<platform::TMenuItem>(QTest::currentDataTag());
+        auto* item = window_->Component<sorvane::platform::TMenuItem>(QTest::currentDataTag());
         QAction* action = item->Action();
         QCOMPARE(action->text(), caption);
         QCOMPARE(QKeySequence::mnemonic(action->text()), accelerator);
         QVERIFY(!action->icon().isNull());
         // Its hint goes to the application while it is highlighted.
         action->hover();
-        QCOMPARE(platform::Application->Hint(), QString(caption).remove(u'&'));
+        QCOMPARE(sorvane::platform::Application->Hint(), QString(caption).remove(u'&'));
 
         QMenuBar* bar = window_->menuBar();
         const QRect area = bar->actionGeometry(action);
@@ -521,7 +522,7 @@ private slots:
         PressAltC(*window_);
         Type(*window_, QStringLiteral("47"));
         // Only the input changed; the warning of the last calculation stays.
-        const auto read = [](const platform::TControl* control) {
+        const auto read = [](const sorvane::platform::TControl* control) {
             return QAccessible::queryAccessibleInterface(control->Widget());
         };
         QAccessibleInterface* caption = read(window_->Label2);
