@@ -2,7 +2,8 @@
 // Copyright (C) The Sorvane authors
 #include "sorvane/cli/Evaluation.h"
 
-#include "sorvane/core/DecimalConversion.h"
+#include "sorvane/core/DecimalParsing.h"
+
 #include "sorvane/core/EConvertError.h"
 #include "sorvane/core/EOverflow.h"
 #include "sorvane/core/ErrorText.h"

@@ -3,9 +3,9 @@
 #include "sorvane/core/ElementCalculation.h"
 
 #include "ExtendedRounding.h"
-#include "sorvane/core/DecimalConversion.h"
 #include "sorvane/core/DecimalSeparator.h"
 #include "sorvane/core/EOverflow.h"
+#include "sorvane/core/FixedFormatting.h"
 
 #include <optional>
 

@@ -2,7 +2,8 @@
 // Copyright (C) The Sorvane authors
 #include "sorvane/ui/SorvaneUnit1.h"
 
-#include "sorvane/core/DecimalConversion.h"
+#include "sorvane/core/DecimalParsing.h"
+
 #include "sorvane/core/ElementCalculation.h"
 #include "sorvane/platform/TBevel.h"
 #include "sorvane/platform/TEdit.h"

@@ -5,7 +5,8 @@
 // program prints how many times slower (above 1) or faster (below 1) the
 // exact path is than the naive one, stage by stage.
 
-#include "sorvane/core/DecimalConversion.h"
+#include "sorvane/core/DecimalParsing.h"
+
 #include "sorvane/core/ElementCalculation.h"
 
 #include <benchmark/benchmark.h>

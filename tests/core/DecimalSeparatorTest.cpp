@@ -3,8 +3,9 @@
 // Which characters may separate the integer from the fraction: one rule,
 // enforced by every function of the core that takes a separator.
 #include "sorvane/core/DecimalSeparator.h"
-#include "sorvane/core/DecimalConversion.h"
+#include "sorvane/core/DecimalParsing.h"
 #include "sorvane/core/ElementCalculation.h"
+#include "sorvane/core/FixedFormatting.h"
 
 #include <gtest/gtest.h>
 

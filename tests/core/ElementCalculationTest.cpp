@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) The Sorvane authors
 #include "sorvane/core/ElementCalculation.h"
-#include "sorvane/core/DecimalConversion.h"
+#include "sorvane/core/DecimalParsing.h"
 #include "sorvane/core/DecimalSeparator.h"
 #include "sorvane/core/EConvertError.h"
 #include "sorvane/core/EOverflow.h"
+#include "sorvane/core/FixedFormatting.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) The Sorvane authors
-#include "sorvane/core/DecimalConversion.h"
+#include "sorvane/core/FixedFormatting.h"
 
 #include <gtest/gtest.h>
 

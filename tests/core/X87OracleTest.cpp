@@ -3,7 +3,7 @@
 // On x86 hosts the x87 unit itself is the oracle: with 64-bit precision and
 // rounding to nearest (the Linux default, checked below), long double
 // arithmetic rounds exactly as the core's integer arithmetic must.
-#include "sorvane/core/DecimalConversion.h"
+#include "sorvane/core/DecimalParsing.h"
 #include "sorvane/core/EConvertError.h"
 #include "sorvane/core/EOverflow.h"
 #include "sorvane/core/ElementCalculation.h"

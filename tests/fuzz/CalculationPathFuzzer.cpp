@@ -7,7 +7,8 @@
 // numbers beyond single precision, decide the range on the narrowed value,
 // and write texts that are the values rounded to their places.
 
-#include "sorvane/core/DecimalConversion.h"
+#include "sorvane/core/DecimalParsing.h"
+
 #include "sorvane/core/EConvertError.h"
 #include "sorvane/core/EOverflow.h"
 #include "sorvane/core/ElementCalculation.h"
