@@ -3,17 +3,14 @@
 #include "sorvane/platform/TForm.h"
 
 #include "Bitmap.h"
+#include "DesignBuilder.h"
 #include "DesignParser.h"
 #include "MulDiv.h"
 #include "sorvane/platform/DesignProperty.h"
 #include "sorvane/platform/EDesignError.h"
 #include "sorvane/platform/TApplication.h"
-#include "sorvane/platform/TBevel.h"
 #include "sorvane/platform/TEdit.h"
-#include "sorvane/platform/TImage.h"
-#include "sorvane/platform/TLabel.h"
 #include "sorvane/platform/TMainMenu.h"
-#include "sorvane/platform/TMenuItem.h"
 
 #include <QCloseEvent>
 #include <QFile>
@@ -27,60 +24,6 @@
 #include <cmath>
 
 namespace sorvane::platform {
-
-namespace {
-
-std::unique_ptr<TComponent> CreateComponent(const std::string& className, TForm& owner) {
-    if (className == "TLabel") {
-        return std::make_unique<TLabel>(owner);
-    }
-    if (className == "TEdit") {
-        return std::make_unique<TEdit>(owner);
-    }
-    if (className == "TBevel") {
-        return std::make_unique<TBevel>(owner);
-    }
-    if (className == "TImage") {
-        return std::make_unique<TImage>(owner);
-    }
-    if (className == "TMainMenu") {
-        return std::make_unique<TMainMenu>(owner);
-    }
-    if (className == "TMenuItem") {
-        return std::make_unique<TMenuItem>(owner);
-    }
-    return nullptr;
-}
-
-// Builds one object of the design and everything inside it, in the order
-// written: that order is the creation order, which decides what is drawn on
-// top.
-void Build(const DesignObject& object, TComponent& parent, TForm& form, const std::string& source) {
-    std::unique_ptr<TComponent> created = CreateComponent(object.className, form);
-    if (!created) {
-        throw EDesignError(source, object.line, "unknown class \"" + object.className + "\"");
-    }
-    const QString name = QString::fromStdString(object.name);
-    if (form.FindComponent(name) != nullptr) {
-        throw EDesignError(source, object.line, "a second component named \"" + object.name + "\"");
-    }
-    created->SetName(name);
-    TComponent& component = *created;
-    form.AddComponent(std::move(created));
-    if (!parent.InsertComponent(component)) {
-        throw EDesignError(source, object.line,
-                           std::string(parent.ClassName()) + " cannot hold " + object.className);
-    }
-    for (const DesignProperty& property : object.properties) {
-        component.SetProperty(property);
-    }
-    for (const DesignObject& child : object.children) {
-        Build(child, component, form, source);
-    }
-    component.Loaded();
-}
-
-} // namespace
 
 TForm::TForm() : TComponent(this), clientArea_(new QWidget(this)) {
     setCentralWidget(clientArea_);
@@ -115,7 +58,7 @@ void TForm::ReadDesignText(std::string_view text, const std::string& source) {
     loading_ = true;
     try {
         for (const DesignObject& child : root.children) {
-            Build(child, *this, *this, source);
+            BuildComponent(child, *this, *this, source);
         }
     } catch (...) {
         loading_ = false;

@@ -4,7 +4,6 @@
 
 #include "MenuBarStyle.h"
 #include "sorvane/platform/TForm.h"
-#include "sorvane/platform/TMenuItem.h"
 
 #include <QMenuBar>
 
@@ -20,16 +19,11 @@ TMainMenu::TMainMenu(TForm& owner) : TComponent(&owner), menuBar_(new QMenuBar(&
 }
 
 bool TMainMenu::InsertComponent(TComponent& child) {
-    auto* item = dynamic_cast<TMenuItem*>(&child);
-    if (item == nullptr) {
-        return false;
-    }
-    items_.push_back(item);
-    return true;
+    return items_.Insert(child);
 }
 
 void TMainMenu::Loaded() {
-    TMenuItem::AttachLevel(items_, *menuBar_);
+    items_.AttachTo(*menuBar_);
 }
 
 } // namespace sorvane::platform

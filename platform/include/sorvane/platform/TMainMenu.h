@@ -2,6 +2,7 @@
 // Copyright (C) The Sorvane authors
 #pragma once
 
+#include "sorvane/platform/MenuItemList.h"
 #include "sorvane/platform/TComponent.h"
 
 #include <QMenuBar>
@@ -21,14 +22,14 @@ public:
 
     const char* ClassName() const override { return "TMainMenu"; }
 
-    const std::vector<TMenuItem*>& Items() const { return items_; }
+    const std::vector<TMenuItem*>& Items() const { return items_.Items(); }
     QMenuBar* MenuBar() const { return menuBar_; }
 
     bool InsertComponent(TComponent& child) override;
     void Loaded() override;
 
 private:
-    std::vector<TMenuItem*> items_;
+    MenuItemList items_;
     QPointer<QMenuBar> menuBar_;
 };
 

@@ -2,6 +2,7 @@
 // Copyright (C) The Sorvane authors
 #pragma once
 
+#include "sorvane/platform/MenuItemList.h"
 #include "sorvane/platform/TComponent.h"
 
 #include <QAction>
@@ -10,8 +11,6 @@
 
 #include <functional>
 #include <vector>
-
-class QWidget;
 
 namespace sorvane::platform {
 
@@ -29,7 +28,7 @@ public:
     const QString& Caption() const { return caption_; }
     const QString& Hint() const { return hint_; }
     const QIcon& Bitmap() const { return bitmap_; }
-    const std::vector<TMenuItem*>& Items() const { return items_; }
+    const std::vector<TMenuItem*>& Items() const { return items_.Items(); }
     QAction* Action() const { return action_; }
 
     void SetOnClick(Handler handler) { onClick_ = std::move(handler); }
@@ -41,11 +40,9 @@ public:
     void SetProperty(const DesignProperty& property) override;
     bool InsertComponent(TComponent& child) override;
 
-    // Shows `items` as the entries of one menu level in `container` (a menu
-    // bar or a menu), each caption with its accelerator mark.
-    static void AttachLevel(const std::vector<TMenuItem*>& items, QWidget& container);
-
 private:
+    friend class MenuItemList;
+
     // Shows this item as `action`; the items it holds become its submenu.
     void Attach(QAction* action, const QString& markedCaption);
 
@@ -53,7 +50,7 @@ private:
     QString hint_;
     QIcon bitmap_;
     Handler onClick_;
-    std::vector<TMenuItem*> items_;
+    MenuItemList items_;
     QPointer<QAction> action_;
 };
 
