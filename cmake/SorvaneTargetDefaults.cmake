@@ -14,6 +14,7 @@ function(sorvane_target_defaults target)
         target_compile_options(${target} PRIVATE /W4 $<$<BOOL:${SORVANE_WARNINGS_AS_ERRORS}>:/WX>)
     else()
         target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic
+            -Wconversion -Wsign-conversion -Wshadow
             $<$<BOOL:${SORVANE_WARNINGS_AS_ERRORS}>:-Werror>)
     endif()
     if(SORVANE_SANITIZE)

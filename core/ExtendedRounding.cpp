@@ -74,7 +74,8 @@ ExtendedRounding::Unpacked ExtendedRounding::unpack(const Extended& value) {
 
 Extended ExtendedRounding::pack(const Unpacked& rounded) {
     const bool normal = (rounded.significand >> 63) != 0;
-    const auto biased = normal ? static_cast<std::uint16_t>(rounded.exponent + 16446) : 0;
+    const std::uint16_t biased =
+        normal ? static_cast<std::uint16_t>(rounded.exponent + 16446) : std::uint16_t{0};
     return Extended(static_cast<std::uint16_t>((rounded.negative ? 0x8000U : 0U) | biased),
                     rounded.significand);
 }

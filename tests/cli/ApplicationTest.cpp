@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"47\r"},
                   {"invalid"},
                   Application::kSomeRejected}),
-    [](const testing::TestParamInfo<BatchCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<BatchCase>& row) { return row.param.name; });
 
 TEST(TheSeparator, FollowsTheLocaleOfTheEnvironment) {
     const AppRun run = RunApplication({"4,7e1"}, "", {{"LANG", "de_DE.UTF-8"}});

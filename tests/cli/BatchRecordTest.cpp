@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
                    '.',
                    R"({"input":"4\ufffd7","input_hex":"34b737","outcome":"invalid",)"
                    R"("message":"'4\ufffd7' is not a valid floating point value."})"}),
-    [](const testing::TestParamInfo<RecordCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<RecordCase>& row) { return row.param.name; });
 
 } // namespace
 } // namespace sorvane::cli

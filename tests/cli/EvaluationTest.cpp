@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
                        Outcome::Overflow,
                        {},
                        "Floating point overflow"}),
-    [](const testing::TestParamInfo<EvaluationCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<EvaluationCase>& row) { return row.param.name; });
 
 TEST(AnErrorsShownMessage, IsTheMessageAsTheErrorBoxShowsIt) {
     EXPECT_EQ(Evaluation::of("abc", '.').shownMessage(),

@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     {{"LC_MONETARY", "de_DE"}, {"LC_CTYPE", "de_DE"}},
                                     "C"},
                     EnvironmentCase{"NothingSet", {}, "C"}),
-    [](const testing::TestParamInfo<EnvironmentCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<EnvironmentCase>& row) { return row.param.name; });
 
 struct LocaleCase {
     std::string locale;

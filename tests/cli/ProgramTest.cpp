@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
         StatusCase{"BatchWithValues", {"--batch", "100"}, 2, ""},
         StatusCase{"Help", {"--help"}, 0, "Usage: sorvane-calc"},
         StatusCase{"Version", {"--version"}, 0, "sorvane-calc " SORVANE_EXPECTED_VERSION "\n"}),
-    [](const testing::TestParamInfo<StatusCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<StatusCase>& row) { return row.param.name; });
 
 struct LocaleCase {
     std::string name;
@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
                     LocaleCase{"LcAllOverAll",
                                {"LANG=en_US.UTF-8", "LC_NUMERIC=C", "LC_ALL=fr_FR.UTF-8"},
                                "R2, kOm: 4,70\n"}),
-    [](const testing::TestParamInfo<LocaleCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<LocaleCase>& row) { return row.param.name; });
 
 TEST(TheProgramsOutput, FailsTheRunWhenItCannotBeWritten) {
     const auto result = RunProgram({"100"}, "", kPlainEnvironment, "/dev/full");

@@ -42,6 +42,6 @@ INSTANTIATE_TEST_SUITE_P(
         Closing{"NotAfterAnExclamationMark", "Stop!", "Stop!"},
         Closing{"NotAfterADash", "dash -", "dash -"}, Closing{"NotAfterAComma", "comma,", "comma,"},
         Closing{"NotAfterASpace", "space ", "space "}, Closing{"NotToAnEmptyMessage", "", ""}),
-    [](const testing::TestParamInfo<Closing>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<Closing>& row) { return row.param.name; });
 
 } // namespace

@@ -133,7 +133,9 @@ TEST_F(X87Oracle, MultiplicationDivisionAndAdditionRoundAlike) {
     };
     const Range ranges[] = {{kBias - 70, kBias + 70}, {0, 60}, {32700, 32766}, {0, 32766}};
     for (const auto& range : ranges) {
-        ExtendedSource source(std::uint64_t(range.min) * 7919 + range.max, range.min, range.max);
+        ExtendedSource source(static_cast<std::uint64_t>(range.min) * 7919 +
+                                  static_cast<std::uint64_t>(range.max),
+                              range.min, range.max);
         for (int i = 0; i < 300000; ++i) {
             const Extended a = source.next();
             Extended b = source.next();
