@@ -2,6 +2,8 @@
 // Copyright (C) The Sorvane authors
 #include "sorvane/cli/LocaleSeparator.h"
 
+#include "../common/TestName.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -82,7 +84,10 @@ INSTANTIATE_TEST_SUITE_P(
                     LocaleCase{"es_MX.UTF-8", '.'}, LocaleCase{"pt_BR.UTF-8", ','},
                     LocaleCase{"ru_RU.KOI8-R", ','}, LocaleCase{"ru", ','},
                     LocaleCase{"ja_JP.UTF-8", '.'}, LocaleCase{"zh_CN.GB18030", '.'},
-                    LocaleCase{"xx_YY.UTF-8", '.'}));
+                    LocaleCase{"xx_YY.UTF-8", '.'}),
+    [](const testing::TestParamInfo<LocaleCase>& row) {
+        return sorvane::test::IdentifierFrom(row.param.locale);
+    });
 
 // Locales compiled into a private directory (LOCPATH), under names that
 // make the table give the other answer: where the C library knows a locale,

@@ -3,6 +3,8 @@
 #include "sorvane/core/DecimalParsing.h"
 #include "sorvane/core/EConvertError.h"
 
+#include "../common/TestName.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -40,7 +42,11 @@ INSTANTIATE_TEST_SUITE_P(
                     ValidText{"0000000000000000000000000000007", '.', 7},
                     ValidText{"18446744073709551616", '.', 18446744073709551616.0},
                     ValidText{"0e4999", '.', 0}, ValidText{"1,5", ',', 1.5},
-                    ValidText{",25", ',', 0.25}, ValidText{" -4,75e1 ", ',', -47.5}));
+                    ValidText{",25", ',', 0.25}, ValidText{" -4,75e1 ", ',', -47.5}),
+    [](const testing::TestParamInfo<ValidText>& row) {
+        return sorvane::test::IdentifierFrom(row.param.text) + "_with_" +
+               sorvane::test::IdentifierFrom(std::string(1, row.param.separator));
+    });
 
 struct InvalidText {
     std::string text;
@@ -75,7 +81,11 @@ INSTANTIATE_TEST_SUITE_P(
                     // The last exponent digit is left unread at the cut-off.
                     InvalidText{"1e5000", '.'}, InvalidText{"0e5000", '.'},
                     // Beyond the extended range.
-                    InvalidText{"1e4999", '.'}, InvalidText{"1.2e4932", '.'}));
+                    InvalidText{"1e4999", '.'}, InvalidText{"1.2e4932", '.'}),
+    [](const testing::TestParamInfo<InvalidText>& row) {
+        return sorvane::test::IdentifierFrom(row.param.text) + "_with_" +
+               sorvane::test::IdentifierFrom(std::string(1, row.param.separator));
+    });
 
 TEST(ParsingExponents, TakesDigitsWhileTheExponentIsBelowFiveHundred) {
     // 499 takes one more digit: 4999 is the largest exponent ever read.

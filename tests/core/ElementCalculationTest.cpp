@@ -7,6 +7,8 @@
 #include "sorvane/core/EOverflow.h"
 #include "sorvane/core/FixedFormatting.h"
 
+#include "../common/TestName.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -54,7 +56,10 @@ INSTANTIATE_TEST_SUITE_P(
         Calculation{"1.25", {"0.13", "0.013", "0.08", "80.00", "1.2000", "1.7600", "17.6000"}},
         // R4 is the single nearest 0.0025, which lies below it.
         Calculation{"0.25", {"0.03", "0.002", "0.01", "400.00", "6.0000", "8.8000", "88.0000"}},
-        Calculation{"  4.7e1  ", {"4.70", "0.470", "2.82", "2.13", "0.0319", "0.0468", "0.4681"}}));
+        Calculation{"  4.7e1  ", {"4.70", "0.470", "2.82", "2.13", "0.0319", "0.0468", "0.4681"}}),
+    [](const testing::TestParamInfo<Calculation>& row) {
+        return sorvane::test::IdentifierFrom(row.param.input);
+    });
 
 class InputsOutOfRange : public testing::TestWithParam<std::string> {};
 
@@ -66,7 +71,10 @@ TEST_P(InputsOutOfRange, ComputeNoValue) {
 
 INSTANTIATE_TEST_SUITE_P(Inputs, InputsOutOfRange,
                          testing::Values("15000", "0", "-0", "-5", "-100", "0.0999999", "1e-50",
-                                         "14999.9996", "3.4e38", "1e-4999", "."));
+                                         "14999.9996", "3.4e38", "1e-4999", "."),
+                         [](const testing::TestParamInfo<std::string>& row) {
+                             return sorvane::test::IdentifierFrom(row.param);
+                         });
 
 TEST(RangeLimits, CompareTheSinglePrecisionValueExactly) {
     const float aboveLower = 0.1f; // 0.100000001490116..., above the double 0.1
@@ -94,7 +102,10 @@ TEST_P(InputsBeyondSinglePrecision, RaiseTheOverflowError) {
 // 3.40282356779733661637...e38 is halfway between the largest single and 2^128.
 INSTANTIATE_TEST_SUITE_P(Inputs, InputsBeyondSinglePrecision,
                          testing::Values("1e39", "-1e39", "1e500", "3.4028235677973367e38",
-                                         "1.1e4932"));
+                                         "1.1e4932"),
+                         [](const testing::TestParamInfo<std::string>& row) {
+                             return sorvane::test::IdentifierFrom(row.param);
+                         });
 
 TEST(InputsBeyondSinglePrecision, StartHalfAUnitAboveTheLargestSingle) {
     EXPECT_NO_THROW(CalculateElements(ParseDecimal("3.4028235677973366e38", '.')));

@@ -3,6 +3,8 @@
 #include "sorvane/core/DecimalParsing.h"
 #include "sorvane/core/Extended.h"
 
+#include "../common/TestName.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -90,7 +92,11 @@ INSTANTIATE_TEST_SUITE_P(Powers, ScalingByPowersOfTen,
                                          PowerOfTen{4932, 32766, 0xD72CB2A95C7EF6CDU},
                                          PowerOfTen{-28, 16289, 0xFD87B5F28300CA0EU},
                                          // A subnormal result: 1 / (10^4940 rounded).
-                                         PowerOfTen{-4940, 0, 0x663278E62U}));
+                                         PowerOfTen{-4940, 0, 0x663278E62U}),
+                         [](const testing::TestParamInfo<PowerOfTen>& row) {
+                             return "Power_" +
+                                    sorvane::test::IdentifierFrom(std::to_string(row.param.power));
+                         });
 
 TEST(ScalingByPowersOfTen, OverflowsOrVanishesOutsideTheRange) {
     EXPECT_FALSE(Extended::fromInteger(1).scaledByPowerOfTen(4933).has_value());
