@@ -107,6 +107,16 @@ private slots:
         QCOMPARE(form.clicked, item);
     }
 
+    // One sign, written right before the digits, is part of the number.
+    void aNumberMayCarryOneSign() {
+        TTestForm plus;
+        plus.ReadDesignText(Replaced(kFixture, "Left = 10", "Left = +10"), "fixture.design");
+        QCOMPARE(plus.Component<sorvane::platform::TLabel>("Label1")->Widget()->pos().x(), 10);
+        TTestForm minus;
+        minus.ReadDesignText(Replaced(kFixture, "Left = 10", "Left = -10"), "fixture.design");
+        QCOMPARE(minus.Component<sorvane::platform::TLabel>("Label1")->Widget()->pos().x(), -10);
+    }
+
     void aComponentOfAnotherClassIsNotFoundByName() {
         TTestForm form;
         form.ReadDesignText(kFixture, "fixture.design");
@@ -154,6 +164,14 @@ private slots:
         QTest::newRow("text after a value")
             << std::string("Left = 10") << std::string("Left = 10 px") << 12
             << "unexpected text after the value of \"Left\"";
+        QTest::newRow("a doubled minus") << std::string("Left = 10") << std::string("Left = --5")
+                                         << 12 << "expected a whole number";
+        QTest::newRow("a plus before a minus")
+            << std::string("    Top = 20") << std::string("    Top = +-7") << 13
+            << "expected a whole number";
+        QTest::newRow("a space between sign and digits")
+            << std::string("  Font.Height = -12") << std::string("  Font.Height = - 9") << 6
+            << "expected a whole number";
         QTest::newRow("an object of another form")
             << std::string("object Form: TTestForm") << std::string("object Form: TOtherForm") << 1
             << "the design is of class \"TOtherForm\", not TTestForm";
