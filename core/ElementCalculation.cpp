@@ -29,9 +29,7 @@ constexpr float kC4PerM = 220.0f;
 
 const char* const kOverflowMessage = "Floating point overflow";
 
-// The steps work on unpacked operands and round each exact result twice
-// without packing in between: the same arithmetic as Extended's operations
-// followed by narrowing, at a fraction of the cost.
+// A value that left the single range on narrowing raises the overflow error.
 float Narrowed(const std::optional<float>& value) {
     if (!value) {
         throw EOverflow(kOverflowMessage);
@@ -39,6 +37,9 @@ float Narrowed(const std::optional<float>& value) {
     return *value;
 }
 
+// The steps work on unpacked operands and round each exact result twice
+// without packing in between: the same arithmetic as Extended's operations
+// followed by narrowing, at a fraction of the cost.
 float Product(const ExtendedRounding::Unpacked& constant, float value) {
     return Narrowed(ExtendedRounding::toExtendedThenFloat(
         ExtendedRounding::product(constant, ExtendedRounding::unpackFloat(value))));

@@ -19,6 +19,8 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QMenuBar>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPixmap>
 #include <QScreen>
 #include <cmath>
@@ -195,6 +197,24 @@ void TForm::closeEvent(QCloseEvent* event) {
     if (event->isAccepted() && Application != nullptr && Application->MainForm() == this) {
         Application->Terminate();
     }
+}
+
+// A window manager that forces a fixed window to another size (a tiling one
+// does) leaves area beside the client area and the menu bar; it shows the
+// form's colour, as the client area does, rather than the style's grey. At
+// the designed size that area is empty and nothing is painted here.
+void TForm::paintEvent(QPaintEvent* event) {
+    QRegion beyond = event->region();
+    beyond -= QRegion(clientArea_->geometry());
+    if (const QWidget* menu = menuWidget(); menu != nullptr && menu->isVisible()) {
+        beyond -= QRegion(menu->geometry());
+    }
+    if (!beyond.isEmpty()) {
+        QPainter painter(this);
+        painter.setClipRegion(beyond);
+        painter.fillRect(rect(), clientArea_->palette().color(QPalette::Window));
+    }
+    QMainWindow::paintEvent(event);
 }
 
 // The input field first in tab order has the focus when the window opens.

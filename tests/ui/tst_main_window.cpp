@@ -103,6 +103,25 @@ private slots:
 
     // ---- The built window ------------------------------------------------
 
+    // A tiling window manager may force the window to another size in spite
+    // of its fixed one. The area beyond the design then shows the window's
+    // navy (clNavy, RGB 0 0 128), not the style's grey, and the designed
+    // client area is painted as before.
+    void aWindowForcedToAnotherSizeShowsItsNavyBeyondTheDesign() {
+        const QRect client(window_->ClientArea()->mapTo(window_.get(), QPoint(0, 0)),
+                           window_->ClientArea()->size());
+        const QImage designed = window_->grab().toImage();
+        window_->setMinimumSize(0, 0);
+        window_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        const QSize forcedSize = window_->size() + QSize(90, 70);
+        window_->resize(forcedSize);
+        QTRY_COMPARE(window_->size(), forcedSize);
+        const QImage forced = window_->grab().toImage();
+        QCOMPARE(forced.pixelColor(forced.width() - 4, forced.height() - 4), QColor(0, 0, 128));
+        QCOMPARE(forced.pixelColor(client.right() + 20, client.center().y()), QColor(0, 0, 128));
+        QCOMPARE(forced.copy(client), designed.copy(client));
+    }
+
     // The design's tool-window border: a close button only and a fixed size,
     // but a normal window, so that the taskbar and Alt+Tab list it.
     void theWindowIsAFixedWindowWithOnlyACloseButton() {

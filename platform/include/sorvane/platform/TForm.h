@@ -26,7 +26,9 @@ class TMenuItem;
 // controls by name.
 //
 // The designed client size is the area below the menu bar; the window is
-// placed by its outer top-left corner and cannot be resized.
+// placed by its outer top-left corner. With the border styles of a fixed
+// window (bsToolWindow, bsSingle, ...) it cannot be resized; with bsSizeable,
+// the default, it opens at the designed size and the user may resize it.
 class TForm : public QMainWindow, public TComponent {
 public:
     using Handler = std::function<void(TComponent* sender)>;
@@ -88,6 +90,7 @@ protected:
     void RegisterHandler(const std::string& name, Handler handler);
 
     void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
