@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) The Sorvane authors
-#include "analysis/Export.h"
+#include "sorvane/analysis/Export.h"
 
-#include "analysis/Quantity.h"
+#include "sorvane/analysis/Quantity.h"
 
 #include <array>
 #include <charconv>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) The Sorvane authors
-#include "analysis/Network.h"
+#include "sorvane/analysis/Network.h"
 
 namespace sorvane::analysis {
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) The Sorvane authors
-#include "analysis/Summary.h"
+#include "sorvane/analysis/Summary.h"
 
-#include "analysis/Response.h"
+#include "sorvane/analysis/Response.h"
 
 #include <algorithm>
 #include <array>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) The Sorvane authors
-#include "cli/AnalysisOptions.h"
+#include "sorvane/cli/AnalysisOptions.h"
 
-#include "analysis/Quantity.h"
-#include "cli/TerminalText.h"
+#include "sorvane/analysis/Quantity.h"
+#include "sorvane/cli/TerminalText.h"
 
 #include <algorithm>
 #include <array>
@@ -42,7 +42,7 @@ constexpr double kMaxPointsPerDecade = 10000;
 
 std::string Invalid(std::string_view option, std::string_view needs, const std::string& value) {
     return std::string(option) + " needs " + std::string(needs) + ", not '" +
-           ::cli::TerminalText::visible(value) + "'";
+           ::sorvane::cli::TerminalText::visible(value) + "'";
 }
 
 std::optional<double> InRange(const std::string& text, char separator, double low, double high,
@@ -108,7 +108,7 @@ AnalysisOptions AnalysisOptions::extract(std::span<const std::string> arguments)
     return result;
 }
 
-AnalysisOptions::Settings AnalysisOptions::settings(const ::cli::CommandLine& commandLine,
+AnalysisOptions::Settings AnalysisOptions::settings(const ::sorvane::cli::CommandLine& commandLine,
                                                     char separator, std::string& error) const {
     Settings settings;
     error.clear();
@@ -128,7 +128,7 @@ AnalysisOptions::Settings AnalysisOptions::settings(const ::cli::CommandLine& co
             settings.mode = mode.mode;
         }
     }
-    const bool batch = commandLine.action == ::cli::CommandLine::Action::Batch;
+    const bool batch = commandLine.action == ::sorvane::cli::CommandLine::Action::Batch;
     if (batch && settings.mode != Mode::Summary) {
         error = modes_.front() + " takes one VALUE; only --summary works with --batch";
         return {};

@@ -1,19 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) The Sorvane authors
-#include "cli/AnalysisReport.h"
+#include "sorvane/cli/AnalysisReport.h"
 
-#include "analysis/Export.h"
-#include "analysis/Quantity.h"
-#include "analysis/Response.h"
-#include "analysis/StandardValues.h"
-#include "analysis/Summary.h"
-#include "cli/Application.h"
-#include "cli/Evaluation.h"
-#include "cli/JsonString.h"
-#include "cli/TextReport.h"
-#include "core/DecimalConversion.h"
-#include "core/ElementCalculation.h"
-#include "core/Exception.h"
+#include "sorvane/analysis/Export.h"
+#include "sorvane/analysis/Quantity.h"
+#include "sorvane/analysis/Response.h"
+#include "sorvane/analysis/StandardValues.h"
+#include "sorvane/analysis/Summary.h"
+#include "sorvane/cli/Application.h"
+#include "sorvane/cli/Evaluation.h"
+#include "sorvane/cli/JsonString.h"
+#include "sorvane/cli/TextReport.h"
+#include "sorvane/core/DecimalParsing.h"
+#include "sorvane/core/ElementCalculation.h"
+#include "sorvane/core/Exception.h"
+#include "sorvane/core/FixedFormatting.h"
 
 #include <array>
 #include <cmath>
@@ -192,11 +193,11 @@ std::string AnalysisReport::Format(const AnalysisOptions::Settings& settings,
 
 int AnalysisReport::Run(const AnalysisOptions::Settings& settings, const std::string& input,
                         char separator, std::ostream& output, std::ostream& errors) {
-    const ::cli::Evaluation evaluation = ::cli::Evaluation::of(input, separator);
+    const ::sorvane::cli::Evaluation evaluation = ::sorvane::cli::Evaluation::of(input, separator);
     const std::optional<analysis::Network> network = NetworkOf(input, separator);
     if (!evaluation.computed() || !network) {
-        output << ::cli::TextReport::format(input, evaluation) << std::flush;
-        return ::cli::Application::kSomeRejected;
+        output << ::sorvane::cli::TextReport::format(input, evaluation) << std::flush;
+        return ::sorvane::cli::Application::kSomeRejected;
     }
     std::string text;
     try {
@@ -204,10 +205,10 @@ int AnalysisReport::Run(const AnalysisOptions::Settings& settings, const std::st
     } catch (const std::exception& error) {
         // Not expected: the options are checked and the design is in range.
         errors << "sorvane-calc: " << error.what() << "\n";
-        return ::cli::Application::kSomeRejected;
+        return ::sorvane::cli::Application::kSomeRejected;
     }
     output << text << std::flush;
-    return ::cli::Application::kAllComputed;
+    return ::sorvane::cli::Application::kAllComputed;
 }
 
 std::string AnalysisReport::BatchMembers(std::string_view input, char separator,
@@ -235,7 +236,7 @@ std::string AnalysisReport::BatchMembers(std::string_view input, char separator,
     out += ",\"max_output_impedance_hz\":" + JsonNumber(summary.maxOutputImpedanceHz);
     out += ",\"advice\":[";
     for (std::size_t i = 0; i < summary.advice.size(); ++i) {
-        out += (i > 0 ? "," : "") + ::cli::JsonString::quote(summary.advice[i]);
+        out += (i > 0 ? "," : "") + ::sorvane::cli::JsonString::quote(summary.advice[i]);
     }
     out += "]}";
     return out;

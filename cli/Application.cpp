@@ -1,12 +1,16 @@
-#include "cli/Application.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
+#include "sorvane/cli/Application.h"
 
-#include "cli/AnalysisReport.h"
-#include "cli/BatchRecord.h"
-#include "cli/CommandLine.h"
-#include "cli/Evaluation.h"
-#include "cli/LineReader.h"
-#include "cli/StreamSource.h"
-#include "cli/TextReport.h"
+#include "sorvane/cli/AnalysisReport.h"
+#include "sorvane/cli/BatchRecord.h"
+#include "sorvane/cli/CommandLine.h"
+#include "sorvane/cli/Evaluation.h"
+#include "sorvane/cli/LineReader.h"
+#include "sorvane/cli/StreamSource.h"
+#include "sorvane/cli/TextReport.h"
+
+#include <sorvane/VersionInfo.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -17,7 +21,7 @@
 #include <system_error>
 #include <utility>
 
-namespace cli {
+namespace sorvane::cli {
 
 Application::Application(sorvane::cli::ByteSource& input, std::ostream& output,
                          std::ostream& errors, LocaleSeparator::Environment environment)
@@ -88,7 +92,7 @@ int Application::run(std::span<const std::string> arguments) {
         output_ << usage();
         return kAllComputed;
     case CommandLine::Action::Version:
-        output_ << "sorvane-calc " SORVANE_VERSION "\n";
+        output_ << "sorvane-calc " << sorvane::VersionInfo::version << "\n";
         return kAllComputed;
     case CommandLine::Action::Calculate:
     case CommandLine::Action::Batch:
@@ -189,4 +193,4 @@ int Application::batch(char separator) {
     return status;
 }
 
-} // namespace cli
+} // namespace sorvane::cli

@@ -1,12 +1,14 @@
-#include "cli/BatchRecord.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
+#include "sorvane/cli/BatchRecord.h"
 
-#include "cli/JsonString.h"
-#include "cli/ResultCaptions.h"
+#include "sorvane/cli/JsonString.h"
+#include "sorvane/cli/ResultCaptions.h"
 
 #include <ostream>
 #include <sstream>
 
-namespace cli {
+namespace sorvane::cli {
 
 namespace {
 
@@ -35,8 +37,8 @@ std::string BatchRecord::format(std::string_view input, const Evaluation& evalua
     return record.str();
 }
 
-void BatchRecord::write(std::ostream& stream, std::string_view input,
-                        const Evaluation& evaluation, std::string_view extraMembers) {
+void BatchRecord::write(std::ostream& stream, std::string_view input, const Evaluation& evaluation,
+                        std::string_view extraMembers) {
     // The message repeats an invalid input, so it is as long as the input.
     const std::string message = evaluation.computed() ? "" : evaluation.shownMessage();
     const bool utf8 = JsonString::isUtf8(input);
@@ -92,4 +94,4 @@ void BatchRecord::writeUnkept(std::ostream& stream, std::string_view start, std:
     stream << record;
 }
 
-} // namespace cli
+} // namespace sorvane::cli

@@ -1,10 +1,13 @@
-#include "cli/CommandLine.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
+#include "sorvane/cli/CommandLine.h"
 
-#include "cli/TerminalText.h"
+#include "sorvane/cli/TerminalText.h"
+#include "sorvane/core/DecimalSeparator.h"
 
 #include <string_view>
 
-namespace cli {
+namespace sorvane::cli {
 
 namespace {
 
@@ -17,14 +20,6 @@ CommandLine failed(std::string reason) {
 }
 
 } // namespace
-
-bool CommandLine::isUsableSeparator(char separator) {
-    const bool printable = separator > ' ' && separator < 0x7F;
-    const bool digit = separator >= '0' && separator <= '9';
-    const bool grammarCharacter =
-        separator == '+' || separator == '-' || separator == 'e' || separator == 'E';
-    return printable && !digit && !grammarCharacter;
-}
 
 CommandLine CommandLine::parse(std::span<const std::string> arguments) {
     CommandLine result;
@@ -57,7 +52,7 @@ CommandLine CommandLine::parse(std::span<const std::string> arguments) {
             } else {
                 return failed("--separator needs a character");
             }
-            if (value.size() != 1 || !isUsableSeparator(value[0])) {
+            if (value.size() != 1 || !core::IsUsableDecimalSeparator(value[0])) {
                 return failed("--separator needs one printable ASCII character other than a "
                               "digit, '+', '-', 'e', 'E' or a space, not '" +
                               TerminalText::visible(value) + "'");
@@ -78,4 +73,4 @@ CommandLine CommandLine::parse(std::span<const std::string> arguments) {
     return result;
 }
 
-} // namespace cli
+} // namespace sorvane::cli

@@ -1,13 +1,16 @@
-#include "cli/Evaluation.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
+#include "sorvane/cli/Evaluation.h"
 
-#include "core/DecimalConversion.h"
-#include "core/EConvertError.h"
-#include "core/EOverflow.h"
-#include "core/ErrorText.h"
+#include "sorvane/core/DecimalParsing.h"
+
+#include "sorvane/core/EConvertError.h"
+#include "sorvane/core/EOverflow.h"
+#include "sorvane/core/ErrorText.h"
 
 #include <utility>
 
-namespace cli {
+namespace sorvane::cli {
 
 Evaluation Evaluation::of(std::string_view input, char separator) {
     Evaluation result;
@@ -41,4 +44,4 @@ std::string Evaluation::shownMessage() const {
     return core::ErrorText(std::move(message));
 }
 
-} // namespace cli
+} // namespace sorvane::cli

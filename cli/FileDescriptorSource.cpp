@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) The Sorvane authors
-#include "cli/FileDescriptorSource.h"
+#include "sorvane/cli/FileDescriptorSource.h"
 
 #include <cerrno>
 #include <system_error>

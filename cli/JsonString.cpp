@@ -1,13 +1,15 @@
-#include "cli/JsonString.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
+#include "sorvane/cli/JsonString.h"
 
-#include "cli/Utf8Sequence.h"
+#include "sorvane/cli/Utf8Sequence.h"
 
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <ostream>
 
-namespace cli {
+namespace sorvane::cli {
 
 namespace {
 
@@ -159,4 +161,4 @@ void JsonString::writeHex(std::ostream& stream, std::string_view bytes) {
     piece.spillTo(stream);
 }
 
-} // namespace cli
+} // namespace sorvane::cli

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) The Sorvane authors
-#include "cli/LineReader.h"
+#include "sorvane/cli/LineReader.h"
 
-#include "cli/JsonString.h"
+#include "sorvane/cli/JsonString.h"
 
 #include <algorithm>
 #include <new>
@@ -21,7 +21,7 @@ std::string_view startOf(std::string_view line) {
     const std::string_view start = line.substr(0, LineReader::kShownStart);
     for (std::size_t cut = 0; cut < 4 && cut < start.size(); ++cut) {
         const std::string_view shorter = start.substr(0, start.size() - cut);
-        if (::cli::JsonString::isUtf8(shorter)) {
+        if (::sorvane::cli::JsonString::isUtf8(shorter)) {
             return shorter;
         }
     }

@@ -1,4 +1,8 @@
-#include "cli/LocaleSeparator.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
+#include "sorvane/cli/LocaleSeparator.h"
+
+#include "sorvane/core/DecimalSeparator.h"
 
 #include <algorithm>
 #include <cstring>
@@ -6,7 +10,7 @@
 #include <langinfo.h>
 #include <locale.h>
 
-namespace cli {
+namespace sorvane::cli {
 
 namespace {
 
@@ -53,7 +57,7 @@ char LocaleSeparator::forLocale(const std::string& name) {
         const bool singleByte = radix != nullptr && std::strlen(radix) == 1;
         const char separator = singleByte ? radix[0] : '\0';
         freelocale(locale);
-        if (singleByte) {
+        if (singleByte && core::IsUsableDecimalSeparator(separator)) {
             return separator;
         }
     }
@@ -73,4 +77,4 @@ char LocaleSeparator::knownSeparator(std::string_view name) {
     return contains(kCommaLanguages, language) ? ',' : '.';
 }
 
-} // namespace cli
+} // namespace sorvane::cli

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) The Sorvane authors
-#include "cli/StreamSource.h"
+#include "sorvane/cli/StreamSource.h"
 
 #include <istream>
 #include <system_error>

@@ -1,10 +1,12 @@
-#include "cli/TerminalText.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
+#include "sorvane/cli/TerminalText.h"
 
-#include "cli/Utf8Sequence.h"
+#include "sorvane/cli/Utf8Sequence.h"
 
 #include <cstdint>
 
-namespace cli {
+namespace sorvane::cli {
 
 namespace {
 
@@ -71,4 +73,4 @@ std::string TerminalText::visible(std::string_view text) {
     return shown;
 }
 
-} // namespace cli
+} // namespace sorvane::cli

@@ -1,11 +1,13 @@
-#include "cli/TextReport.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
+#include "sorvane/cli/TextReport.h"
 
-#include "cli/ResultCaptions.h"
-#include "cli/TerminalText.h"
+#include "sorvane/cli/ResultCaptions.h"
+#include "sorvane/cli/TerminalText.h"
 
 #include <algorithm>
 
-namespace cli {
+namespace sorvane::cli {
 
 std::string TextReport::format(std::string_view input, const Evaluation& evaluation) {
     std::string report;
@@ -43,4 +45,4 @@ std::string TextReport::format(std::string_view input, const Evaluation& evaluat
     return report;
 }
 
-} // namespace cli
+} // namespace sorvane::cli

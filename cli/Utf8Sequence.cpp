@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) The Sorvane authors
-#include "cli/Utf8Sequence.h"
+#include "sorvane/cli/Utf8Sequence.h"
 
 namespace sorvane::cli {
 

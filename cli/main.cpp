@@ -1,5 +1,7 @@
-#include "cli/Application.h"
-#include "cli/FileDescriptorSource.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
+#include "sorvane/cli/Application.h"
+#include "sorvane/cli/FileDescriptorSource.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -14,19 +16,19 @@ int main(int argc, char** argv) {
         std::ios::sync_with_stdio(false);
         const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
         sorvane::cli::FileDescriptorSource input(STDIN_FILENO);
-        cli::Application application(input, std::cout, std::cerr,
-                                     [](const char* name) { return std::getenv(name); });
+        sorvane::cli::Application application(input, std::cout, std::cerr,
+                                              [](const char* name) { return std::getenv(name); });
         const int status = application.run(arguments);
         std::cout.flush();
         // A failed write (a full disk, a closed pipe) must not pass for success.
         if (application.reportFailedOutput()) {
-            return cli::Application::kSomeRejected;
+            return sorvane::cli::Application::kSomeRejected;
         }
         return status;
     } catch (const std::bad_alloc&) {
         // Written without allocating: there is no memory to format with.
         constexpr char kMessage[] = "sorvane-calc: out of memory\n";
         [[maybe_unused]] const auto written = write(STDERR_FILENO, kMessage, std::strlen(kMessage));
-        return cli::Application::kInputUnread;
+        return sorvane::cli::Application::kInputUnread;
     }
 }

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) The Sorvane authors
 # A Qt Test program of one area (platform, ui), run on the offscreen platform
 # so that no display is needed:
 #   sorvane_qt_test(NAME tst_x AREA ui LINK sorvane_ui TIMEOUT 180

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) The Sorvane authors
 # Every target of the project compiles as standard C++20 with the same warning set; CI turns
 # them into errors so that a warning never lands. Sanitizer builds instrument
 # every target the same way.
@@ -12,6 +14,7 @@ function(sorvane_target_defaults target)
         target_compile_options(${target} PRIVATE /W4 $<$<BOOL:${SORVANE_WARNINGS_AS_ERRORS}>:/WX>)
     else()
         target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic
+            -Wconversion -Wsign-conversion -Wshadow
             $<$<BOOL:${SORVANE_WARNINGS_AS_ERRORS}>:-Werror>)
     endif()
     if(SORVANE_SANITIZE)

@@ -1,13 +1,15 @@
-#include "ElementCalculation.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
+#include "sorvane/core/ElementCalculation.h"
 
-#include "DecimalConversion.h"
-#include "DecimalSeparator.h"
-#include "EOverflow.h"
 #include "ExtendedRounding.h"
+#include "sorvane/core/DecimalSeparator.h"
+#include "sorvane/core/EOverflow.h"
+#include "sorvane/core/FixedFormatting.h"
 
 #include <optional>
 
-namespace core {
+namespace sorvane::core {
 
 namespace {
 
@@ -27,9 +29,7 @@ constexpr float kC4PerM = 220.0f;
 
 const char* const kOverflowMessage = "Floating point overflow";
 
-// The steps work on unpacked operands and round each exact result twice
-// without packing in between: the same arithmetic as Extended's operations
-// followed by narrowing, at a fraction of the cost.
+// A value that left the single range on narrowing raises the overflow error.
 float Narrowed(const std::optional<float>& value) {
     if (!value) {
         throw EOverflow(kOverflowMessage);
@@ -37,6 +37,9 @@ float Narrowed(const std::optional<float>& value) {
     return *value;
 }
 
+// The steps work on unpacked operands and round each exact result twice
+// without packing in between: the same arithmetic as Extended's operations
+// followed by narrowing, at a fraction of the cost.
 float Product(const ExtendedRounding::Unpacked& constant, float value) {
     return Narrowed(ExtendedRounding::toExtendedThenFloat(
         ExtendedRounding::product(constant, ExtendedRounding::unpackFloat(value))));
@@ -84,4 +87,4 @@ std::array<std::string, kElementCount> FormatElements(const ElementValues& value
     return texts;
 }
 
-} // namespace core
+} // namespace sorvane::core

@@ -1,6 +1,8 @@
-#include "ErrorText.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
+#include "sorvane/core/ErrorText.h"
 
-namespace core {
+namespace sorvane::core {
 
 std::string ErrorText(std::string message) {
     if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') {
@@ -9,4 +11,4 @@ std::string ErrorText(std::string message) {
     return message;
 }
 
-} // namespace core
+} // namespace sorvane::core

@@ -1,9 +1,11 @@
-#include "Exception.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
+#include "sorvane/core/Exception.h"
 
 #include <utility>
 
-namespace core {
+namespace sorvane::core {
 
 Exception::Exception(std::string message) : message_(std::move(message)) {}
 
-} // namespace core
+} // namespace sorvane::core

@@ -1,11 +1,13 @@
-#include "Extended.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
+#include "sorvane/core/Extended.h"
 
 #include "ExtendedRounding.h"
 #include "PowerOfTen.h"
 
 #include <cstdlib>
 
-namespace core {
+namespace sorvane::core {
 
 Extended Extended::fromInteger(std::uint64_t value) {
     // Any 64-bit integer is exact in 64 significand bits.
@@ -77,4 +79,4 @@ Extended Extended::negated() const {
     return Extended(static_cast<std::uint16_t>(signAndExponent_ ^ 0x8000U), significand_);
 }
 
-} // namespace core
+} // namespace sorvane::core

@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
 #include "ExtendedRounding.h"
 
 #include <bit>
 
-namespace core {
+namespace sorvane::core {
 
 namespace {
 
@@ -72,7 +74,8 @@ ExtendedRounding::Unpacked ExtendedRounding::unpack(const Extended& value) {
 
 Extended ExtendedRounding::pack(const Unpacked& rounded) {
     const bool normal = (rounded.significand >> 63) != 0;
-    const auto biased = normal ? static_cast<std::uint16_t>(rounded.exponent + 16446) : 0;
+    const std::uint16_t biased =
+        normal ? static_cast<std::uint16_t>(rounded.exponent + 16446) : std::uint16_t{0};
     return Extended(static_cast<std::uint16_t>((rounded.negative ? 0x8000U : 0U) | biased),
                     rounded.significand);
 }
@@ -193,4 +196,4 @@ ExtendedRounding::Exact ExtendedRounding::sum(const Unpacked& a, const Unpacked&
     return {difference.isZero() ? false : larger.negative, difference, exponent, false};
 }
 
-} // namespace core
+} // namespace sorvane::core

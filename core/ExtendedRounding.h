@@ -1,12 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
 #pragma once
 
-#include "Extended.h"
 #include "WideInteger.h"
+#include "sorvane/core/Extended.h"
 
 #include <cstdint>
 #include <optional>
 
-namespace core {
+namespace sorvane::core {
 
 // The one rounding step behind every operation of Extended: an exact
 // intermediate result is rounded to nearest, ties to even, into a binary
@@ -59,4 +61,4 @@ private:
     static Extended pack(const Unpacked& rounded);
 };
 
-} // namespace core
+} // namespace sorvane::core

@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
 #include "PowerOfTen.h"
 
 #include <array>
 #include <vector>
 
-namespace core {
+namespace sorvane::core {
 
 namespace {
 
@@ -72,4 +74,4 @@ ExtendedRounding::Unpacked PowerOfTen::rounded(std::int64_t n) {
     return *ExtendedRounding::round(exact, kUnboundedExponent);
 }
 
-} // namespace core
+} // namespace sorvane::core

@@ -1,10 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
 #pragma once
 
 #include "ExtendedRounding.h"
 
 #include <cstdint>
 
-namespace core {
+namespace sorvane::core {
 
 // Powers of ten for scaling parsed numbers: 10^n rounded once, to nearest
 // with ties to even, to a 64-bit significand with an unbounded exponent.
@@ -21,4 +23,4 @@ public:
     static ExtendedRounding::Unpacked rounded(std::int64_t n);
 };
 
-} // namespace core
+} // namespace sorvane::core

@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
 #include "WideInteger.h"
 
-namespace core {
+namespace sorvane::core {
 
 WideInteger WideInteger::portableProduct(std::uint64_t a, std::uint64_t b) {
     const std::uint64_t aLow = a & 0xFFFFFFFFU, aHigh = a >> 32;
@@ -36,4 +38,4 @@ WideInteger::Division WideInteger::dividedBy(std::uint64_t divisor) const {
 #endif
 }
 
-} // namespace core
+} // namespace sorvane::core

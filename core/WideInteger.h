@@ -1,10 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
 #pragma once
 
 #include <bit>
 #include <compare>
 #include <cstdint>
 
-namespace core {
+namespace sorvane::core {
 
 #if defined(__SIZEOF_INT128__) && !defined(SORVANE_NO_INT128)
 #define SORVANE_HAS_NATIVE_INT128 1
@@ -109,4 +111,4 @@ private:
     std::uint64_t low_ = 0;
 };
 
-} // namespace core
+} // namespace sorvane::core

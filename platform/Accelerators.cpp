@@ -1,8 +1,10 @@
-#include "platform/Accelerators.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
+#include "sorvane/platform/Accelerators.h"
 
 #include <QSet>
 
-namespace platform {
+namespace sorvane::platform {
 
 namespace {
 
@@ -43,4 +45,4 @@ QStringList WithAccelerators(const QStringList& captions) {
     return marked;
 }
 
-} // namespace platform
+} // namespace sorvane::platform

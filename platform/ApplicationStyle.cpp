@@ -1,6 +1,8 @@
-#include "platform/ApplicationStyle.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
+#include "ApplicationStyle.h"
 
-namespace platform {
+namespace sorvane::platform {
 
 namespace {
 
@@ -30,4 +32,4 @@ QIcon ApplicationStyle::standardIcon(StandardPixmap standardIcon, const QStyleOp
     return QProxyStyle::standardIcon(standardIcon, option, widget);
 }
 
-} // namespace platform
+} // namespace sorvane::platform

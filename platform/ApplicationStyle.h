@@ -1,10 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
 #pragma once
 
 #include <QHash>
 #include <QIcon>
 #include <QProxyStyle>
 
-namespace platform {
+namespace sorvane::platform {
 
 // The application's style: the desktop's default, except that it has no
 // picture for a tool bar's extension button. Qt's own one is a PNG, and
@@ -26,4 +28,4 @@ private:
     mutable QHash<int, QIcon> dialogButtonIcons_;
 };
 
-} // namespace platform
+} // namespace sorvane::platform

@@ -1,8 +1,10 @@
-#include "platform/Bitmap.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
+#include "Bitmap.h"
 
 #include <QImageReader>
 
-namespace platform {
+namespace sorvane::platform {
 
 // Naming the format and forbidding detection keeps QImageReader from asking
 // every image-format plugin whether it knows the file, which loads them all.
@@ -12,4 +14,4 @@ QImage ReadBitmap(const QString& source) {
     return reader.read();
 }
 
-} // namespace platform
+} // namespace sorvane::platform

@@ -1,11 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
 #pragma once
 
-#include "platform/DesignProperty.h"
+#include "sorvane/platform/DesignProperty.h"
 
 #include <string>
 #include <vector>
 
-namespace platform {
+namespace sorvane::platform {
 
 // One "object Name: TClass ... end" block of a stored design: its own
 // properties in the order written, then the objects it holds.
@@ -17,4 +19,4 @@ struct DesignObject {
     std::vector<DesignObject> children;
 };
 
-} // namespace platform
+} // namespace sorvane::platform

@@ -1,6 +1,8 @@
-#include "platform/DesignParser.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
+#include "DesignParser.h"
 
-#include "platform/EDesignError.h"
+#include "sorvane/platform/EDesignError.h"
 
 #include <cctype>
 #include <charconv>
@@ -8,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-namespace platform {
+namespace sorvane::platform {
 
 namespace {
 
@@ -74,17 +76,28 @@ public:
         SkipSpaces();
         return pos_ < line_.size() ? line_[pos_] : '\0';
     }
+    // Digits, with at most one sign written right before them: "--5", "+-7"
+    // and "- 9" are not numbers. (from_chars alone would take a second
+    // minus, and skipping spaces after the sign would take "- 9".)
     std::int64_t Integer() {
         SkipSpaces();
+        bool negative = false;
+        if (pos_ < line_.size() && (line_[pos_] == '-' || line_[pos_] == '+')) {
+            negative = line_[pos_] == '-';
+            ++pos_;
+        }
+        if (pos_ == line_.size() || !std::isdigit(static_cast<unsigned char>(line_[pos_]))) {
+            Fail("expected a whole number");
+        }
         std::int64_t value = 0;
         const char* first = line_.data() + pos_;
         const char* last = line_.data() + line_.size();
         const auto [end, error] = std::from_chars(first, last, value);
-        if (error != std::errc() || end == first) {
+        if (error != std::errc()) {
             Fail("expected a whole number");
         }
         pos_ += static_cast<std::size_t>(end - first);
-        return value;
+        return negative ? -value : value;
     }
     // 'text' segments and #n character codes, joined without separators.
     std::string QuotedText() {
@@ -140,12 +153,7 @@ DesignProperty ReadProperty(LineReader& reader, const std::string& source, int n
         text = reader.QuotedText();
     } else if (first == '-' || first == '+' || std::isdigit(static_cast<unsigned char>(first))) {
         kind = Kind::Integer;
-        const bool negative = reader.Take('-');
-        reader.Take('+');
         integer = reader.Integer();
-        if (negative) {
-            integer = -integer;
-        }
     } else if (reader.Take('[')) {
         kind = Kind::Set;
         if (!reader.Take(']')) {
@@ -237,4 +245,4 @@ DesignObject ParseDesign(std::string_view text, const std::string& source) {
     return std::move(*root);
 }
 
-} // namespace platform
+} // namespace sorvane::platform

@@ -1,11 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
 #pragma once
 
-#include "platform/DesignObject.h"
+#include "DesignObject.h"
 
 #include <string>
 #include <string_view>
 
-namespace platform {
+namespace sorvane::platform {
 
 // Reads the text form of a stored design:
 //
@@ -21,4 +23,4 @@ namespace platform {
 // design is built. Raises EDesignError naming the line of a malformed text.
 DesignObject ParseDesign(std::string_view text, const std::string& source);
 
-} // namespace platform
+} // namespace sorvane::platform

@@ -1,11 +1,13 @@
-#include "platform/DesignProperty.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
+#include "sorvane/platform/DesignProperty.h"
 
-#include "platform/EDesignError.h"
+#include "sorvane/platform/EDesignError.h"
 
 #include <limits>
 #include <utility>
 
-namespace platform {
+namespace sorvane::platform {
 
 DesignProperty::DesignProperty(std::string name, Kind kind, std::string text, std::int64_t integer,
                                std::vector<std::string> set, std::string source, int line)
@@ -91,4 +93,4 @@ std::string DesignProperty::Spelled() const {
     return {};
 }
 
-} // namespace platform
+} // namespace sorvane::platform

@@ -1,8 +1,10 @@
-#include "platform/EDesignError.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
+#include "sorvane/platform/EDesignError.h"
 
-namespace platform {
+namespace sorvane::platform {
 
 EDesignError::EDesignError(const std::string& source, int line, const std::string& what)
     : core::Exception(source + ", line " + std::to_string(line) + ": " + what) {}
 
-} // namespace platform
+} // namespace sorvane::platform

@@ -1,9 +1,11 @@
-#include "platform/Enumerations.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
+#include "sorvane/platform/Enumerations.h"
 
 #include <array>
 #include <utility>
 
-namespace platform {
+namespace sorvane::platform {
 
 namespace {
 
@@ -123,4 +125,4 @@ Qt::CursorShape ToQtCursor(TCursor cursor) {
     return Qt::ArrowCursor;
 }
 
-} // namespace platform
+} // namespace sorvane::platform

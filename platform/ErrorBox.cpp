@@ -1,8 +1,10 @@
-#include "platform/ErrorBox.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
+#include "sorvane/platform/ErrorBox.h"
 
-#include "core/ErrorText.h"
-#include "core/Exception.h"
-#include "platform/TApplication.h"
+#include "sorvane/core/ErrorText.h"
+#include "sorvane/core/Exception.h"
+#include "sorvane/platform/TApplication.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -17,7 +19,7 @@
 #include <malloc.h>
 #endif
 
-namespace platform {
+namespace sorvane::platform {
 
 namespace {
 
@@ -221,4 +223,4 @@ void ShowErrorBox(const core::Exception& error) {
     }
 }
 
-} // namespace platform
+} // namespace sorvane::platform

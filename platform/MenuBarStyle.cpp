@@ -1,9 +1,11 @@
-#include "platform/MenuBarStyle.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
+#include "MenuBarStyle.h"
 
 #include <QPainter>
 #include <QStyleOptionMenuItem>
 
-namespace platform {
+namespace sorvane::platform {
 
 namespace {
 
@@ -63,4 +65,4 @@ QSize MenuBarStyle::sizeFromContents(ContentsType type, const QStyleOption* opti
     return QProxyStyle::sizeFromContents(type, option, content, widget);
 }
 
-} // namespace platform
+} // namespace sorvane::platform

@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
 #pragma once
 
 #include <QProxyStyle>
 
-namespace platform {
+namespace sorvane::platform {
 
 // Qt's menu bar shows only the picture of an item that has one; this style
 // shows the picture and the caption side by side, picture first, leaving
@@ -20,4 +22,4 @@ private:
     static constexpr int kSpacing = 4;
 };
 
-} // namespace platform
+} // namespace sorvane::platform

@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
 #pragma once
 
-namespace platform {
+namespace sorvane::platform {
 
 // value × numerator ÷ denominator, rounded halves away from zero: the
 // arithmetic every scaling of a design uses, so that places and sizes scaled
@@ -12,4 +14,4 @@ constexpr int MulDiv(int value, int numerator, int denominator) {
                                          : -((-product + half) / denominator));
 }
 
-} // namespace platform
+} // namespace sorvane::platform

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) The Sorvane authors
-#include "platform/PlatformStartGuard.h"
+#include "sorvane/platform/PlatformStartGuard.h"
 
 #include <QList>
 #include <QtGlobal>

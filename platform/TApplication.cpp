@@ -1,22 +1,23 @@
-#include "platform/TApplication.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
+#include "sorvane/platform/TApplication.h"
 
-#include "core/DecimalSeparator.h"
-#include "core/EAbort.h"
-#include "core/Exception.h"
-#include "platform/ApplicationStyle.h"
-#include "platform/ErrorBox.h"
-#include "platform/PlatformStartGuard.h"
-#include "platform/TFont.h"
-#include "platform/TForm.h"
-#include "platform/WindowDestroyedWatch.h"
+#include "ApplicationStyle.h"
+#include "sorvane/core/DecimalSeparator.h"
+#include "sorvane/core/EAbort.h"
+#include "sorvane/core/Exception.h"
+#include "sorvane/platform/ErrorBox.h"
+#include "sorvane/platform/PlatformStartGuard.h"
+#include "sorvane/platform/TFont.h"
+#include "sorvane/platform/TForm.h"
+#include "sorvane/platform/WindowDestroyedWatch.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QLocale>
-#include <cctype>
 #include <new>
 
-namespace platform {
+namespace sorvane::platform {
 
 TApplication* Application = nullptr;
 
@@ -115,11 +116,10 @@ void TApplication::ShowException(const core::Exception& error) {
 
 void TApplication::ReadRegionalSettings() {
     const QString point = QLocale::system().decimalPoint();
-    // Only a single ASCII punctuation character can stand between digits
-    // without being read as a sign or an exponent.
+    // A decimal point the core cannot use (more than one character, not
+    // ASCII, or one the number grammar already reads) falls back to ".".
     const char16_t code = point.size() == 1 ? point[0].unicode() : u'\0';
-    const bool usable =
-        code > 0x20 && code < 0x7F && std::ispunct(code) != 0 && code != u'+' && code != u'-';
+    const bool usable = code < 0x80 && core::IsUsableDecimalSeparator(static_cast<char>(code));
     core::SetDecimalSeparator(usable ? static_cast<char>(code) : '.');
 }
 
@@ -130,4 +130,4 @@ bool TApplication::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-} // namespace platform
+} // namespace sorvane::platform

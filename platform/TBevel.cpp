@@ -1,11 +1,13 @@
-#include "platform/TBevel.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
+#include "sorvane/platform/TBevel.h"
 
-#include "platform/DesignProperty.h"
-#include "platform/TForm.h"
+#include "sorvane/platform/DesignProperty.h"
+#include "sorvane/platform/TForm.h"
 
 #include <QPainter>
 
-namespace platform {
+namespace sorvane::platform {
 
 namespace {
 
@@ -55,4 +57,4 @@ void TBevel::SetProperty(const DesignProperty& property) {
     }
 }
 
-} // namespace platform
+} // namespace sorvane::platform

@@ -1,8 +1,10 @@
-#include "platform/TComponent.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
+#include "sorvane/platform/TComponent.h"
 
-#include "platform/DesignProperty.h"
+#include "sorvane/platform/DesignProperty.h"
 
-namespace platform {
+namespace sorvane::platform {
 
 void TComponent::SetProperty(const DesignProperty& property) {
     property.RejectProperty(ClassName());
@@ -12,4 +14,4 @@ bool TComponent::InsertComponent(TComponent&) {
     return false;
 }
 
-} // namespace platform
+} // namespace sorvane::platform

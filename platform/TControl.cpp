@@ -1,10 +1,12 @@
-#include "platform/TControl.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
+#include "sorvane/platform/TControl.h"
 
-#include "platform/DesignProperty.h"
-#include "platform/MulDiv.h"
-#include "platform/TForm.h"
+#include "MulDiv.h"
+#include "sorvane/platform/DesignProperty.h"
+#include "sorvane/platform/TForm.h"
 
-namespace platform {
+namespace sorvane::platform {
 
 // A control starts with the form's font and colour, as a design that does
 // not state its own expects.
@@ -117,4 +119,4 @@ void TControl::ChangeScale(int numerator, int denominator) {
     FontChanged();
 }
 
-} // namespace platform
+} // namespace sorvane::platform

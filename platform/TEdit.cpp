@@ -1,12 +1,14 @@
-#include "platform/TEdit.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
+#include "sorvane/platform/TEdit.h"
 
-#include "platform/DesignProperty.h"
-#include "platform/TForm.h"
+#include "sorvane/platform/DesignProperty.h"
+#include "sorvane/platform/TForm.h"
 
 #include <QLineEdit>
 #include <limits>
 
-namespace platform {
+namespace sorvane::platform {
 
 TEdit::TEdit(TForm& owner) : TControl(owner, new QLineEdit(owner.ClientArea())) {
     Widget()->setFocusPolicy(Qt::StrongFocus);
@@ -93,4 +95,4 @@ void TEdit::ColorChanged() {
     Widget()->setPalette(palette);
 }
 
-} // namespace platform
+} // namespace sorvane::platform

@@ -1,9 +1,11 @@
-#include "platform/TFont.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
+#include "sorvane/platform/TFont.h"
 
 #include <QFontDatabase>
 #include <QStringList>
 
-namespace platform {
+namespace sorvane::platform {
 
 namespace {
 
@@ -73,4 +75,4 @@ void TFont::InstallSubstitutions() {
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
 }
 
-} // namespace platform
+} // namespace sorvane::platform

@@ -1,17 +1,16 @@
-#include "platform/TForm.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
+#include "sorvane/platform/TForm.h"
 
-#include "platform/Bitmap.h"
-#include "platform/DesignParser.h"
-#include "platform/DesignProperty.h"
-#include "platform/EDesignError.h"
-#include "platform/MulDiv.h"
-#include "platform/TApplication.h"
-#include "platform/TBevel.h"
-#include "platform/TEdit.h"
-#include "platform/TImage.h"
-#include "platform/TLabel.h"
-#include "platform/TMainMenu.h"
-#include "platform/TMenuItem.h"
+#include "Bitmap.h"
+#include "DesignBuilder.h"
+#include "DesignParser.h"
+#include "MulDiv.h"
+#include "sorvane/platform/DesignProperty.h"
+#include "sorvane/platform/EDesignError.h"
+#include "sorvane/platform/TApplication.h"
+#include "sorvane/platform/TEdit.h"
+#include "sorvane/platform/TMainMenu.h"
 
 #include <QCloseEvent>
 #include <QFile>
@@ -20,65 +19,13 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QMenuBar>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPixmap>
 #include <QScreen>
 #include <cmath>
 
-namespace platform {
-
-namespace {
-
-std::unique_ptr<TComponent> CreateComponent(const std::string& className, TForm& owner) {
-    if (className == "TLabel") {
-        return std::make_unique<TLabel>(owner);
-    }
-    if (className == "TEdit") {
-        return std::make_unique<TEdit>(owner);
-    }
-    if (className == "TBevel") {
-        return std::make_unique<TBevel>(owner);
-    }
-    if (className == "TImage") {
-        return std::make_unique<TImage>(owner);
-    }
-    if (className == "TMainMenu") {
-        return std::make_unique<TMainMenu>(owner);
-    }
-    if (className == "TMenuItem") {
-        return std::make_unique<TMenuItem>(owner);
-    }
-    return nullptr;
-}
-
-// Builds one object of the design and everything inside it, in the order
-// written: that order is the creation order, which decides what is drawn on
-// top.
-void Build(const DesignObject& object, TComponent& parent, TForm& form, const std::string& source) {
-    std::unique_ptr<TComponent> created = CreateComponent(object.className, form);
-    if (!created) {
-        throw EDesignError(source, object.line, "unknown class \"" + object.className + "\"");
-    }
-    const QString name = QString::fromStdString(object.name);
-    if (form.FindComponent(name) != nullptr) {
-        throw EDesignError(source, object.line, "a second component named \"" + object.name + "\"");
-    }
-    created->SetName(name);
-    TComponent& component = *created;
-    form.AddComponent(std::move(created));
-    if (!parent.InsertComponent(component)) {
-        throw EDesignError(source, object.line,
-                           std::string(parent.ClassName()) + " cannot hold " + object.className);
-    }
-    for (const DesignProperty& property : object.properties) {
-        component.SetProperty(property);
-    }
-    for (const DesignObject& child : object.children) {
-        Build(child, component, form, source);
-    }
-    component.Loaded();
-}
-
-} // namespace
+namespace sorvane::platform {
 
 TForm::TForm() : TComponent(this), clientArea_(new QWidget(this)) {
     setCentralWidget(clientArea_);
@@ -113,7 +60,7 @@ void TForm::ReadDesignText(std::string_view text, const std::string& source) {
     loading_ = true;
     try {
         for (const DesignObject& child : root.children) {
-            Build(child, *this, *this, source);
+            BuildComponent(child, *this, *this, source);
         }
     } catch (...) {
         loading_ = false;
@@ -252,6 +199,24 @@ void TForm::closeEvent(QCloseEvent* event) {
     }
 }
 
+// A window manager that forces a fixed window to another size (a tiling one
+// does) leaves area beside the client area and the menu bar; it shows the
+// form's colour, as the client area does, rather than the style's grey. At
+// the designed size that area is empty and nothing is painted here.
+void TForm::paintEvent(QPaintEvent* event) {
+    QRegion beyond = event->region();
+    beyond -= QRegion(clientArea_->geometry());
+    if (const QWidget* menu = menuWidget(); menu != nullptr && menu->isVisible()) {
+        beyond -= QRegion(menu->geometry());
+    }
+    if (!beyond.isEmpty()) {
+        QPainter painter(this);
+        painter.setClipRegion(beyond);
+        painter.fillRect(rect(), clientArea_->palette().color(QPalette::Window));
+    }
+    QMainWindow::paintEvent(event);
+}
+
 // The input field first in tab order has the focus when the window opens.
 void TForm::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
@@ -307,4 +272,4 @@ void TForm::FitToClientSize() {
     }
 }
 
-} // namespace platform
+} // namespace sorvane::platform

@@ -1,12 +1,14 @@
-#include "platform/TImage.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
+#include "sorvane/platform/TImage.h"
 
-#include "platform/Bitmap.h"
-#include "platform/DesignProperty.h"
-#include "platform/TForm.h"
+#include "Bitmap.h"
+#include "sorvane/platform/DesignProperty.h"
+#include "sorvane/platform/TForm.h"
 
 #include <QPainter>
 
-namespace platform {
+namespace sorvane::platform {
 
 namespace {
 
@@ -48,4 +50,4 @@ void TImage::SetProperty(const DesignProperty& property) {
     }
 }
 
-} // namespace platform
+} // namespace sorvane::platform

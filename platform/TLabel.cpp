@@ -1,14 +1,16 @@
-#include "platform/TLabel.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
+#include "sorvane/platform/TLabel.h"
 
-#include "platform/DesignProperty.h"
-#include "platform/TForm.h"
+#include "sorvane/platform/DesignProperty.h"
+#include "sorvane/platform/TForm.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QFontMetrics>
 #include <QPainter>
 
-namespace platform {
+namespace sorvane::platform {
 
 namespace {
 
@@ -141,4 +143,4 @@ void TLabel::FitToCaption() {
     SetBounds(Left(), Top(), metrics.horizontalAdvance(measured), metrics.height());
 }
 
-} // namespace platform
+} // namespace sorvane::platform

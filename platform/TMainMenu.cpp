@@ -1,12 +1,13 @@
-#include "platform/TMainMenu.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
+#include "sorvane/platform/TMainMenu.h"
 
-#include "platform/MenuBarStyle.h"
-#include "platform/TForm.h"
-#include "platform/TMenuItem.h"
+#include "MenuBarStyle.h"
+#include "sorvane/platform/TForm.h"
 
 #include <QMenuBar>
 
-namespace platform {
+namespace sorvane::platform {
 
 TMainMenu::TMainMenu(TForm& owner) : TComponent(&owner), menuBar_(new QMenuBar(&owner)) {
     auto* style = new MenuBarStyle();
@@ -18,16 +19,11 @@ TMainMenu::TMainMenu(TForm& owner) : TComponent(&owner), menuBar_(new QMenuBar(&
 }
 
 bool TMainMenu::InsertComponent(TComponent& child) {
-    auto* item = dynamic_cast<TMenuItem*>(&child);
-    if (item == nullptr) {
-        return false;
-    }
-    items_.push_back(item);
-    return true;
+    return items_.Insert(child);
 }
 
 void TMainMenu::Loaded() {
-    TMenuItem::AttachLevel(items_, *menuBar_);
+    items_.AttachTo(*menuBar_);
 }
 
-} // namespace platform
+} // namespace sorvane::platform

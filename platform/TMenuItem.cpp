@@ -1,17 +1,18 @@
-#include "platform/TMenuItem.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
+#include "sorvane/platform/TMenuItem.h"
 
-#include "platform/Accelerators.h"
-#include "platform/Bitmap.h"
-#include "platform/DesignProperty.h"
-#include "platform/TApplication.h"
-#include "platform/TForm.h"
+#include "Bitmap.h"
+#include "sorvane/platform/DesignProperty.h"
+#include "sorvane/platform/TApplication.h"
+#include "sorvane/platform/TForm.h"
 
 #include <QAction>
 #include <QImage>
 #include <QMenu>
 #include <QPixmap>
 
-namespace platform {
+namespace sorvane::platform {
 
 namespace {
 
@@ -59,12 +60,7 @@ void TMenuItem::SetProperty(const DesignProperty& property) {
 }
 
 bool TMenuItem::InsertComponent(TComponent& child) {
-    auto* item = dynamic_cast<TMenuItem*>(&child);
-    if (item == nullptr) {
-        return false;
-    }
-    items_.push_back(item);
-    return true;
+    return items_.Insert(child);
 }
 
 void TMenuItem::Attach(QAction* action, const QString& markedCaption) {
@@ -74,26 +70,13 @@ void TMenuItem::Attach(QAction* action, const QString& markedCaption) {
     action->setStatusTip(hint_);
     QObject::connect(action, &QAction::triggered, action, [this] { Click(); });
     QObject::connect(action, &QAction::hovered, action, [this] { Application->SetHint(hint_); });
-    if (!items_.empty()) {
+    if (!items_.Items().empty()) {
         auto* menu = new QMenu(Owner());
         menu->setTitle(markedCaption);
         menu->setIcon(bitmap_);
         action->setMenu(menu);
-        AttachLevel(items_, *menu);
+        items_.AttachTo(*menu);
     }
 }
 
-void TMenuItem::AttachLevel(const std::vector<TMenuItem*>& items, QWidget& container) {
-    QStringList captions;
-    for (const TMenuItem* item : items) {
-        captions.append(item->Caption());
-    }
-    const QStringList marked = WithAccelerators(captions);
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        auto* action = new QAction(&container);
-        container.addAction(action);
-        items[i]->Attach(action, marked[static_cast<qsizetype>(i)]);
-    }
-}
-
-} // namespace platform
+} // namespace sorvane::platform

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) The Sorvane authors
-#include "platform/WindowDestroyedWatch.h"
+#include "sorvane/platform/WindowDestroyedWatch.h"
 
 #include <QMetaObject>
 

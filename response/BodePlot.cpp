@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) The Sorvane authors
-#include "response/BodePlot.h"
+#include "sorvane/response/BodePlot.h"
 
 #include <QChart>
 #include <QChartView>

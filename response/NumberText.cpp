@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) The Sorvane authors
-#include "response/NumberText.h"
+#include "sorvane/response/NumberText.h"
 
-#include "analysis/Quantity.h"
+#include "sorvane/analysis/Quantity.h"
 
 #include <array>
 #include <charconv>

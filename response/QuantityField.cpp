@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) The Sorvane authors
-#include "response/QuantityField.h"
+#include "sorvane/response/QuantityField.h"
 
-#include "analysis/Quantity.h"
+#include "sorvane/analysis/Quantity.h"
 
 namespace sorvane::response {
 

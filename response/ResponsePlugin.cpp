@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) The Sorvane authors
-#include "response/ResponsePlugin.h"
+#include "sorvane/response/ResponsePlugin.h"
 
-#include "response/ResponseWindow.h"
+#include "sorvane/response/ResponseWindow.h"
 
 namespace sorvane::response {
 

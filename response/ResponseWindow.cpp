@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) The Sorvane authors
-#include "response/ResponseWindow.h"
+#include "sorvane/response/ResponseWindow.h"
 
-#include "analysis/Export.h"
-#include "analysis/Response.h"
-#include "analysis/Summary.h"
-#include "response/AtomicSave.h"
-#include "response/BodePlot.h"
-#include "response/NumberText.h"
-#include "response/QuantityField.h"
+#include "sorvane/analysis/Export.h"
+#include "sorvane/analysis/Response.h"
+#include "sorvane/analysis/Summary.h"
+#include "sorvane/response/AtomicSave.h"
+#include "sorvane/response/BodePlot.h"
+#include "sorvane/response/NumberText.h"
+#include "sorvane/response/QuantityField.h"
 
 #include <QCheckBox>
 #include <QComboBox>

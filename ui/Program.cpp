@@ -1,19 +1,16 @@
-#include "ui/Program.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
+#include "sorvane/ui/Program.h"
 
-#include "core/Exception.h"
-#include "platform/ErrorBox.h"
-#include "platform/TApplication.h"
-#include "ui/SorvaneUnit1.h"
+#include "sorvane/core/Exception.h"
+#include "sorvane/platform/ErrorBox.h"
+#include "sorvane/platform/TApplication.h"
+#include "sorvane/ui/SorvaneUnit1.h"
 
-namespace ui {
-
-namespace {
-
-const QString kTitle = QStringLiteral("Calculation of the block of the timbre");
-
-} // namespace
+namespace sorvane::ui {
 
 int RunProgram(const QString& version) {
+    const QString kTitle = QString::fromLatin1(kApplicationTitle);
     platform::TApplication application;
     try {
         application.Initialize();
@@ -31,4 +28,4 @@ int RunProgram(const QString& version) {
     return 0;
 }
 
-} // namespace ui
+} // namespace sorvane::ui

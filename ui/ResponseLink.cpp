@@ -1,17 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) The Sorvane authors
-#include "ui/ResponseLink.h"
+#include "sorvane/ui/ResponseLink.h"
 
-#include "core/DecimalConversion.h"
-#include "core/DecimalSeparator.h"
-#include "core/ElementCalculation.h"
-#include "core/Exception.h"
-#include "platform/ErrorBox.h"
-#include "platform/TApplication.h"
-#include "platform/TEdit.h"
-#include "platform/TImage.h"
-#include "platform/TLabel.h"
-#include "ui/SorvaneUnit1.h"
+#include "sorvane/core/DecimalParsing.h"
+
+#include "sorvane/core/DecimalSeparator.h"
+#include "sorvane/core/ElementCalculation.h"
+#include "sorvane/core/Exception.h"
+#include "sorvane/core/FixedFormatting.h"
+#include "sorvane/platform/ErrorBox.h"
+#include "sorvane/platform/TApplication.h"
+#include "sorvane/platform/TEdit.h"
+#include "sorvane/platform/TImage.h"
+#include "sorvane/platform/TLabel.h"
+#include "sorvane/ui/SorvaneUnit1.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -55,7 +57,7 @@ void RunCommand(const std::function<void()>& command) {
 
 } // namespace
 
-ResponseLink::ResponseLink(::ui::TSorvane& window) : QObject(&window), window_(window) {
+ResponseLink::ResponseLink(::sorvane::ui::TSorvane& window) : QObject(&window), window_(window) {
     menu_ = new QMenu(&window);
     openAction_ = menu_->addAction(QStringLiteral("&Frequency response\u2026"));
     openAction_->setShortcut(QKeySequence(QString::fromLatin1(kOpenShortcut)));

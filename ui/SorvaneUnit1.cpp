@@ -1,18 +1,22 @@
-#include "ui/SorvaneUnit1.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
+#include "sorvane/ui/SorvaneUnit1.h"
 
-#include "core/DecimalConversion.h"
-#include "core/EConvertError.h"
-#include "core/EOverflow.h"
-#include "core/ElementCalculation.h"
-#include "platform/TBevel.h"
-#include "platform/TEdit.h"
-#include "platform/TImage.h"
-#include "platform/TLabel.h"
-#include "platform/TMainMenu.h"
-#include "platform/TMenuItem.h"
-#include "ui/ResponseLink.h"
+#include "sorvane/core/DecimalParsing.h"
 
-namespace ui {
+#include "sorvane/core/EConvertError.h"
+#include "sorvane/core/EOverflow.h"
+#include "sorvane/core/ElementCalculation.h"
+#include "sorvane/core/FixedFormatting.h"
+#include "sorvane/platform/TBevel.h"
+#include "sorvane/platform/TEdit.h"
+#include "sorvane/platform/TImage.h"
+#include "sorvane/platform/TLabel.h"
+#include "sorvane/platform/TMainMenu.h"
+#include "sorvane/platform/TMenuItem.h"
+#include "sorvane/ui/ResponseLink.h"
+
+namespace sorvane::ui {
 
 TSorvane* Sorvane = nullptr;
 
@@ -119,4 +123,4 @@ void TSorvane::N2Click(platform::TComponent* /*Sender*/) {
     Close();
 }
 
-} // namespace ui
+} // namespace sorvane::ui

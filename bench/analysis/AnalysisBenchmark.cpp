@@ -5,8 +5,8 @@
 // ngspice batch run of the same sweep; then prints how many times faster the
 // library is than ngspice.
 
-#include "analysis/Response.h"
-#include "analysis/StandardValues.h"
+#include "sorvane/analysis/Response.h"
+#include "sorvane/analysis/StandardValues.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,10 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
 // Each benchmark handles one input per iteration, going round the same set
 // of inputs, so the figures are nanoseconds per input. After the runs the
 // program prints how many times slower (above 1) or faster (below 1) the
 // exact path is than the naive one, stage by stage.
 
-#include "core/DecimalConversion.h"
-#include "core/ElementCalculation.h"
+#include "sorvane/core/DecimalParsing.h"
+
+#include "sorvane/core/ElementCalculation.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,7 +27,7 @@ const std::vector<std::string> kInputs = {"100",  "47",   "4.7", "2.2",  "10",  
                                           "220",  "1000", "15",  "68",   "3.3", "33",  "150",
                                           "4700", "0.22", "1e2", " 47 ", "6.8", "12.5"};
 
-using Texts = std::array<std::string, core::kElementCount>;
+using Texts = std::array<std::string, sorvane::core::kElementCount>;
 
 // The path written with the C library: strtod, a float cast, the same
 // formulas in float and double, and printf formatting.
@@ -32,14 +35,14 @@ double NaiveParse(const std::string& text) {
     return std::strtod(text.c_str(), nullptr);
 }
 
-core::ElementOutcome NaiveCalculate(double number) {
-    core::ElementOutcome outcome;
+sorvane::core::ElementOutcome NaiveCalculate(double number) {
+    sorvane::core::ElementOutcome outcome;
     const float r1 = static_cast<float>(number);
     if (!(r1 > 0.1 && r1 < 15000.0f)) {
         return outcome;
     }
     outcome.OutOfRange = false;
-    core::ElementValues& v = outcome.values;
+    sorvane::core::ElementValues& v = outcome.values;
     v.C1 = 100.0f / r1;
     v.R2 = static_cast<float>(0.1 * r1);
     v.R4 = static_cast<float>(0.01 * r1);
@@ -51,13 +54,13 @@ core::ElementOutcome NaiveCalculate(double number) {
     return outcome;
 }
 
-Texts NaiveFormat(const core::ElementValues& v) {
-    const std::array<float, core::kElementCount> values = {v.R2, v.R4, v.R5, v.C1,
-                                                           v.C2, v.C3, v.C4};
+Texts NaiveFormat(const sorvane::core::ElementValues& v) {
+    const std::array<float, sorvane::core::kElementCount> values = {v.R2, v.R4, v.R5, v.C1,
+                                                                    v.C2, v.C3, v.C4};
     Texts texts;
     char buffer[64];
     for (std::size_t i = 0; i < values.size(); ++i) {
-        std::snprintf(buffer, sizeof buffer, "%.*f", core::kElementPlaces[i],
+        std::snprintf(buffer, sizeof buffer, "%.*f", sorvane::core::kElementPlaces[i],
                       static_cast<double>(values[i]));
         texts[i] = buffer;
     }
@@ -72,15 +75,16 @@ template <typename Prepared, typename Make> std::vector<Prepared> Prepare(Make m
     return prepared;
 }
 
-const std::vector<core::Extended> kExactNumbers =
-    Prepare<core::Extended>([](const std::string& s) { return core::ParseDecimal(s, '.'); });
+const std::vector<sorvane::core::Extended> kExactNumbers = Prepare<sorvane::core::Extended>(
+    [](const std::string& s) { return sorvane::core::ParseDecimal(s, '.'); });
 const std::vector<double> kNaiveNumbers = Prepare<double>(NaiveParse);
-const std::vector<core::ElementValues> kExactValues =
-    Prepare<core::ElementValues>([](const std::string& s) {
-        return core::CalculateElements(core::ParseDecimal(s, '.')).values;
+const std::vector<sorvane::core::ElementValues> kExactValues =
+    Prepare<sorvane::core::ElementValues>([](const std::string& s) {
+        return sorvane::core::CalculateElements(sorvane::core::ParseDecimal(s, '.')).values;
     });
-const std::vector<core::ElementValues> kNaiveValues = Prepare<core::ElementValues>(
-    [](const std::string& s) { return NaiveCalculate(NaiveParse(s)).values; });
+const std::vector<sorvane::core::ElementValues> kNaiveValues =
+    Prepare<sorvane::core::ElementValues>(
+        [](const std::string& s) { return NaiveCalculate(NaiveParse(s)).values; });
 
 template <typename Stage> void RoundTheInputs(benchmark::State& state, Stage stage) {
     std::size_t i = 0;
@@ -92,33 +96,36 @@ template <typename Stage> void RoundTheInputs(benchmark::State& state, Stage sta
 }
 
 void Exact_Parse(benchmark::State& state) {
-    RoundTheInputs(state, [](std::size_t i) { return core::ParseDecimal(kInputs[i], '.'); });
+    RoundTheInputs(state,
+                   [](std::size_t i) { return sorvane::core::ParseDecimal(kInputs[i], '.'); });
 }
 void Naive_Parse(benchmark::State& state) {
     RoundTheInputs(state, [](std::size_t i) { return NaiveParse(kInputs[i]); });
 }
 void Exact_Calculate(benchmark::State& state) {
-    RoundTheInputs(state, [](std::size_t i) { return core::CalculateElements(kExactNumbers[i]); });
+    RoundTheInputs(
+        state, [](std::size_t i) { return sorvane::core::CalculateElements(kExactNumbers[i]); });
 }
 void Naive_Calculate(benchmark::State& state) {
     RoundTheInputs(state, [](std::size_t i) { return NaiveCalculate(kNaiveNumbers[i]); });
 }
 void Exact_Format(benchmark::State& state) {
-    RoundTheInputs(state, [](std::size_t i) { return core::FormatElements(kExactValues[i], '.'); });
+    RoundTheInputs(
+        state, [](std::size_t i) { return sorvane::core::FormatElements(kExactValues[i], '.'); });
 }
 void Naive_Format(benchmark::State& state) {
     RoundTheInputs(state, [](std::size_t i) { return NaiveFormat(kNaiveValues[i]); });
 }
 void Exact_WholePath(benchmark::State& state) {
     RoundTheInputs(state, [](std::size_t i) {
-        const core::ElementOutcome outcome =
-            core::CalculateElements(core::ParseDecimal(kInputs[i], '.'));
-        return outcome.OutOfRange ? Texts{} : core::FormatElements(outcome.values, '.');
+        const sorvane::core::ElementOutcome outcome =
+            sorvane::core::CalculateElements(sorvane::core::ParseDecimal(kInputs[i], '.'));
+        return outcome.OutOfRange ? Texts{} : sorvane::core::FormatElements(outcome.values, '.');
     });
 }
 void Naive_WholePath(benchmark::State& state) {
     RoundTheInputs(state, [](std::size_t i) {
-        const core::ElementOutcome outcome = NaiveCalculate(NaiveParse(kInputs[i]));
+        const sorvane::core::ElementOutcome outcome = NaiveCalculate(NaiveParse(kInputs[i]));
         return outcome.OutOfRange ? Texts{} : NaiveFormat(outcome.values);
     });
 }

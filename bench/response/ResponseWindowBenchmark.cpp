@@ -8,10 +8,10 @@
 // targets are 150 ms for the first opening and 16 ms (one frame at 60 Hz)
 // for a knob step.
 
-#include "platform/TApplication.h"
-#include "platform/TEdit.h"
-#include "ui/ResponseLink.h"
-#include "ui/SorvaneUnit1.h"
+#include "sorvane/platform/TApplication.h"
+#include "sorvane/platform/TEdit.h"
+#include "sorvane/ui/ResponseLink.h"
+#include "sorvane/ui/SorvaneUnit1.h"
 
 #include <QAbstractScrollArea>
 #include <QAction>
@@ -73,10 +73,10 @@ double Median(std::vector<double> values) {
 } // namespace
 
 int main() {
-    platform::TApplication application;
+    sorvane::platform::TApplication application;
     application.Initialize();
     sorvane::ui::ResponseLink::SetModuleDirectories({QStringLiteral(SORVANE_RESPONSE_MODULE_DIR)});
-    ui::TSorvane window;
+    sorvane::ui::TSorvane window;
     window.show();
     window.Edit1->SetText(QStringLiteral("47"));
     window.N1Click(nullptr);

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) The Sorvane authors
 # Where Sorvane's start-up goes: one profile of one start, under its own Xvfb.
 #
 #   bench/startup/profile.sh BUILD_DIR
@@ -26,7 +28,7 @@ set -euo pipefail
 # shellcheck source=bench/startup/session.sh
 . "$(dirname "$0")/session.sh"
 
-[ $# -eq 1 ] || { sed -n '2,26p' "$0" | sed 's/^# \{0,1\}//' >&2; exit 2; }
+[ $# -eq 1 ] || { sed -n '4,26p' "$0" | sed 's/^# \{0,1\}//' >&2; exit 2; }
 BUILD=$(cd "$1" && pwd)
 PROBE=$BUILD/bench/startup/sorvane-startup-probe
 PROGRAM=${SORVANE_BIN:-$BUILD/ui/sorvane}

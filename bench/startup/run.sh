@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) The Sorvane authors
 # Start-up benchmark: Sorvane side by side with the floor (a bare Qt Widgets
 # window, bench/startup/floor.cpp), xcalc and galculator.
 #
@@ -25,7 +27,7 @@ set -euo pipefail
 . "$(dirname "$0")/session.sh"
 
 usage() {
-    sed -n '2,20p' "$0" | sed 's/^# \{0,1\}//' >&2
+    sed -n '4,24p' "$0" | sed 's/^# \{0,1\}//' >&2
     exit 2
 }
 [ $# -eq 1 ] || usage

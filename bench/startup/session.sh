@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) The Sorvane authors
 # Sourced by run.sh and profile.sh: the X server and the plain session every
 # measured program runs in.
 #

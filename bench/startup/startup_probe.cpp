@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
 // sorvane-startup-probe: launches one X11 program and measures, from the X
 // server's own events, how long it takes to map its top-level window and to
 // paint it, what memory it holds once shown, how many shared libraries it
@@ -39,12 +41,12 @@
 // figure could not be taken. Exit status 0 when the window was mapped and
 // painted, 1 otherwise, 2 for a usage or set-up error.
 
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <X11/XKBlib.h>
-#include <X11/extensions/Xdamage.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xdamage.h>
 #include <X11/keysym.h>
 
 #include <dirent.h>
@@ -72,19 +74,19 @@
 #include <string_view>
 #include <vector>
 
-extern char **environ;
+extern char** environ;
 
 namespace {
 
 struct Options {
     std::vector<std::string> command;
-    std::string match;           // WM_NAME / _NET_WM_NAME / WM_CLASS to accept
-                                 // when the window carries no _NET_WM_PID
-    int settleMs = 500;          // wait after the first paint before reading memory
-    int timeoutMs = 20000;       // give up on map / paint after this long
-    bool click = false;          // measure the keyboard command
-    std::string clickText;       // typed into the focused field before the command
-    std::string clickKey = "c";  // pressed with Alt
+    std::string match;          // WM_NAME / _NET_WM_NAME / WM_CLASS to accept
+                                // when the window carries no _NET_WM_PID
+    int settleMs = 500;         // wait after the first paint before reading memory
+    int timeoutMs = 20000;      // give up on map / paint after this long
+    bool click = false;         // measure the keyboard command
+    std::string clickText;      // typed into the focused field before the command
+    std::string clickKey = "c"; // pressed with Alt
     // Watched region, in coordinates of a client area of clientW x clientH
     // that is aligned to the bottom-left of the X window (a menu bar, if the
     // toolkit puts one inside the window, sits above it).
@@ -112,29 +114,30 @@ double serverToMono(Time server, double offsetMs, double nearMono) {
 
 void usage() {
     std::fprintf(stderr,
-        "usage: sorvane-startup-probe [--match NAME] [--settle-ms N] [--timeout-ms N]\n"
-        "         [--click] [--click-text TEXT] [--click-key KEY]\n"
-        "         [--region X,Y,W,H] [--client W,H] [--trace] [--list-libs]\n"
-        "         -- PROGRAM [ARGS...]\n");
+                 "usage: sorvane-startup-probe [--match NAME] [--settle-ms N] [--timeout-ms N]\n"
+                 "         [--click] [--click-text TEXT] [--click-key KEY]\n"
+                 "         [--region X,Y,W,H] [--client W,H] [--trace] [--list-libs]\n"
+                 "         -- PROGRAM [ARGS...]\n");
 }
 
-bool parseInts(const std::string &s, std::vector<int> &out, size_t n) {
+bool parseInts(const std::string& s, std::vector<int>& out, size_t n) {
     out.clear();
     std::stringstream ss(s);
     std::string part;
     while (std::getline(ss, part, ',')) {
         int v = 0;
         auto [p, ec] = std::from_chars(part.data(), part.data() + part.size(), v);
-        if (ec != std::errc() || p != part.data() + part.size()) return false;
+        if (ec != std::errc() || p != part.data() + part.size())
+            return false;
         out.push_back(v);
     }
     return out.size() == n;
 }
 
-std::optional<Options> parseArgs(int argc, char **argv) {
+std::optional<Options> parseArgs(int argc, char** argv) {
     Options o;
     int i = 1;
-    auto need = [&](const char *what) -> std::optional<std::string> {
+    auto need = [&](const char* what) -> std::optional<std::string> {
         if (i + 1 >= argc) {
             std::fprintf(stderr, "missing value for %s\n", what);
             return std::nullopt;
@@ -148,23 +151,46 @@ std::optional<Options> parseArgs(int argc, char **argv) {
             ++i;
             break;
         } else if (a == "--match") {
-            auto s = need("--match"); if (!s) return std::nullopt; o.match = *s;
+            auto s = need("--match");
+            if (!s)
+                return std::nullopt;
+            o.match = *s;
         } else if (a == "--settle-ms") {
-            auto s = need("--settle-ms"); if (!s) return std::nullopt; o.settleMs = std::atoi(s->c_str());
+            auto s = need("--settle-ms");
+            if (!s)
+                return std::nullopt;
+            o.settleMs = std::atoi(s->c_str());
         } else if (a == "--timeout-ms") {
-            auto s = need("--timeout-ms"); if (!s) return std::nullopt; o.timeoutMs = std::atoi(s->c_str());
+            auto s = need("--timeout-ms");
+            if (!s)
+                return std::nullopt;
+            o.timeoutMs = std::atoi(s->c_str());
         } else if (a == "--click") {
             o.click = true;
         } else if (a == "--click-text") {
-            auto s = need("--click-text"); if (!s) return std::nullopt; o.clickText = *s;
+            auto s = need("--click-text");
+            if (!s)
+                return std::nullopt;
+            o.clickText = *s;
         } else if (a == "--click-key") {
-            auto s = need("--click-key"); if (!s) return std::nullopt; o.clickKey = *s;
+            auto s = need("--click-key");
+            if (!s)
+                return std::nullopt;
+            o.clickKey = *s;
         } else if (a == "--region") {
-            auto s = need("--region"); if (!s || !parseInts(*s, v, 4)) return std::nullopt;
-            o.regionX = v[0]; o.regionY = v[1]; o.regionW = v[2]; o.regionH = v[3];
+            auto s = need("--region");
+            if (!s || !parseInts(*s, v, 4))
+                return std::nullopt;
+            o.regionX = v[0];
+            o.regionY = v[1];
+            o.regionW = v[2];
+            o.regionH = v[3];
         } else if (a == "--client") {
-            auto s = need("--client"); if (!s || !parseInts(*s, v, 2)) return std::nullopt;
-            o.clientW = v[0]; o.clientH = v[1];
+            auto s = need("--client");
+            if (!s || !parseInts(*s, v, 2))
+                return std::nullopt;
+            o.clientW = v[0];
+            o.clientH = v[1];
         } else if (a == "--trace") {
             o.trace = true;
         } else if (a == "--list-libs") {
@@ -174,42 +200,47 @@ std::optional<Options> parseArgs(int argc, char **argv) {
             return std::nullopt;
         }
     }
-    for (; i < argc; ++i) o.command.emplace_back(argv[i]);
-    if (o.command.empty()) return std::nullopt;
+    for (; i < argc; ++i)
+        o.command.emplace_back(argv[i]);
+    if (o.command.empty())
+        return std::nullopt;
     return o;
 }
 
-int ignoreXErrors(Display *, XErrorEvent *) {
+int ignoreXErrors(Display*, XErrorEvent*) {
     // Windows of the measured program may vanish between an event and the
     // probe's request about them; such errors are expected.
     return 0;
 }
 
-std::optional<unsigned long> cardinalProperty(Display *dpy, Window w, Atom prop) {
+std::optional<unsigned long> cardinalProperty(Display* dpy, Window w, Atom prop) {
     Atom type = None;
     int format = 0;
     unsigned long n = 0, after = 0;
-    unsigned char *data = nullptr;
+    unsigned char* data = nullptr;
     if (XGetWindowProperty(dpy, w, prop, 0, 1, False, XA_CARDINAL, &type, &format, &n, &after,
                            &data) != Success)
         return std::nullopt;
     std::optional<unsigned long> r;
     if (data && type == XA_CARDINAL && format == 32 && n == 1)
-        r = *reinterpret_cast<unsigned long *>(data);
-    if (data) XFree(data);
+        r = *reinterpret_cast<unsigned long*>(data);
+    if (data)
+        XFree(data);
     return r;
 }
 
-std::string stringProperty(Display *dpy, Window w, Atom prop) {
+std::string stringProperty(Display* dpy, Window w, Atom prop) {
     Atom type = None;
     int format = 0;
     unsigned long n = 0, after = 0;
-    unsigned char *data = nullptr;
+    unsigned char* data = nullptr;
     std::string r;
     if (XGetWindowProperty(dpy, w, prop, 0, 1024, False, AnyPropertyType, &type, &format, &n,
-                           &after, &data) == Success && data && format == 8)
-        r.assign(reinterpret_cast<char *>(data), n);
-    if (data) XFree(data);
+                           &after, &data) == Success &&
+        data && format == 8)
+        r.assign(reinterpret_cast<char*>(data), n);
+    if (data)
+        XFree(data);
     std::replace(r.begin(), r.end(), '\0', ' ');
     return r;
 }
@@ -221,9 +252,10 @@ struct ProcFigures {
     std::vector<std::string> libList;
 };
 
-long statusField(const std::string &status, const char *key) {
+long statusField(const std::string& status, const char* key) {
     auto p = status.find(key);
-    if (p == std::string::npos) return -1;
+    if (p == std::string::npos)
+        return -1;
     return std::strtol(status.c_str() + p + std::strlen(key), nullptr, 10);
 }
 
@@ -238,19 +270,24 @@ ProcFigures readProc(pid_t pid) {
         f.hwmKb = statusField(s, "VmHWM:");
     }
     std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
-    if (!maps) return f;
+    if (!maps)
+        return f;
     std::set<std::string> libs;
     std::string line;
     while (std::getline(maps, line)) {
         auto slash = line.find('/');
-        if (slash == std::string::npos) continue;
+        if (slash == std::string::npos)
+            continue;
         std::string path = line.substr(slash);
-        if (path.size() > 10 && path.ends_with(" (deleted)")) path.resize(path.size() - 10);
+        if (path.size() > 10 && path.ends_with(" (deleted)"))
+            path.resize(path.size() - 10);
         auto base = path.substr(path.rfind('/') + 1);
         // A shared object: name.so or name.so.VERSION.
         auto so = base.find(".so");
-        if (so == std::string::npos) continue;
-        if (so + 3 != base.size() && base[so + 3] != '.') continue;
+        if (so == std::string::npos)
+            continue;
+        if (so + 3 != base.size() && base[so + 3] != '.')
+            continue;
         libs.insert(path);
     }
     f.libs = int(libs.size());
@@ -272,9 +309,10 @@ CpuFigures readSchedstat(pid_t pid) {
     std::string dir = "/proc/" + std::to_string(pid) + "/task";
     double cpu = 0, wait = 0;
     bool any = false;
-    if (auto *d = opendir(dir.c_str())) {
-        while (auto *e = readdir(d)) {
-            if (e->d_name[0] == '.') continue;
+    if (auto* d = opendir(dir.c_str())) {
+        while (auto* e = readdir(d)) {
+            if (e->d_name[0] == '.')
+                continue;
             std::ifstream in(dir + "/" + e->d_name + "/schedstat");
             unsigned long long run = 0, queued = 0;
             if (in >> run >> queued) {
@@ -294,31 +332,31 @@ CpuFigures readSchedstat(pid_t pid) {
 
 struct Rect {
     int x, y, w, h;
-    bool intersects(const Rect &o) const {
+    bool intersects(const Rect& o) const {
         return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h;
     }
 };
 
 class Probe {
 public:
-    Probe(Display *dpy, Options opt) : dpy_(dpy), opt_(std::move(opt)) {}
+    Probe(Display* dpy, Options opt) : dpy_(dpy), opt_(std::move(opt)) {}
 
     int run();
 
 private:
     // Reads every pending event, or waits for one up to the deadline.
     // Returns false when the deadline passed without an event.
-    bool waitEvent(double deadlineMono, XEvent &ev, double &rxMono);
-    void handle(const XEvent &ev, double rx);
+    bool waitEvent(double deadlineMono, XEvent& ev, double& rxMono);
+    void handle(const XEvent& ev, double rx);
     bool calibrateClock();
     bool windowMatches(Window w);
     void clickPhase();
     void sendKey(KeySym sym, bool press);
-    void typeText(const std::string &text);
+    void typeText(const std::string& text);
     Time serverNow();
     void stopChild();
 
-    Display *dpy_;
+    Display* dpy_;
     Options opt_;
     Window root_ = None;
     Window own_ = None;
@@ -326,7 +364,7 @@ private:
     int damageEvent_ = 0, damageError_ = 0;
     pid_t pid_ = -1;
     double start_ = 0;
-    double clockOffset_ = 0;  // server ms - monotonic ms
+    double clockOffset_ = 0; // server ms - monotonic ms
     std::map<Window, Damage> damages_;
     Window target_ = None;
     double mapRx_ = -1, paintRx_ = -1;
@@ -345,7 +383,7 @@ private:
     bool exited_ = false;
 };
 
-bool Probe::waitEvent(double deadlineMono, XEvent &ev, double &rx) {
+bool Probe::waitEvent(double deadlineMono, XEvent& ev, double& rx) {
     for (;;) {
         if (XPending(dpy_) > 0) {
             XNextEvent(dpy_, &ev);
@@ -353,13 +391,15 @@ bool Probe::waitEvent(double deadlineMono, XEvent &ev, double &rx) {
             return true;
         }
         double now = monoMs();
-        if (now >= deadlineMono) return false;
+        if (now >= deadlineMono)
+            return false;
         pollfd p{ConnectionNumber(dpy_), POLLIN, 0};
         int ms = int(std::min(deadlineMono - now, 50.0)) + 1;
         poll(&p, 1, ms);
         if (!exited_ && pid_ > 0) {
             int status = 0;
-            if (waitpid(pid_, &status, WNOHANG) == pid_) exited_ = true;
+            if (waitpid(pid_, &status, WNOHANG) == pid_)
+                exited_ = true;
         }
     }
 }
@@ -372,7 +412,8 @@ Time Probe::serverNow() {
     XEvent ev;
     for (;;) {
         XWindowEvent(dpy_, own_, PropertyChangeMask, &ev);
-        if (ev.xproperty.atom == atomProbe_) return ev.xproperty.time;
+        if (ev.xproperty.atom == atomProbe_)
+            return ev.xproperty.time;
     }
 }
 
@@ -399,18 +440,21 @@ bool Probe::calibrateClock() {
 }
 
 bool Probe::windowMatches(Window w) {
-    if (auto p = cardinalProperty(dpy_, w, atomPid_)) return pid_t(*p) == pid_;
-    if (opt_.match.empty()) return true;  // only the launched program runs on this display
+    if (auto p = cardinalProperty(dpy_, w, atomPid_))
+        return pid_t(*p) == pid_;
+    if (opt_.match.empty())
+        return true; // only the launched program runs on this display
     std::string names = stringProperty(dpy_, w, XA_WM_NAME) + "|" +
                         stringProperty(dpy_, w, atomNetName_) + "|" +
                         stringProperty(dpy_, w, XA_WM_CLASS);
     return names.find(opt_.match) != std::string::npos;
 }
 
-void Probe::handle(const XEvent &ev, double rx) {
+void Probe::handle(const XEvent& ev, double rx) {
     if (ev.type == CreateNotify) {
-        const auto &c = ev.xcreatewindow;
-        if (c.parent != root_ || c.override_redirect || c.window == own_) return;
+        const auto& c = ev.xcreatewindow;
+        if (c.parent != root_ || c.override_redirect || c.window == own_)
+            return;
         // Watch every top-level window the program creates from its
         // creation on, so that no paint after the map can be missed.
         XSelectInput(dpy_, c.window, KeyPressMask | StructureNotifyMask);
@@ -420,13 +464,16 @@ void Probe::handle(const XEvent &ev, double rx) {
             std::fprintf(stderr, "%9.3f create 0x%lx %dx%d\n", rx - start_, c.window, c.width,
                          c.height);
     } else if (ev.type == MapNotify) {
-        const auto &m = ev.xmap;
+        const auto& m = ev.xmap;
         if (opt_.trace)
             std::fprintf(stderr, "%9.3f map 0x%lx (event 0x%lx) or=%d\n", rx - start_, m.window,
                          m.event, m.override_redirect);
-        if (target_ != None || m.event != root_ || m.override_redirect) return;
-        if (!damages_.count(m.window)) return;  // not created by the launched program
-        if (!windowMatches(m.window)) return;
+        if (target_ != None || m.event != root_ || m.override_redirect)
+            return;
+        if (!damages_.count(m.window))
+            return; // not created by the launched program
+        if (!windowMatches(m.window))
+            return;
         target_ = m.window;
         mapRx_ = rx;
         XWindowAttributes a{};
@@ -435,13 +482,14 @@ void Probe::handle(const XEvent &ev, double rx) {
             winH_ = a.height;
         }
     } else if (ev.type == damageEvent_ + XDamageNotify) {
-        const auto &d = reinterpret_cast<const XDamageNotifyEvent &>(ev);
+        const auto& d = reinterpret_cast<const XDamageNotifyEvent&>(ev);
         if (opt_.trace)
             std::fprintf(stderr, "%9.3f damage 0x%lx srv=%lu (%+.3f) %d,%d %dx%d more=%d\n",
                          rx - start_, d.drawable, (unsigned long)d.timestamp,
-                         serverToMono(d.timestamp, clockOffset_, rx) - start_, d.area.x,
-                         d.area.y, d.area.width, d.area.height, d.more);
-        if (d.drawable != target_ || d.area.width <= 0 || d.area.height <= 0) return;
+                         serverToMono(d.timestamp, clockOffset_, rx) - start_, d.area.x, d.area.y,
+                         d.area.width, d.area.height, d.more);
+        if (d.drawable != target_ || d.area.width <= 0 || d.area.height <= 0)
+            return;
         if (!painted_) {
             painted_ = true;
             paintRx_ = rx;
@@ -456,7 +504,7 @@ void Probe::handle(const XEvent &ev, double rx) {
             }
         }
     } else if (ev.type == KeyPress) {
-        const auto &k = ev.xkey;
+        const auto& k = ev.xkey;
         KeySym sym = XkbKeycodeToKeysym(dpy_, KeyCode(k.keycode), 0, 0);
         if (opt_.trace)
             std::fprintf(stderr, "%9.3f keypress 0x%lx srv=%lu sym=%s state=0x%x\n", rx - start_,
@@ -480,7 +528,7 @@ void Probe::sendKey(KeySym sym, bool press) {
     XTestFakeKeyEvent(dpy_, code, press ? True : False, CurrentTime);
 }
 
-void Probe::typeText(const std::string &text) {
+void Probe::typeText(const std::string& text) {
     for (char ch : text) {
         char name[2] = {ch, 0};
         KeySym sym = ch == '.' ? XK_period : ch == ',' ? XK_comma : XStringToKeysym(name);
@@ -496,8 +544,8 @@ void Probe::clickPhase() {
     int offY = std::max(0, winH_ - opt_.clientH);
     region_ = Rect{opt_.regionX + offX, opt_.regionY + offY, opt_.regionW, opt_.regionH};
     if (opt_.trace)
-        std::fprintf(stderr, "window %dx%d, watched region %d,%d %dx%d\n", winW_, winH_,
-                     region_.x, region_.y, region_.w, region_.h);
+        std::fprintf(stderr, "window %dx%d, watched region %d,%d %dx%d\n", winW_, winH_, region_.x,
+                     region_.y, region_.w, region_.h);
 
     XSetInputFocus(dpy_, target_, RevertToParent, CurrentTime);
     XSync(dpy_, False);
@@ -505,7 +553,8 @@ void Probe::clickPhase() {
         double until = monoMs() + ms;
         XEvent ev;
         double rx = 0;
-        while (waitEvent(until, ev, rx)) handle(ev, rx);
+        while (waitEvent(until, ev, rx))
+            handle(ev, rx);
     };
     drain(150);
     if (!opt_.clickText.empty()) {
@@ -520,14 +569,15 @@ void Probe::clickPhase() {
     clicking_ = true;
     sendKey(XK_Alt_L, true);
     XSync(dpy_, False);
-    drain(50);  // the toolkit may repaint on Alt alone (mnemonic underlines)
+    drain(50); // the toolkit may repaint on Alt alone (mnemonic underlines)
     pressSentRx_ = monoMs();
     sendKey(XStringToKeysym(opt_.clickKey.c_str()), true);
     XFlush(dpy_);
     double deadline = monoMs() + 2000;
     XEvent ev;
     double rx = 0;
-    while (clickDamageRx_ < 0 && waitEvent(deadline, ev, rx)) handle(ev, rx);
+    while (clickDamageRx_ < 0 && waitEvent(deadline, ev, rx))
+        handle(ev, rx);
     sendKey(XStringToKeysym(opt_.clickKey.c_str()), false);
     sendKey(XK_Alt_L, false);
     XSync(dpy_, False);
@@ -535,9 +585,10 @@ void Probe::clickPhase() {
 }
 
 void Probe::stopChild() {
-    if (pid_ <= 0) return;
+    if (pid_ <= 0)
+        return;
     if (!exited_) {
-        kill(-pid_, SIGTERM);  // the program runs in its own process group
+        kill(-pid_, SIGTERM); // the program runs in its own process group
         for (int i = 0; i < 100; ++i) {
             int status = 0;
             if (waitpid(pid_, &status, WNOHANG) == pid_) {
@@ -553,7 +604,7 @@ void Probe::stopChild() {
             exited_ = true;
         }
     }
-    kill(-pid_, SIGKILL);  // whatever it left behind in its group
+    kill(-pid_, SIGKILL); // whatever it left behind in its group
 }
 
 int Probe::run() {
@@ -576,8 +627,8 @@ int Probe::run() {
     XSetWindowAttributes swa{};
     swa.event_mask = PropertyChangeMask;
     swa.override_redirect = True;
-    own_ = XCreateWindow(dpy_, root_, -10, -10, 1, 1, 0, CopyFromParent, InputOnly,
-                         CopyFromParent, CWEventMask | CWOverrideRedirect, &swa);
+    own_ = XCreateWindow(dpy_, root_, -10, -10, 1, 1, 0, CopyFromParent, InputOnly, CopyFromParent,
+                         CWEventMask | CWOverrideRedirect, &swa);
     XSelectInput(dpy_, root_, SubstructureNotifyMask);
     XSync(dpy_, False);
     bool clockOk = calibrateClock();
@@ -585,8 +636,9 @@ int Probe::run() {
         std::fprintf(stderr, "warning: X server time is %+.1f ms from CLOCK_MONOTONIC\n",
                      clockOffset_);
 
-    std::vector<char *> argv;
-    for (auto &a : opt_.command) argv.push_back(a.data());
+    std::vector<char*> argv;
+    for (auto& a : opt_.command)
+        argv.push_back(a.data());
     argv.push_back(nullptr);
     posix_spawnattr_t attr;
     posix_spawnattr_init(&attr);
@@ -603,15 +655,19 @@ int Probe::run() {
     double deadline = start_ + opt_.timeoutMs;
     XEvent ev;
     double rx = 0;
-    while (!painted_ && !exited_ && waitEvent(deadline, ev, rx)) handle(ev, rx);
+    while (!painted_ && !exited_ && waitEvent(deadline, ev, rx))
+        handle(ev, rx);
     // Let it settle, still following its events, then read its figures.
     if (painted_) {
         double settleUntil = monoMs() + opt_.settleMs;
-        while (waitEvent(settleUntil, ev, rx)) handle(ev, rx);
+        while (waitEvent(settleUntil, ev, rx))
+            handle(ev, rx);
     }
     ProcFigures proc;
-    if (!exited_ && target_ != None) proc = readProc(pid_);
-    if (opt_.click && painted_ && !exited_) clickPhase();
+    if (!exited_ && target_ != None)
+        proc = readProc(pid_);
+    if (opt_.click && painted_ && !exited_)
+        clickPhase();
     stopChild();
 
     auto ms = [&](double t) { return t < 0 ? -1.0 : t - start_; };
@@ -623,12 +679,13 @@ int Probe::run() {
                 "rss_kb=%ld hwm_kb=%ld libs=%d clock_offset_ms=%.2f",
                 ms(mapRx_), ms(paintRx_),
                 painted_ ? serverToMono(paintServer_, clockOffset_, paintRx_) - start_ : -1.0,
-                paintCpu_.cpuMs, paintCpu_.waitMs, proc.rssKb, proc.hwmKb, proc.libs,
-                clockOffset_);
-    if (opt_.click) std::printf(" click_ms=%.0f click_rx_ms=%.2f", clickMs, clickRx);
+                paintCpu_.cpuMs, paintCpu_.waitMs, proc.rssKb, proc.hwmKb, proc.libs, clockOffset_);
+    if (opt_.click)
+        std::printf(" click_ms=%.0f click_rx_ms=%.2f", clickMs, clickRx);
     std::printf(" window=%dx%d\n", winW_, winH_);
     if (opt_.listLibs)
-        for (auto &l : proc.libList) std::fprintf(stderr, "lib %s\n", l.c_str());
+        for (auto& l : proc.libList)
+            std::fprintf(stderr, "lib %s\n", l.c_str());
     if (opt_.click && painted_ && clickMs < 0)
         std::fprintf(stderr, "no repaint of the watched region after the key press\n");
     // A missing click figure is reported as -1 but does not void the
@@ -636,15 +693,15 @@ int Probe::run() {
     return target_ != None && painted_ ? 0 : 1;
 }
 
-}  // namespace
+} // namespace
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
     auto opt = parseArgs(argc, argv);
     if (!opt) {
         usage();
         return 2;
     }
-    Display *dpy = XOpenDisplay(nullptr);
+    Display* dpy = XOpenDisplay(nullptr);
     if (!dpy) {
         std::fprintf(stderr, "cannot open display %s\n", XDisplayName(nullptr));
         return 2;

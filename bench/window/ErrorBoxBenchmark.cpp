@@ -11,10 +11,10 @@
 //
 // The size may be a fraction: 0.0625 pastes 64 Ki characters.
 
-#include "core/EConvertError.h"
-#include "platform/TApplication.h"
-#include "platform/TEdit.h"
-#include "ui/SorvaneUnit1.h"
+#include "sorvane/core/EConvertError.h"
+#include "sorvane/platform/TApplication.h"
+#include "sorvane/platform/TEdit.h"
+#include "sorvane/ui/SorvaneUnit1.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -92,11 +92,11 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
-    platform::TApplication application;
+    sorvane::platform::TApplication application;
     application.Initialize();
     application.SetTitle(QStringLiteral("Calculation of the block of the timbre"));
-    application.CreateForm(ui::Sorvane);
-    ui::TSorvane& window = *ui::Sorvane;
+    application.CreateForm(sorvane::ui::Sorvane);
+    sorvane::ui::TSorvane& window = *sorvane::ui::Sorvane;
     window.show();
     window.activateWindow();
     if (!QTest::qWaitForWindowActive(&window)) {

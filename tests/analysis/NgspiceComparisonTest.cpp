@@ -4,10 +4,10 @@
 // ngspice as the oracle of the response: the exported netlist, run unchanged
 // in batch mode, must give the library's sweep at every point. ngspice is a
 // test dependency (./dev test installs it); a missing ngspice fails here.
-#include "analysis/Export.h"
-#include "analysis/Response.h"
-#include "core/ElementCalculation.h"
-#include "core/Extended.h"
+#include "sorvane/analysis/Export.h"
+#include "sorvane/analysis/Response.h"
+#include "sorvane/core/ElementCalculation.h"
+#include "sorvane/core/Extended.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) The Sorvane authors
-#include "analysis/Quantity.h"
+#include "sorvane/analysis/Quantity.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) The Sorvane authors
-#include "analysis/StandardValues.h"
+#include "sorvane/analysis/StandardValues.h"
 
-#include "analysis/Response.h"
+#include "sorvane/analysis/Response.h"
 
 #include <gtest/gtest.h>
 

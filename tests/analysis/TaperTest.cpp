@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) The Sorvane authors
-#include "analysis/Taper.h"
+#include "sorvane/analysis/Taper.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) The Sorvane authors
-#include "cli/AnalysisOptions.h"
-#include "cli/CommandLine.h"
+#include "sorvane/cli/AnalysisOptions.h"
+#include "sorvane/cli/CommandLine.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +39,8 @@ std::string Parse(const std::vector<std::string>& arguments, AnalysisOptions::Se
     if (!options.usageError().empty()) {
         return options.usageError();
     }
-    const ::cli::CommandLine commandLine = ::cli::CommandLine::parse(options.otherArguments());
+    const ::sorvane::cli::CommandLine commandLine =
+        ::sorvane::cli::CommandLine::parse(options.otherArguments());
     if (!commandLine.usageError.empty()) {
         return commandLine.usageError;
     }

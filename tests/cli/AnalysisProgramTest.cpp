@@ -5,12 +5,12 @@
 // checked against the analysis library.
 #include "JsonReader.h"
 #include "ProgramRun.h"
-#include "analysis/Export.h"
-#include "analysis/Quantity.h"
-#include "analysis/Response.h"
-#include "analysis/StandardValues.h"
-#include "analysis/Summary.h"
-#include "cli/AnalysisReport.h"
+#include "sorvane/analysis/Export.h"
+#include "sorvane/analysis/Quantity.h"
+#include "sorvane/analysis/Response.h"
+#include "sorvane/analysis/StandardValues.h"
+#include "sorvane/analysis/Summary.h"
+#include "sorvane/cli/AnalysisReport.h"
 
 #include <gtest/gtest.h>
 
@@ -21,11 +21,11 @@
 namespace sorvane::cli {
 namespace {
 
-using ::cli::test::JsonArray;
-using ::cli::test::JsonObject;
-using ::cli::test::ReadJsonObject;
-using ::cli::test::RunProgram;
-using ::cli::test::SplitLines;
+using ::sorvane::cli::test::JsonArray;
+using ::sorvane::cli::test::JsonObject;
+using ::sorvane::cli::test::ReadJsonObject;
+using ::sorvane::cli::test::RunProgram;
+using ::sorvane::cli::test::SplitLines;
 
 const std::vector<std::string> kPlainEnvironment = {"LC_ALL=C"};
 

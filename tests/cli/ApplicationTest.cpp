@@ -1,4 +1,6 @@
-#include "cli/Application.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
+#include "sorvane/cli/Application.h"
 
 #include "JsonReader.h"
 #include "ScriptedSource.h"
@@ -11,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace cli {
+namespace sorvane::cli {
 namespace {
 
 // sorvane-calc run in-process with its streams and environment captured.
@@ -104,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"47\r"},
                   {"invalid"},
                   Application::kSomeRejected}),
-    [](const testing::TestParamInfo<BatchCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<BatchCase>& row) { return row.param.name; });
 
 TEST(TheSeparator, FollowsTheLocaleOfTheEnvironment) {
     const AppRun run = RunApplication({"4,7e1"}, "", {{"LANG", "de_DE.UTF-8"}});
@@ -155,9 +157,9 @@ TEST(Help, DescribesEveryOptionOnTheOutput) {
 }
 
 } // namespace
-} // namespace cli
+} // namespace sorvane::cli
 
-namespace cli {
+namespace sorvane::cli {
 namespace {
 
 // An output that takes `room` bytes and then fails, as a full disk does.
@@ -200,4 +202,4 @@ TEST(BatchModeOutput, ThatFailsStopsTheBatchAtOnce) {
 }
 
 } // namespace
-} // namespace cli
+} // namespace sorvane::cli

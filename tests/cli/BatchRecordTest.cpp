@@ -1,8 +1,10 @@
-#include "cli/BatchRecord.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
+#include "sorvane/cli/BatchRecord.h"
 
 #include <gtest/gtest.h>
 
-namespace cli {
+namespace sorvane::cli {
 namespace {
 
 struct RecordCase {
@@ -55,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
                    '.',
                    R"({"input":"4\ufffd7","input_hex":"34b737","outcome":"invalid",)"
                    R"("message":"'4\ufffd7' is not a valid floating point value."})"}),
-    [](const testing::TestParamInfo<RecordCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<RecordCase>& row) { return row.param.name; });
 
 } // namespace
-} // namespace cli
+} // namespace sorvane::cli

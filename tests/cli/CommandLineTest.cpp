@@ -1,4 +1,6 @@
-#include "cli/CommandLine.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
+#include "sorvane/cli/CommandLine.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace cli {
+namespace sorvane::cli {
 namespace {
 
 using Action = CommandLine::Action;
@@ -59,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
         ArgumentsCase{"HelpWinsOverWhatFollows", {"--help", "--bogus"}, Action::Help, {}, {}},
         ArgumentsCase{"ShortHelp", {"5", "-h"}, Action::Help, {}, {"5"}},
         ArgumentsCase{"Version", {"--version"}, Action::Version, {}, {}}),
-    [](const testing::TestParamInfo<ArgumentsCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<ArgumentsCase>& row) { return row.param.name; });
 
 struct UsageErrorCase {
     std::string name;
@@ -100,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
         UsageErrorCase{"SignSeparator", {"--separator", "-", "1"}, "'-'"},
         UsageErrorCase{"SpaceSeparator", {"--separator", " ", "1"}, "' '"},
         UsageErrorCase{"NonAsciiSeparator", {"--separator", "\xc2\xb7", "1"}, "'\xc2\xb7'"}),
-    [](const testing::TestParamInfo<UsageErrorCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<UsageErrorCase>& row) { return row.param.name; });
 
 } // namespace
-} // namespace cli
+} // namespace sorvane::cli

@@ -1,11 +1,13 @@
-#include "cli/Evaluation.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
+#include "sorvane/cli/Evaluation.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <string>
 
-namespace cli {
+namespace sorvane::cli {
 namespace {
 
 using Outcome = Evaluation::Outcome;
@@ -103,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
                        Outcome::Overflow,
                        {},
                        "Floating point overflow"}),
-    [](const testing::TestParamInfo<EvaluationCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<EvaluationCase>& row) { return row.param.name; });
 
 TEST(AnErrorsShownMessage, IsTheMessageAsTheErrorBoxShowsIt) {
     EXPECT_EQ(Evaluation::of("abc", '.').shownMessage(),
@@ -116,4 +118,4 @@ TEST(AComputedInput, HasNoMessageToShow) {
 }
 
 } // namespace
-} // namespace cli
+} // namespace sorvane::cli

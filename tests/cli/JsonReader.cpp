@@ -1,10 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
 #include "JsonReader.h"
 
 #include <cstdint>
 #include <sstream>
 #include <string>
 
-namespace cli::test {
+namespace sorvane::cli::test {
 
 namespace {
 
@@ -285,4 +287,4 @@ std::vector<std::string> SplitLines(const std::string& text) {
     return lines;
 }
 
-} // namespace cli::test
+} // namespace sorvane::cli::test

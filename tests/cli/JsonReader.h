@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
 #pragma once
 
 #include <cstdint>
@@ -8,7 +10,7 @@
 #include <variant>
 #include <vector>
 
-namespace cli::test {
+namespace sorvane::cli::test {
 
 // Reads back the records sorvane-calc writes: objects whose values are
 // strings, numbers, arrays or objects (no true, false or null). Written from RFC 8259,
@@ -35,4 +37,4 @@ std::optional<std::uint64_t> NumberMember(const JsonObject& object, const std::s
 // record each in batch mode.
 std::vector<std::string> SplitLines(const std::string& text);
 
-} // namespace cli::test
+} // namespace sorvane::cli::test

@@ -1,8 +1,10 @@
-#include "cli/JsonString.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
+#include "sorvane/cli/JsonString.h"
 
 #include <gtest/gtest.h>
 
-namespace cli {
+namespace sorvane::cli {
 namespace {
 
 struct QuoteCase {
@@ -49,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
                   false},
         QuoteCase{"TruncatedAtTheEnd", "5\xe2\x82", R"("5\ufffd\ufffd")", false},
         QuoteCase{"TruncatedBeforeAscii", "\xe2\x82x", R"("\ufffd\ufffdx")", false}),
-    [](const testing::TestParamInfo<QuoteCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<QuoteCase>& row) { return row.param.name; });
 
 TEST(HexOfBytes, GivesTwoLowerCaseDigitsPerByte) {
     EXPECT_EQ(JsonString::hex("\x00\xff\x0a A"s), "00ff0a2041");
@@ -57,4 +59,4 @@ TEST(HexOfBytes, GivesTwoLowerCaseDigitsPerByte) {
 }
 
 } // namespace
-} // namespace cli
+} // namespace sorvane::cli

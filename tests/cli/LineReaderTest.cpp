@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) The Sorvane authors
-#include "cli/LineReader.h"
+#include "sorvane/cli/LineReader.h"
 
 #include "ScriptedSource.h"
 

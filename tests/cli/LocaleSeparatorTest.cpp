@@ -1,4 +1,8 @@
-#include "cli/LocaleSeparator.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
+#include "sorvane/cli/LocaleSeparator.h"
+
+#include "../common/TestName.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +17,7 @@ extern "C" const char* __lsan_default_suppressions() {
     return "leak:argz_add_sep\n";
 }
 
-namespace cli {
+namespace sorvane::cli {
 namespace {
 
 struct EnvironmentCase {
@@ -52,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     {{"LC_MONETARY", "de_DE"}, {"LC_CTYPE", "de_DE"}},
                                     "C"},
                     EnvironmentCase{"NothingSet", {}, "C"}),
-    [](const testing::TestParamInfo<EnvironmentCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<EnvironmentCase>& row) { return row.param.name; });
 
 struct LocaleCase {
     std::string locale;
@@ -80,7 +84,10 @@ INSTANTIATE_TEST_SUITE_P(
                     LocaleCase{"es_MX.UTF-8", '.'}, LocaleCase{"pt_BR.UTF-8", ','},
                     LocaleCase{"ru_RU.KOI8-R", ','}, LocaleCase{"ru", ','},
                     LocaleCase{"ja_JP.UTF-8", '.'}, LocaleCase{"zh_CN.GB18030", '.'},
-                    LocaleCase{"xx_YY.UTF-8", '.'}));
+                    LocaleCase{"xx_YY.UTF-8", '.'}),
+    [](const testing::TestParamInfo<LocaleCase>& row) {
+        return sorvane::test::IdentifierFrom(row.param.locale);
+    });
 
 // Locales compiled into a private directory (LOCPATH), under names that
 // make the table give the other answer: where the C library knows a locale,
@@ -130,4 +137,4 @@ TEST(TheCLocale, HasThePoint) {
 }
 
 } // namespace
-} // namespace cli
+} // namespace sorvane::cli

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace cli {
+namespace sorvane::cli {
 namespace {
 
 using test::ProgramSetting;
@@ -209,4 +209,4 @@ TEST(TheMemoryForALine, StaysUnderFourTimesItsLengthWhateverItsBytes) {
 }
 
 } // namespace
-} // namespace cli
+} // namespace sorvane::cli

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
 #include "ProgramRun.h"
 
 #include <csignal>
@@ -8,7 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace cli::test {
+namespace sorvane::cli::test {
 
 namespace {
 
@@ -127,4 +129,4 @@ ProgramResult RunProgram(const std::vector<std::string>& arguments, const std::s
     return result;
 }
 
-} // namespace cli::test
+} // namespace sorvane::cli::test

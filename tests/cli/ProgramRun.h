@@ -1,10 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
 #pragma once
 
 #include <string>
 #include <sys/types.h>
 #include <vector>
 
-namespace cli::test {
+namespace sorvane::cli::test {
 
 struct ProgramResult {
     int status = -1; // the exit status, or -1 when the program did not exit normally
@@ -39,4 +41,4 @@ ProgramResult RunProgram(const std::vector<std::string>& arguments, const std::s
                          const std::vector<std::string>& environment,
                          const ProgramSetting& setting);
 
-} // namespace cli::test
+} // namespace sorvane::cli::test

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
 // The real program file, run as a user or a script runs it.
 #include "JsonReader.h"
 #include "ProgramRun.h"
@@ -8,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace cli {
+namespace sorvane::cli {
 namespace {
 
 using test::RunProgram;
@@ -47,8 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
         StatusCase{"UnknownOption", {"--bogus", "100"}, 2, ""},
         StatusCase{"BatchWithValues", {"--batch", "100"}, 2, ""},
         StatusCase{"Help", {"--help"}, 0, "Usage: sorvane-calc"},
-        StatusCase{"Version", {"--version"}, 0, "sorvane-calc " SORVANE_VERSION "\n"}),
-    [](const testing::TestParamInfo<StatusCase>& info) { return info.param.name; });
+        StatusCase{"Version", {"--version"}, 0, "sorvane-calc " SORVANE_EXPECTED_VERSION "\n"}),
+    [](const testing::TestParamInfo<StatusCase>& row) { return row.param.name; });
 
 struct LocaleCase {
     std::string name;
@@ -78,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
                     LocaleCase{"LcAllOverAll",
                                {"LANG=en_US.UTF-8", "LC_NUMERIC=C", "LC_ALL=fr_FR.UTF-8"},
                                "R2, kOm: 4,70\n"}),
-    [](const testing::TestParamInfo<LocaleCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<LocaleCase>& row) { return row.param.name; });
 
 TEST(TheProgramsOutput, FailsTheRunWhenItCannotBeWritten) {
     const auto result = RunProgram({"100"}, "", kPlainEnvironment, "/dev/full");
@@ -137,4 +139,4 @@ TEST(TheProgramsBatchMode, GivesBackEveryInputExactlyWhateverItsBytes) {
 }
 
 } // namespace
-} // namespace cli
+} // namespace sorvane::cli

@@ -2,7 +2,7 @@
 // Copyright (C) The Sorvane authors
 #pragma once
 
-#include "cli/ByteSource.h"
+#include "sorvane/cli/ByteSource.h"
 
 #include <string>
 #include <vector>

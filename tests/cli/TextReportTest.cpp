@@ -1,8 +1,12 @@
-#include "cli/TextReport.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
+#include "sorvane/cli/TextReport.h"
+
+#include "../common/TestName.h"
 
 #include <gtest/gtest.h>
 
-namespace cli {
+namespace sorvane::cli {
 namespace {
 
 TEST(ATextReport, ListsTheSevenCaptionedResultsInOneColumnUnderTheInput) {
@@ -67,7 +71,10 @@ INSTANTIATE_TEST_SUITE_P(
                     // U+009B, the one-character form of ESC [.
                     EscapeCase{"\xc2\x9bJ", "\\u009bJ"},
                     // Other non-ASCII characters, U+00A0 and U+00B7 among them, stay.
-                    EscapeCase{"4\xc2\xa0\xc2\xb7", "4\xc2\xa0\xc2\xb7"}));
+                    EscapeCase{"4\xc2\xa0\xc2\xb7", "4\xc2\xa0\xc2\xb7"}),
+    [](const testing::TestParamInfo<EscapeCase>& row) {
+        return sorvane::test::IdentifierFrom(row.param.input);
+    });
 
 } // namespace
-} // namespace cli
+} // namespace sorvane::cli

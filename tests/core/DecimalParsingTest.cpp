@@ -1,5 +1,9 @@
-#include "core/DecimalConversion.h"
-#include "core/EConvertError.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
+#include "sorvane/core/DecimalParsing.h"
+#include "sorvane/core/EConvertError.h"
+
+#include "../common/TestName.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +11,8 @@
 
 namespace {
 
-using core::Extended;
-using core::ParseDecimal;
+using sorvane::core::Extended;
+using sorvane::core::ParseDecimal;
 
 struct ValidText {
     std::string text;
@@ -38,7 +42,11 @@ INSTANTIATE_TEST_SUITE_P(
                     ValidText{"0000000000000000000000000000007", '.', 7},
                     ValidText{"18446744073709551616", '.', 18446744073709551616.0},
                     ValidText{"0e4999", '.', 0}, ValidText{"1,5", ',', 1.5},
-                    ValidText{",25", ',', 0.25}, ValidText{" -4,75e1 ", ',', -47.5}));
+                    ValidText{",25", ',', 0.25}, ValidText{" -4,75e1 ", ',', -47.5}),
+    [](const testing::TestParamInfo<ValidText>& row) {
+        return sorvane::test::IdentifierFrom(row.param.text) + "_with_" +
+               sorvane::test::IdentifierFrom(std::string(1, row.param.separator));
+    });
 
 struct InvalidText {
     std::string text;
@@ -56,7 +64,7 @@ TEST_P(ParsingRejects, WithTheWholeTextInTheMessage) {
     try {
         ParseDecimal(row.text, row.separator);
         FAIL() << "accepted";
-    } catch (const core::EConvertError& error) {
+    } catch (const sorvane::core::EConvertError& error) {
         EXPECT_EQ(error.message(), "'" + row.text + "' is not a valid floating point value");
     }
 }
@@ -73,13 +81,17 @@ INSTANTIATE_TEST_SUITE_P(
                     // The last exponent digit is left unread at the cut-off.
                     InvalidText{"1e5000", '.'}, InvalidText{"0e5000", '.'},
                     // Beyond the extended range.
-                    InvalidText{"1e4999", '.'}, InvalidText{"1.2e4932", '.'}));
+                    InvalidText{"1e4999", '.'}, InvalidText{"1.2e4932", '.'}),
+    [](const testing::TestParamInfo<InvalidText>& row) {
+        return sorvane::test::IdentifierFrom(row.param.text) + "_with_" +
+               sorvane::test::IdentifierFrom(std::string(1, row.param.separator));
+    });
 
 TEST(ParsingExponents, TakesDigitsWhileTheExponentIsBelowFiveHundred) {
     // 499 takes one more digit: 4999 is the largest exponent ever read.
     EXPECT_NO_THROW(ParseDecimal("1e499", '.'));
     EXPECT_NO_THROW(ParseDecimal("1e-4999", '.'));
-    EXPECT_THROW(ParseDecimal("1e50000", '.'), core::EConvertError);
+    EXPECT_THROW(ParseDecimal("1e50000", '.'), sorvane::core::EConvertError);
     EXPECT_EQ(ParseDecimal("1e0000000000000002", '.'), Extended::fromDouble(100));
 }
 
@@ -97,7 +109,7 @@ bool IsInvalid(const std::string& text) {
     try {
         ParseDecimal(text, '.');
         return false;
-    } catch (const core::EConvertError&) {
+    } catch (const sorvane::core::EConvertError&) {
         return true;
     }
 }
@@ -125,7 +137,7 @@ TEST(ParsingLongTexts, QuotesTheWholeTextInTheMessage) {
     try {
         ParseDecimal(text, '.');
         FAIL() << "accepted";
-    } catch (const core::EConvertError& error) {
+    } catch (const sorvane::core::EConvertError& error) {
         EXPECT_EQ(error.message(), "'" + text + "' is not a valid floating point value");
     }
 }

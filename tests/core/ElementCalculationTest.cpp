@@ -1,8 +1,13 @@
-#include "core/ElementCalculation.h"
-#include "core/DecimalConversion.h"
-#include "core/DecimalSeparator.h"
-#include "core/EConvertError.h"
-#include "core/EOverflow.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
+#include "sorvane/core/ElementCalculation.h"
+#include "sorvane/core/DecimalParsing.h"
+#include "sorvane/core/DecimalSeparator.h"
+#include "sorvane/core/EConvertError.h"
+#include "sorvane/core/EOverflow.h"
+#include "sorvane/core/FixedFormatting.h"
+
+#include "../common/TestName.h"
 
 #include <gtest/gtest.h>
 
@@ -13,11 +18,11 @@
 
 namespace {
 
-using core::CalculateElements;
-using core::Extended;
-using core::FormatElements;
-using core::ParseDecimal;
-using Texts = std::array<std::string, core::kElementCount>;
+using sorvane::core::CalculateElements;
+using sorvane::core::Extended;
+using sorvane::core::FormatElements;
+using sorvane::core::ParseDecimal;
+using Texts = std::array<std::string, sorvane::core::kElementCount>;
 
 struct Calculation {
     std::string input;
@@ -51,19 +56,25 @@ INSTANTIATE_TEST_SUITE_P(
         Calculation{"1.25", {"0.13", "0.013", "0.08", "80.00", "1.2000", "1.7600", "17.6000"}},
         // R4 is the single nearest 0.0025, which lies below it.
         Calculation{"0.25", {"0.03", "0.002", "0.01", "400.00", "6.0000", "8.8000", "88.0000"}},
-        Calculation{"  4.7e1  ", {"4.70", "0.470", "2.82", "2.13", "0.0319", "0.0468", "0.4681"}}));
+        Calculation{"  4.7e1  ", {"4.70", "0.470", "2.82", "2.13", "0.0319", "0.0468", "0.4681"}}),
+    [](const testing::TestParamInfo<Calculation>& row) {
+        return sorvane::test::IdentifierFrom(row.param.input);
+    });
 
 class InputsOutOfRange : public testing::TestWithParam<std::string> {};
 
 TEST_P(InputsOutOfRange, ComputeNoValue) {
     const auto outcome = CalculateElements(ParseDecimal(GetParam(), '.'));
     EXPECT_TRUE(outcome.OutOfRange);
-    EXPECT_EQ(outcome.values, core::ElementValues{});
+    EXPECT_EQ(outcome.values, sorvane::core::ElementValues{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, InputsOutOfRange,
                          testing::Values("15000", "0", "-0", "-5", "-100", "0.0999999", "1e-50",
-                                         "14999.9996", "3.4e38", "1e-4999", "."));
+                                         "14999.9996", "3.4e38", "1e-4999", "."),
+                         [](const testing::TestParamInfo<std::string>& row) {
+                             return sorvane::test::IdentifierFrom(row.param);
+                         });
 
 TEST(RangeLimits, CompareTheSinglePrecisionValueExactly) {
     const float aboveLower = 0.1f; // 0.100000001490116..., above the double 0.1
@@ -83,7 +94,7 @@ TEST_P(InputsBeyondSinglePrecision, RaiseTheOverflowError) {
     try {
         CalculateElements(ParseDecimal(GetParam(), '.'));
         FAIL() << "no overflow";
-    } catch (const core::EOverflow& error) {
+    } catch (const sorvane::core::EOverflow& error) {
         EXPECT_EQ(error.message(), "Floating point overflow");
     }
 }
@@ -91,7 +102,10 @@ TEST_P(InputsBeyondSinglePrecision, RaiseTheOverflowError) {
 // 3.40282356779733661637...e38 is halfway between the largest single and 2^128.
 INSTANTIATE_TEST_SUITE_P(Inputs, InputsBeyondSinglePrecision,
                          testing::Values("1e39", "-1e39", "1e500", "3.4028235677973367e38",
-                                         "1.1e4932"));
+                                         "1.1e4932"),
+                         [](const testing::TestParamInfo<std::string>& row) {
+                             return sorvane::test::IdentifierFrom(row.param);
+                         });
 
 TEST(InputsBeyondSinglePrecision, StartHalfAUnitAboveTheLargestSingle) {
     EXPECT_NO_THROW(CalculateElements(ParseDecimal("3.4028235677973366e38", '.')));
@@ -99,21 +113,21 @@ TEST(InputsBeyondSinglePrecision, StartHalfAUnitAboveTheLargestSingle) {
 
 class ElementsWithTheRegionalSeparator : public testing::Test {
 protected:
-    void TearDown() override { core::SetDecimalSeparator('.'); }
+    void TearDown() override { sorvane::core::SetDecimalSeparator('.'); }
 };
 
 TEST_F(ElementsWithTheRegionalSeparator, ReadAndWriteTheCurrentSeparator) {
-    core::SetDecimalSeparator(',');
+    sorvane::core::SetDecimalSeparator(',');
     const auto outcome = CalculateElements(ParseDecimal("4,7e1"));
     ASSERT_FALSE(outcome.OutOfRange);
     EXPECT_EQ(FormatElements(outcome.values),
               (Texts{"4,70", "0,470", "2,82", "2,13", "0,0319", "0,0468", "0,4681"}));
-    EXPECT_THROW(ParseDecimal("4.7"), core::EConvertError);
+    EXPECT_THROW(ParseDecimal("4.7"), sorvane::core::EConvertError);
 }
 
 TEST_F(ElementsWithTheRegionalSeparator, DefaultToAPoint) {
-    EXPECT_EQ(core::DecimalSeparator(), '.');
-    EXPECT_EQ(core::FormatFixed(1.25f, 2), "1.25");
+    EXPECT_EQ(sorvane::core::DecimalSeparator(), '.');
+    EXPECT_EQ(sorvane::core::FormatFixed(1.25f, 2), "1.25");
 }
 
 } // namespace

@@ -1,5 +1,9 @@
-#include "core/DecimalConversion.h"
-#include "core/Extended.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
+#include "sorvane/core/DecimalParsing.h"
+#include "sorvane/core/Extended.h"
+
+#include "../common/TestName.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +15,7 @@
 
 namespace {
 
-using core::Extended;
+using sorvane::core::Extended;
 
 constexpr std::uint64_t kIntegerBit = std::uint64_t{1} << 63;
 
@@ -36,7 +40,8 @@ TEST(ExtendedNarrowing, RoundsTiesToEven) {
 TEST(ExtendedNarrowing, RoundsTwiceWhenTheValueWasParsedFirst) {
     // The parsed value rounds to 16777217 in extended precision, which then
     // is a tie in single precision; rounding the text directly would go up.
-    EXPECT_EQ(core::ParseDecimal("16777217.0000000000000000001", '.').toFloat(), 16777216.0f);
+    EXPECT_EQ(sorvane::core::ParseDecimal("16777217.0000000000000000001", '.').toFloat(),
+              16777216.0f);
 }
 
 TEST(ExtendedNarrowing, OverflowsFromHalfAUnitAboveTheLargestSingle) {
@@ -87,7 +92,11 @@ INSTANTIATE_TEST_SUITE_P(Powers, ScalingByPowersOfTen,
                                          PowerOfTen{4932, 32766, 0xD72CB2A95C7EF6CDU},
                                          PowerOfTen{-28, 16289, 0xFD87B5F28300CA0EU},
                                          // A subnormal result: 1 / (10^4940 rounded).
-                                         PowerOfTen{-4940, 0, 0x663278E62U}));
+                                         PowerOfTen{-4940, 0, 0x663278E62U}),
+                         [](const testing::TestParamInfo<PowerOfTen>& row) {
+                             return "Power_" +
+                                    sorvane::test::IdentifierFrom(std::to_string(row.param.power));
+                         });
 
 TEST(ScalingByPowersOfTen, OverflowsOrVanishesOutsideTheRange) {
     EXPECT_FALSE(Extended::fromInteger(1).scaledByPowerOfTen(4933).has_value());

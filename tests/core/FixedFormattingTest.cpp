@@ -1,4 +1,8 @@
-#include "core/DecimalConversion.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
+#include "sorvane/core/FixedFormatting.h"
+
+#include "../common/TestName.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +12,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <sstream>
 #include <string>
 
 namespace {
 
-using core::FormatFixed;
+using sorvane::core::FormatFixed;
 
 float Below(float value) {
     return std::nextafter(value, 0.0f);
@@ -35,6 +40,18 @@ std::ostream& operator<<(std::ostream& out, const Formatting& row) {
 
 class FixedFormatting : public testing::TestWithParam<Formatting> {};
 
+std::string RowName(const testing::TestParamInfo<Formatting>& row) {
+    std::ostringstream value;
+    value.precision(12);
+    value << row.param.value;
+    std::string name = sorvane::test::IdentifierFrom(value.str()) + "_to_" +
+                       std::to_string(row.param.places) + "_places";
+    if (row.param.separator != '.') {
+        name += "_with_" + sorvane::test::IdentifierFrom(std::string(1, row.param.separator));
+    }
+    return name;
+}
+
 TEST_P(FixedFormatting, WritesTheRoundedValue) {
     const auto& row = GetParam();
     EXPECT_EQ(FormatFixed(row.value, row.places, row.separator), row.text);
@@ -47,7 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Formatting{0.0078125f, 3, '.', "0.008"}, Formatting{0.03125f, 4, '.', "0.0313"},
                     Formatting{0.00390625f, 4, '.', "0.0039"},
                     Formatting{0.00048828125f, 3, '.', "0.000"},
-                    Formatting{9999.5f, 0, '.', "10000"}, Formatting{-0.125f, 2, '.', "-0.13"}));
+                    Formatting{9999.5f, 0, '.', "10000"}, Formatting{-0.125f, 2, '.', "-0.13"}),
+    RowName);
 
 // Rounding follows the exact single-precision value: just below a half it goes
 // down, although the decimal text the value was written from shows the half.
@@ -59,7 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Formatting{Below(0.03125f), 4, '.', "0.0312"},
                     Formatting{0.0025f, 3, '.', "0.002"}, Formatting{0.0035f, 3, '.', "0.004"},
                     Formatting{0.00015f, 4, '.', "0.0002"}, Formatting{99.995f, 2, '.', "100.00"},
-                    Formatting{1.005f, 2, '.', "1.00"}, Formatting{2.675f, 2, '.', "2.67"}));
+                    Formatting{1.005f, 2, '.', "1.00"}, Formatting{2.675f, 2, '.', "2.67"}),
+    RowName);
 
 INSTANTIATE_TEST_SUITE_P(
     Layout, FixedFormatting,
@@ -72,7 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Formatting{1e-45f, 4, '.', "0.0000"},
                     // More places than the element values use.
                     Formatting{0.1f, 12, '.', "0.100000001490"},
-                    Formatting{1.0f / 3.0f, 10, ',', "0,3333333433"}));
+                    Formatting{1.0f / 3.0f, 10, ',', "0,3333333433"}),
+    RowName);
 
 INSTANTIATE_TEST_SUITE_P(
     BeyondEightIntegerDigitsExponentNotation, FixedFormatting,
@@ -80,7 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Formatting{99999999.5f, 0, '.', "1.0000000E+8"},
                     Formatting{-3.4028235e38f, 4, ',', "-3,4028235E+38"},
                     Formatting{std::numeric_limits<float>::infinity(), 2, '.', "INF"},
-                    Formatting{std::numeric_limits<float>::quiet_NaN(), 2, '.', "NAN"}));
+                    Formatting{std::numeric_limits<float>::quiet_NaN(), 2, '.', "NAN"}),
+    RowName);
 
 } // namespace
 

@@ -1,11 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
 // On x86 hosts the x87 unit itself is the oracle: with 64-bit precision and
 // rounding to nearest (the Linux default, checked below), long double
 // arithmetic rounds exactly as the core's integer arithmetic must.
-#include "core/DecimalConversion.h"
-#include "core/EConvertError.h"
-#include "core/EOverflow.h"
-#include "core/ElementCalculation.h"
-#include "core/Extended.h"
+#include "sorvane/core/DecimalParsing.h"
+#include "sorvane/core/EConvertError.h"
+#include "sorvane/core/EOverflow.h"
+#include "sorvane/core/ElementCalculation.h"
+#include "sorvane/core/Extended.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +25,7 @@
 
 namespace {
 
-using core::Extended;
+using sorvane::core::Extended;
 
 static_assert(sizeof(long double) >= 10 && std::numeric_limits<long double>::digits == 64,
               "the oracle needs x87 extended precision");
@@ -131,7 +133,9 @@ TEST_F(X87Oracle, MultiplicationDivisionAndAdditionRoundAlike) {
     };
     const Range ranges[] = {{kBias - 70, kBias + 70}, {0, 60}, {32700, 32766}, {0, 32766}};
     for (const auto& range : ranges) {
-        ExtendedSource source(std::uint64_t(range.min) * 7919 + range.max, range.min, range.max);
+        ExtendedSource source(static_cast<std::uint64_t>(range.min) * 7919 +
+                                  static_cast<std::uint64_t>(range.max),
+                              range.min, range.max);
         for (int i = 0; i < 300000; ++i) {
             const Extended a = source.next();
             Extended b = source.next();
@@ -303,8 +307,8 @@ TEST_F(X87Oracle, ParsingAgreesWithTheLiteralGrammarInLongDouble) {
         }
         std::optional<Extended> actual;
         try {
-            actual = core::ParseDecimal(text, '.');
-        } catch (const core::EConvertError&) {
+            actual = sorvane::core::ParseDecimal(text, '.');
+        } catch (const sorvane::core::EConvertError&) {
         }
         ++compared;
         if (!expected.value) {
@@ -358,9 +362,9 @@ TEST_F(X87Oracle, ExhaustiveElementsForEverySinglePrecisionInputInRange) {
             for (std::uint32_t bits = first + t; bits <= last; bits += threads) {
                 const float r1 = std::bit_cast<float>(bits);
                 const ElementsInLongDouble expected = CalculateInLongDouble(r1);
-                const core::ElementOutcome actual =
-                    core::CalculateElements(Extended::fromFloat(r1));
-                const core::ElementValues& v = actual.values;
+                const sorvane::core::ElementOutcome actual =
+                    sorvane::core::CalculateElements(Extended::fromFloat(r1));
+                const sorvane::core::ElementValues& v = actual.values;
                 const float got[7] = {v.R2, v.R4, v.R5, v.C1, v.C2, v.C3, v.C4};
                 bool same = actual.OutOfRange == expected.outOfRange;
                 if (!expected.outOfRange) {

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
 // Any bytes through the whole path the window takes: ParseDecimal,
 // CalculateElements, FormatElements, with "." and with "," as separator.
 // Beyond surviving, the path must accept exactly the texts of the number
@@ -5,10 +7,11 @@
 // numbers beyond single precision, decide the range on the narrowed value,
 // and write texts that are the values rounded to their places.
 
-#include "core/DecimalConversion.h"
-#include "core/EConvertError.h"
-#include "core/EOverflow.h"
-#include "core/ElementCalculation.h"
+#include "sorvane/core/DecimalParsing.h"
+
+#include "sorvane/core/EConvertError.h"
+#include "sorvane/core/EOverflow.h"
+#include "sorvane/core/ElementCalculation.h"
 
 #include "NumberRegex.h"
 
@@ -111,7 +114,7 @@ GrammarMatch MatchGrammar(std::string_view t, char separator) {
 
 // Magnitude at or above the midpoint between the largest single-precision
 // number and 2^128, which rounds (ties to even) to 2^128: that is overflow.
-bool BeyondSinglePrecision(const core::Extended& value) {
+bool BeyondSinglePrecision(const sorvane::core::Extended& value) {
     const unsigned biased = value.signAndExponent() & 0x7FFFU;
     constexpr unsigned kExponentOf2To127 = 16383 + 127;
     constexpr std::uint64_t kMidpointSignificand = 0xFFFFFF8000000000ULL;
@@ -119,12 +122,12 @@ bool BeyondSinglePrecision(const core::Extended& value) {
            (biased == kExponentOf2To127 && value.significand() >= kMidpointSignificand);
 }
 
-void CheckTexts(const core::ElementValues& v, const std::array<std::string, 7>& texts,
+void CheckTexts(const sorvane::core::ElementValues& v, const std::array<std::string, 7>& texts,
                 std::string_view input, char separator) {
     const std::array<float, 7> values = {v.R2, v.R4, v.R5, v.C1, v.C2, v.C3, v.C4};
     for (std::size_t k = 0; k < values.size(); ++k) {
         const std::string& text = texts[k];
-        const int places = core::kElementPlaces[k];
+        const int places = sorvane::core::kElementPlaces[k];
         const std::size_t point = text.find(separator);
         const bool shaped = point != std::string::npos && point > 0 &&
                             text.size() - point - 1 == static_cast<std::size_t>(places) &&
@@ -160,10 +163,10 @@ void RunPath(std::string_view text, char separator) {
     const bool surelyFits = digits == 0 || (digits + grammar.power <= 4931 && digits <= 4931);
     const bool surelyOverflows = digits > 0 && digits - 1 + grammar.power >= 4933;
 
-    core::Extended number;
+    sorvane::core::Extended number;
     try {
-        number = core::ParseDecimal(text, separator);
-    } catch (const core::EConvertError& error) {
+        number = sorvane::core::ParseDecimal(text, separator);
+    } catch (const sorvane::core::EConvertError& error) {
         const std::string expected =
             "'" + std::string(text) + "' is not a valid floating point value";
         if (error.message() != expected) {
@@ -181,10 +184,10 @@ void RunPath(std::string_view text, char separator) {
         Fail("a number beyond the extended range was accepted", text, separator);
     }
 
-    core::ElementOutcome outcome;
+    sorvane::core::ElementOutcome outcome;
     try {
-        outcome = core::CalculateElements(number);
-    } catch (const core::EOverflow& error) {
+        outcome = sorvane::core::CalculateElements(number);
+    } catch (const sorvane::core::EOverflow& error) {
         if (error.message() != "Floating point overflow") {
             Fail("the overflow error's message is not the expected one", text, separator);
         }
@@ -202,12 +205,13 @@ void RunPath(std::string_view text, char separator) {
         Fail("the range verdict is not the one of the narrowed value", text, separator);
     }
     if (outcome.OutOfRange) {
-        if (outcome.values != core::ElementValues{}) {
+        if (outcome.values != sorvane::core::ElementValues{}) {
             Fail("values were computed for an input out of range", text, separator);
         }
         return;
     }
-    CheckTexts(outcome.values, core::FormatElements(outcome.values, separator), text, separator);
+    CheckTexts(outcome.values, sorvane::core::FormatElements(outcome.values, separator), text,
+               separator);
 }
 
 } // namespace

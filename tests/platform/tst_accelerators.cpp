@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
 // Accelerator marks of one menu level: first free digit or Latin letter.
 
-#include "platform/Accelerators.h"
+#include "sorvane/platform/Accelerators.h"
 
 #include <QTest>
 
@@ -35,7 +37,7 @@ private slots:
     void eachCaptionGetsItsFirstFreeCharacter() {
         QFETCH(QStringList, captions);
         QFETCH(QStringList, marked);
-        QCOMPARE(platform::WithAccelerators(captions), marked);
+        QCOMPARE(sorvane::platform::WithAccelerators(captions), marked);
     }
 };
 

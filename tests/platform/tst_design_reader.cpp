@@ -1,13 +1,15 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
 // Building a form from its stored design, and refusing a design that names
 // what the layer does not know.
 
-#include "platform/EDesignError.h"
-#include "platform/TApplication.h"
-#include "platform/TEdit.h"
-#include "platform/TForm.h"
-#include "platform/TLabel.h"
-#include "platform/TMainMenu.h"
-#include "platform/TMenuItem.h"
+#include "sorvane/platform/EDesignError.h"
+#include "sorvane/platform/TApplication.h"
+#include "sorvane/platform/TEdit.h"
+#include "sorvane/platform/TForm.h"
+#include "sorvane/platform/TLabel.h"
+#include "sorvane/platform/TMainMenu.h"
+#include "sorvane/platform/TMenuItem.h"
 
 #include <QFontMetrics>
 #include <QMenuBar>
@@ -15,14 +17,15 @@
 
 namespace {
 
-class TTestForm : public platform::TForm {
+class TTestForm : public sorvane::platform::TForm {
 public:
     TTestForm() {
-        RegisterHandler("ItemClick", [this](platform::TComponent* sender) { clicked = sender; });
+        RegisterHandler("ItemClick",
+                        [this](sorvane::platform::TComponent* sender) { clicked = sender; });
     }
     const char* ClassName() const override { return "TTestForm"; }
 
-    platform::TComponent* clicked = nullptr;
+    sorvane::platform::TComponent* clicked = nullptr;
 };
 
 // A small design with one of each kind the reader must wire: a control, a
@@ -74,11 +77,11 @@ class DesignReaderTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<platform::TApplication> application_;
+    std::unique_ptr<sorvane::platform::TApplication> application_;
 
 private slots:
     void initTestCase() {
-        application_ = std::make_unique<platform::TApplication>();
+        application_ = std::make_unique<sorvane::platform::TApplication>();
         application_->Initialize();
     }
 
@@ -88,27 +91,39 @@ private slots:
         QCOMPARE(form.windowTitle(), QStringLiteral("Fixture"));
         QCOMPARE(form.ClientArea()->size(), QSize(200, 100));
 
-        auto* label = form.Component<platform::TLabel>("Label1");
+        auto* label = form.Component<sorvane::platform::TLabel>("Label1");
         QCOMPARE(label->Caption(), QStringLiteral("It's!"));
         QCOMPARE(label->Widget()->pos(), QPoint(10, 20));
-        QCOMPARE(label->Color(), platform::clLime);
+        QCOMPARE(label->Color(), sorvane::platform::clLime);
 
-        auto* edit = form.Component<platform::TEdit>("Edit1");
+        auto* edit = form.Component<sorvane::platform::TEdit>("Edit1");
         QCOMPARE(edit->Widget()->geometry(), QRect(50, 60, 80, 23));
         QCOMPARE(edit->Text(), QStringLiteral("0"));
 
-        auto* menu = form.Component<platform::TMainMenu>("Menu1");
+        auto* menu = form.Component<sorvane::platform::TMainMenu>("Menu1");
         QCOMPARE(form.menuBar(), menu->MenuBar());
-        auto* item = form.Component<platform::TMenuItem>("Item1");
+        auto* item = form.Component<sorvane::platform::TMenuItem>("Item1");
         item->Action()->trigger();
         QCOMPARE(form.clicked, item);
+    }
+
+    // One sign, written right before the digits, is part of the number.
+    void aNumberMayCarryOneSign() {
+        TTestForm plus;
+        plus.ReadDesignText(Replaced(kFixture, "Left = 10", "Left = +10"), "fixture.design");
+        QCOMPARE(plus.Component<sorvane::platform::TLabel>("Label1")->Widget()->pos().x(), 10);
+        TTestForm minus;
+        minus.ReadDesignText(Replaced(kFixture, "Left = 10", "Left = -10"), "fixture.design");
+        QCOMPARE(minus.Component<sorvane::platform::TLabel>("Label1")->Widget()->pos().x(), -10);
     }
 
     void aComponentOfAnotherClassIsNotFoundByName() {
         TTestForm form;
         form.ReadDesignText(kFixture, "fixture.design");
-        QVERIFY_THROWS_EXCEPTION(core::Exception, form.Component<platform::TEdit>("Label1"));
-        QVERIFY_THROWS_EXCEPTION(core::Exception, form.Component<platform::TLabel>("Label9"));
+        QVERIFY_THROWS_EXCEPTION(sorvane::core::Exception,
+                                 form.Component<sorvane::platform::TEdit>("Label1"));
+        QVERIFY_THROWS_EXCEPTION(sorvane::core::Exception,
+                                 form.Component<sorvane::platform::TLabel>("Label9"));
     }
 
     void aDesignThatCannotBeBuiltFailsNamingItsLine_data() {
@@ -149,6 +164,14 @@ private slots:
         QTest::newRow("text after a value")
             << std::string("Left = 10") << std::string("Left = 10 px") << 12
             << "unexpected text after the value of \"Left\"";
+        QTest::newRow("a doubled minus") << std::string("Left = 10") << std::string("Left = --5")
+                                         << 12 << "expected a whole number";
+        QTest::newRow("a plus before a minus")
+            << std::string("    Top = 20") << std::string("    Top = +-7") << 13
+            << "expected a whole number";
+        QTest::newRow("a space between sign and digits")
+            << std::string("  Font.Height = -12") << std::string("  Font.Height = - 9") << 6
+            << "expected a whole number";
         QTest::newRow("an object of another form")
             << std::string("object Form: TTestForm") << std::string("object Form: TOtherForm") << 1
             << "the design is of class \"TOtherForm\", not TTestForm";
@@ -164,7 +187,7 @@ private slots:
         try {
             form.ReadDesignText(Replaced(kFixture, from, to), "fixture.design");
             QFAIL("the design was accepted");
-        } catch (const platform::EDesignError& error) {
+        } catch (const sorvane::platform::EDesignError& error) {
             QCOMPARE(QString::fromStdString(error.message()),
                      QStringLiteral("fixture.design, line %1: %2").arg(line).arg(reason));
         }
@@ -208,7 +231,7 @@ private slots:
         TTestForm form;
         form.ReadDesignText(Replaced(kFixture, "    Caption = 'It''s'#33\n", properties),
                             "fixture.design");
-        auto* label = form.Component<platform::TLabel>("Label1");
+        auto* label = form.Component<sorvane::platform::TLabel>("Label1");
         QCOMPARE(label->Font().Height(), -pixels);
         QFont font(family);
         font.setPixelSize(pixels);
@@ -224,7 +247,7 @@ private slots:
     void aDesignThatFailsToBuildEndsItsLoadingState() {
         TTestForm form;
         QVERIFY_THROWS_EXCEPTION(
-            platform::EDesignError,
+            sorvane::platform::EDesignError,
             form.ReadDesignText(Replaced(kFixture, "object Edit1: TEdit", "object Edit1: TEdt"),
                                 "fixture.design"));
         QVERIFY(!form.Loading());
@@ -234,7 +257,7 @@ private slots:
     // paste any character into the field: there, and only there, Qt may take
     // it from another face.
     void onlyTheInputFieldTakesMissingCharactersFromOtherFaces() {
-        const auto merges = [](const platform::TControl* control) {
+        const auto merges = [](const sorvane::platform::TControl* control) {
             return (control->Widget()->font().styleStrategy() & QFont::NoFontMerging) == 0;
         };
         const std::string withOwnFont =
@@ -242,8 +265,8 @@ private slots:
         for (const std::string& design : {std::string(kFixture), withOwnFont}) {
             TTestForm form;
             form.ReadDesignText(design, "fixture.design");
-            QVERIFY(merges(form.Component<platform::TEdit>("Edit1")));
-            QVERIFY(!merges(form.Component<platform::TLabel>("Label1")));
+            QVERIFY(merges(form.Component<sorvane::platform::TEdit>("Edit1")));
+            QVERIFY(!merges(form.Component<sorvane::platform::TLabel>("Label1")));
         }
     }
 
@@ -257,10 +280,10 @@ private slots:
         const int textHeight = QFontMetrics(scaled).height();
         QVERIFY2(textHeight >= 26 && textHeight <= 32, "the fixture font's height is implausible");
         const auto scale = [&](int value) { return (value * textHeight + 7) / 15; };
-        auto* edit = form.Component<platform::TEdit>("Edit1");
+        auto* edit = form.Component<sorvane::platform::TEdit>("Edit1");
         QCOMPARE(edit->Widget()->geometry(), QRect(scale(50), scale(60), scale(80), scale(23)));
         QCOMPARE(form.ClientArea()->size(), QSize(scale(200), scale(100)));
-        auto* label = form.Component<platform::TLabel>("Label1");
+        auto* label = form.Component<sorvane::platform::TLabel>("Label1");
         QCOMPARE(label->Widget()->pos(), QPoint(scale(10), scale(20)));
         QCOMPARE(label->Font().Height(), -24);
     }

@@ -1,11 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
 // The error box that a failing menu command ends in, read from the real
 // modal dialog.
 
 #include "ModalBoxReader.h"
 
-#include "core/EAbort.h"
-#include "core/EConvertError.h"
-#include "platform/TApplication.h"
+#include "sorvane/core/EAbort.h"
+#include "sorvane/core/EConvertError.h"
+#include "sorvane/platform/TApplication.h"
 
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -22,6 +24,8 @@ namespace {
 
 constexpr QChar kZeroWidthSpace(u'\u200B');
 const QString kEnd = QStringLiteral(" end.");
+// Any title will do: the box shows whatever the application calls itself.
+const QString kTitle = QStringLiteral("Title of the application under test");
 
 bool IsGraphemeBoundary(const QString& text, qsizetype position) {
     QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
@@ -61,7 +65,7 @@ class ErrorBoxTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<platform::TApplication> application_;
+    std::unique_ptr<sorvane::platform::TApplication> application_;
     std::unique_ptr<QWidget> window_;
     QLineEdit* field_ = nullptr;
     QLineEdit* other_ = nullptr;
@@ -71,15 +75,15 @@ private:
         if (openDetails) {
             reader.OpenDetailsFirst();
         }
-        platform::Application->HandleCommand(command);
+        sorvane::platform::Application->HandleCommand(command);
         return reader.Box();
     }
 
 private slots:
     void initTestCase() {
-        application_ = std::make_unique<platform::TApplication>();
+        application_ = std::make_unique<sorvane::platform::TApplication>();
         application_->Initialize();
-        application_->SetTitle(QStringLiteral("Calculation of the block of the timbre"));
+        application_->SetTitle(kTitle);
     }
 
     void init() {
@@ -98,43 +102,29 @@ private slots:
 
     void cleanup() { window_.reset(); }
 
+    // The closing-period rule itself is sorvane::core::ErrorText's, tested with the
+    // core; these rows only show that the box applies it, both ways.
     void aMessageShowsWithItsClosingPeriodRule_data() {
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("a letter gets a period") << "Floating point overflow"
-                                                << "Floating point overflow.";
-        QTest::newRow("a digit gets a period") << "value 5"
-                                               << "value 5.";
-        QTest::newRow("a quote mark is below the period") << "'x'"
-                                                          << "'x'";
-        QTest::newRow("a period is not doubled") << "Stopped."
-                                                 << "Stopped.";
-        QTest::newRow("an exclamation mark stays") << "Stop!"
-                                                   << "Stop!";
-        QTest::newRow("a dash stays") << "range 1-"
-                                      << "range 1-";
-        QTest::newRow("a trailing space stays") << "blank "
-                                                << "blank ";
-        QTest::newRow("a slash is above the period") << "a/b/"
-                                                     << "a/b/.";
         QTest::newRow("a letter beyond ASCII gets a period") << "Fehler ä"
                                                              << "Fehler ä.";
-        QTest::newRow("a character beyond the BMP gets a period")
-            << QStringLiteral("note \U0001F3B5") << QStringLiteral("note \U0001F3B5.");
-        QTest::newRow("an empty message shows an empty box") << ""
-                                                             << "";
+        QTest::newRow("a period is not doubled") << "Stopped."
+                                                 << "Stopped.";
     }
     void aMessageShowsWithItsClosingPeriodRule() {
         QFETCH(QString, message);
         QFETCH(QString, shown);
-        const ShownBox box = Dispatch([&] { throw core::EConvertError(message.toStdString()); });
+        const ShownBox box =
+            Dispatch([&] { throw sorvane::core::EConvertError(message.toStdString()); });
         QVERIFY(box.shown);
         QCOMPARE(box.text, shown);
-        QCOMPARE(box.title, QStringLiteral("Calculation of the block of the timbre"));
+        QCOMPARE(box.title, kTitle);
     }
 
     void theBoxIsAModalStopBoxWithOneOkButton() {
-        const ShownBox box = Dispatch([] { throw core::EConvertError("'abc' is not a number"); });
+        const ShownBox box =
+            Dispatch([] { throw sorvane::core::EConvertError("'abc' is not a number"); });
         QVERIFY(box.shown);
         QCOMPARE(box.icon, QMessageBox::Critical);
         QCOMPARE(box.buttons, QStringList{QStringLiteral("OK")});
@@ -142,7 +132,8 @@ private slots:
     }
 
     void markupInAMessageIsShownAsWritten() {
-        const ShownBox box = Dispatch([] { throw core::EConvertError("'<b>1</b>' is bad"); });
+        const ShownBox box =
+            Dispatch([] { throw sorvane::core::EConvertError("'<b>1</b>' is bad"); });
         QVERIFY(box.shown);
         QCOMPARE(box.textFormat, Qt::PlainText);
         QCOMPARE(box.text, QStringLiteral("'<b>1</b>' is bad."));
@@ -152,9 +143,9 @@ private slots:
         bool ran = false;
         const ShownBox box = [&] {
             ModalBoxReader reader(300);
-            platform::Application->HandleCommand([&] {
+            sorvane::platform::Application->HandleCommand([&] {
                 ran = true;
-                throw core::EAbort("never shown");
+                throw sorvane::core::EAbort("never shown");
             });
             QTest::qWait(350);
             return reader.Box();
@@ -167,7 +158,7 @@ private slots:
         const ShownBox box = Dispatch([] { throw std::runtime_error("not one of ours"); });
         QVERIFY(box.shown);
         QCOMPARE(box.text, QString());
-        QCOMPARE(box.title, QStringLiteral("Calculation of the block of the timbre"));
+        QCOMPARE(box.title, kTitle);
     }
 
     void runningOutOfMemoryIsReportedAndTheLoopGoesOn() {
@@ -176,7 +167,7 @@ private slots:
         QCOMPARE(box.text, QStringLiteral("Out of memory."));
         QCOMPARE(box.icon, QMessageBox::Critical);
         bool nextRan = false;
-        platform::Application->HandleCommand([&] { nextRan = true; });
+        sorvane::platform::Application->HandleCommand([&] { nextRan = true; });
         QVERIFY(nextRan);
     }
 
@@ -189,7 +180,8 @@ private slots:
         QFETCH(bool, openDetails);
         const std::string pasted(1 << 20, '7');
         const std::string message = "'" + pasted + "' is not a valid floating point value";
-        const ShownBox box = Dispatch([&] { throw core::EConvertError(message); }, openDetails);
+        const ShownBox box =
+            Dispatch([&] { throw sorvane::core::EConvertError(message); }, openDetails);
         QVERIFY(box.shown);
         if (openDetails) {
             // Seconds would already be too long; a layout by words takes minutes.
@@ -241,7 +233,8 @@ private slots:
             QVERIFY(!IsGraphemeBoundary(message, 160));
             QVERIFY(!IsGraphemeBoundary(message, message.size() - 160));
         }
-        const ShownBox box = Dispatch([&] { throw core::EConvertError(message.toStdString()); });
+        const ShownBox box =
+            Dispatch([&] { throw sorvane::core::EConvertError(message.toStdString()); });
         QVERIFY(box.shown);
         QVERIFY(box.text.isValidUtf16());
 
@@ -295,7 +288,8 @@ private slots:
         QFETCH(QString, typed);
         const QString rest = QStringLiteral("' is not a valid floating point value.");
         const QString message = u'\'' + typed + rest.chopped(1);
-        const ShownBox box = Dispatch([&] { throw core::EConvertError(message.toStdString()); });
+        const ShownBox box =
+            Dispatch([&] { throw sorvane::core::EConvertError(message.toStdString()); });
         QVERIFY(box.shown);
         QCOMPARE(box.textFormat, Qt::PlainText);
         // Every character the user typed is shown, as typed.
@@ -323,7 +317,7 @@ private slots:
 
     void theFocusReturnsToTheControlThatHadIt() {
         field_->setText(QStringLiteral("abc"));
-        const ShownBox box = Dispatch([] { throw core::EConvertError("bad"); });
+        const ShownBox box = Dispatch([] { throw sorvane::core::EConvertError("bad"); });
         QVERIFY(box.shown);
         QTRY_VERIFY(field_->hasFocus());
         QCOMPARE(QApplication::activeWindow(), window_.get());
@@ -331,9 +325,9 @@ private slots:
     }
 
     void theLoopGoesOnAfterTheBox() {
-        const ShownBox first = Dispatch([] { throw core::EConvertError("first"); });
+        const ShownBox first = Dispatch([] { throw sorvane::core::EConvertError("first"); });
         bool secondRan = false;
-        platform::Application->HandleCommand([&] { secondRan = true; });
+        sorvane::platform::Application->HandleCommand([&] { secondRan = true; });
         QVERIFY(first.shown);
         QVERIFY(secondRan);
     }

@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
 // The decimal separator follows the regional settings at start-up and on
 // every announced change.
 
-#include "core/DecimalSeparator.h"
-#include "platform/TApplication.h"
+#include "sorvane/core/DecimalSeparator.h"
+#include "sorvane/platform/TApplication.h"
 
 #include <QEvent>
 #include <QLocale>
@@ -12,7 +14,7 @@ class RegionalSettingsTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<platform::TApplication> application_;
+    std::unique_ptr<sorvane::platform::TApplication> application_;
 
     static char SystemSeparator() {
         return static_cast<char>(QLocale::system().decimalPoint().at(0).unicode());
@@ -20,27 +22,27 @@ private:
 
 private slots:
     void initTestCase() {
-        application_ = std::make_unique<platform::TApplication>();
-        core::SetDecimalSeparator('#');
+        application_ = std::make_unique<sorvane::platform::TApplication>();
+        sorvane::core::SetDecimalSeparator('#');
         application_->Initialize();
     }
 
     void startUpReadsTheSeparatorOfTheSystem() {
-        QCOMPARE(core::DecimalSeparator(), SystemSeparator());
+        QCOMPARE(sorvane::core::DecimalSeparator(), SystemSeparator());
     }
 
     void anAnnouncedChangeIsReadAgain() {
-        core::SetDecimalSeparator('#');
+        sorvane::core::SetDecimalSeparator('#');
         QEvent change(QEvent::LocaleChange);
         QCoreApplication::sendEvent(qApp, &change);
-        QCOMPARE(core::DecimalSeparator(), SystemSeparator());
+        QCOMPARE(sorvane::core::DecimalSeparator(), SystemSeparator());
     }
 
     void aChangeOfOneWidgetsLocaleIsNotTheSystems() {
-        core::SetDecimalSeparator('#');
+        sorvane::core::SetDecimalSeparator('#');
         QWidget widget;
         widget.setLocale(QLocale(QLocale::German));
-        QCOMPARE(core::DecimalSeparator(), '#');
+        QCOMPARE(sorvane::core::DecimalSeparator(), '#');
     }
 };
 

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) The Sorvane authors
 cmake_minimum_required(VERSION 3.25)
 
 # cmake -DPROGRAM=<program file> -DVERSION=<project version> -P CheckVersionInfo.cmake

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
 // The shipped pictures are the drawing program's output: regenerate them and
 // compare. When this fails after a change to tools/draw-pictures, rebuild the
 // target update-pictures and commit resources/images.

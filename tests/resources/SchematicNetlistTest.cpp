@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
 // Reads the circuit back out of the shipped schematic, as a reader of the
 // picture would: with the element symbols and designators taken out, the
 // black wires fall apart into nets, and every element terminal must land on

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
 // What the shipped pictures must be, read from the committed files: the
 // stored formats the window and Windows expect, and the content the window's
 // description asks for.
@@ -104,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(Pictures, ShippedBitmapFormat,
                                            StoredFormat{"exit.bmp", 16, 16, 4},
                                            StoredFormat{"about.bmp", 16, 16, 4},
                                            StoredFormat{"icon.bmp", 32, 32, 4}),
-                         [](const auto& info) { return stem(info.param.file); });
+                         [](const auto& row) { return stem(row.param.file); });
 
 // The Windows icon file carries the very picture of icon.bmp: same colour
 // table, same pixel rows, and an all-opaque mask.
@@ -265,6 +267,6 @@ INSTANTIATE_TEST_SUITE_P(Menu, ShippedMenuPicture,
                          ::testing::Values(MenuPicture{"calculate.bmp", {yellow, black}},
                                            MenuPicture{"exit.bmp", {black}},
                                            MenuPicture{"about.bmp", {yellow, red}}),
-                         [](const auto& info) { return stem(info.param.file); });
+                         [](const auto& row) { return stem(row.param.file); });
 
 } // namespace

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) The Sorvane authors
 # check-deb.sh BUILD-DIR APP-ID VERSION
 #
 # Builds the Debian package with CPack, checks its control fields and file
@@ -40,6 +42,10 @@ expected=(
     "./usr/share/icons/hicolor/32x32/apps/$app.png"
     "./usr/share/icons/hicolor/64x64/apps/$app.png"
     "./usr/share/icons/hicolor/128x128/apps/$app.png"
+    ./usr/share/man/man1/sorvane.1.gz
+    ./usr/share/man/man1/sorvane-calc.1.gz
+    ./usr/share/doc/sorvane/copyright
+    ./usr/share/doc/sorvane/changelog.gz
 )
 dpkg-deb --contents "$deb" | awk '{print $NF}' >"$work/contents"
 for path in "${expected[@]}"; do
@@ -50,6 +56,34 @@ done
 dpkg-deb --extract "$deb" "$work/extracted"
 readelf -p .sorvane.version "$work/extracted/usr/bin/sorvane" | grep -qF "FileVersion=$version." ||
     problem "the packaged program lost its version table"
+
+# The maintainer is the project, not a placeholder address.
+case "$(field Maintainer)" in
+*@localhost* | *example* | "") problem "Maintainer is '$(field Maintainer)'" ;;
+esac
+
+# The copyright file is machine-readable and states the project's licence.
+head -n 1 "$work/extracted/usr/share/doc/sorvane/copyright" |
+    grep -qF 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+    problem "the copyright file is not in the machine-readable format"
+grep -qx 'License: GPL-3.0-or-later' "$work/extracted/usr/share/doc/sorvane/copyright" ||
+    problem "the copyright file does not state GPL-3.0-or-later"
+
+# The manual pages are gzip'd without name or time stamp and render without
+# warnings.
+for page in sorvane sorvane-calc; do
+    gz=$work/extracted/usr/share/man/man1/$page.1.gz
+    [ "$(od -An -tx1 -j4 -N4 "$gz" | tr -d ' ')" = 00000000 ] || problem "$page.1.gz carries a time stamp"
+    warnings=$(zcat "$gz" | LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l - 2>&1 >/dev/null || true)
+    [ -z "$warnings" ] || problem "man reports for $page.1: $warnings"
+done
+
+# Lintian, when installed, finds no error in the package (its warnings and
+# notes are listed in README.md with the reason each one stays).
+if command -v lintian >/dev/null; then
+    lintian --fail-on error --suppress-tags-from-file /dev/null "$deb" >"$work/lintian.log" 2>&1 ||
+        { cat "$work/lintian.log" >&2; problem "lintian reports errors"; }
+fi
 
 # Install and remove in a throwaway root.
 root=$work/root

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) The Sorvane authors
 # check-install.sh BUILD-DIR APP-ID
 #
 # Installs the build into a throwaway prefix and checks that a Linux desktop
@@ -55,6 +57,8 @@ for size in 32 64 128; do
     fi
 done
 
+grep -q '<project_license>GPL-3.0-or-later</project_license>' "$metainfo" ||
+    problem "the metainfo does not state the project licence"
 grep -q "<launchable type=\"desktop-id\">$app.desktop</launchable>" "$metainfo" ||
     problem "the metainfo does not launch $app.desktop"
 

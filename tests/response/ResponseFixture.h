@@ -8,29 +8,29 @@
 
 #include "../ui/WindowFixture.h"
 
-#include "platform/TImage.h"
-#include "ui/ResponseLink.h"
+#include "sorvane/platform/TImage.h"
+#include "sorvane/ui/ResponseLink.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>
 
 // The point of the client area at the centre of the schematic, and the
 // widget a user's click there reaches first (a bevel lies over the picture).
-inline QPoint SchematicCentre(const ui::TSorvane& window) {
+inline QPoint SchematicCentre(const sorvane::ui::TSorvane& window) {
     return window.Image1->Widget()->geometry().center();
 }
-inline QWidget* WidgetUnderSchematicCentre(const ui::TSorvane& window) {
+inline QWidget* WidgetUnderSchematicCentre(const sorvane::ui::TSorvane& window) {
     QWidget* area = window.ClientArea();
     QWidget* child = area->childAt(SchematicCentre(window));
     return child != nullptr ? child : area;
 }
 
-inline QWidget* FindResponseWindow(const ui::TSorvane& window) {
+inline QWidget* FindResponseWindow(const sorvane::ui::TSorvane& window) {
     return window.findChild<QWidget*>(QStringLiteral("ResponseWindow"), Qt::FindDirectChildrenOnly);
 }
 
 // Right-click on the schematic; returns the menu that opened, if any.
-inline QMenu* RightClickSchematic(ui::TSorvane& window) {
+inline QMenu* RightClickSchematic(sorvane::ui::TSorvane& window) {
     QWidget* target = WidgetUnderSchematicCentre(window);
     const QPoint local = target->mapFrom(window.ClientArea(), SchematicCentre(window));
     QContextMenuEvent event(QContextMenuEvent::Mouse, local, target->mapToGlobal(local));
@@ -41,7 +41,7 @@ inline QMenu* RightClickSchematic(ui::TSorvane& window) {
 
 // Opens the response window through the context menu's first item, chosen
 // with the keyboard.
-inline QWidget* OpenResponseFromMenu(ui::TSorvane& window) {
+inline QWidget* OpenResponseFromMenu(sorvane::ui::TSorvane& window) {
     QMenu* menu = RightClickSchematic(window);
     if (menu == nullptr) {
         return nullptr;

@@ -7,10 +7,11 @@
 
 #include "ResponseFixture.h"
 
-#include "analysis/Response.h"
-#include "core/DecimalConversion.h"
-#include "core/ElementCalculation.h"
-#include "platform/TApplication.h"
+#include "sorvane/analysis/Response.h"
+#include "sorvane/core/DecimalParsing.h"
+#include "sorvane/core/ElementCalculation.h"
+#include "sorvane/core/FixedFormatting.h"
+#include "sorvane/platform/TApplication.h"
 
 #include <QChartView>
 #include <QLabel>
@@ -26,9 +27,9 @@ using sorvane::analysis::Network;
 
 // The design of 4.7 kOhm pots, as the main window makes it of "4,7".
 Network DesignOf4k7() {
-    const core::Extended resistance = core::ParseDecimal("4.7", '.');
+    const sorvane::core::Extended resistance = sorvane::core::ParseDecimal("4.7", '.');
     return Network::FromDesign(resistance.toFloat().value(),
-                               core::CalculateElements(resistance).values);
+                               sorvane::core::CalculateElements(resistance).values);
 }
 
 // What the window starts with: knobs at centre, a log pot (10 % at centre),
@@ -61,7 +62,7 @@ class ResponseCommaLocaleTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<ui::TSorvane> window_;
+    std::unique_ptr<sorvane::ui::TSorvane> window_;
     QWidget* response_ = nullptr;
 
 private slots:
@@ -189,7 +190,7 @@ private slots:
 };
 
 int main(int argc, char** argv) {
-    platform::TApplication application;
+    sorvane::platform::TApplication application;
     application.Initialize();
     ResponseCommaLocaleTest test;
     return QTest::qExec(&test, argc, argv);

@@ -7,7 +7,7 @@
 
 #include "ResponseFixture.h"
 
-#include "platform/TApplication.h"
+#include "sorvane/platform/TApplication.h"
 
 #include <QFile>
 
@@ -37,10 +37,11 @@ class ResponseLoadingTest : public QObject {
     Q_OBJECT
 
 public:
-    explicit ResponseLoadingTest(platform::TApplication& application) : application_(application) {}
+    explicit ResponseLoadingTest(sorvane::platform::TApplication& application)
+        : application_(application) {}
 
 private:
-    platform::TApplication& application_;
+    sorvane::platform::TApplication& application_;
 
 private slots:
     void theChartingLibraryIsMappedOnlyOnceTheWindowOpens() {
@@ -48,7 +49,7 @@ private slots:
             {QStringLiteral(SORVANE_RESPONSE_MODULE_DIR)});
         QVERIFY2(MappedChartingLibraries().isEmpty(), "mapped before the test began");
         application_.Initialize();
-        const std::unique_ptr<ui::TSorvane> window = OpenWindow();
+        const std::unique_ptr<sorvane::ui::TSorvane> window = OpenWindow();
         QVERIFY(window);
         Type(*window, QStringLiteral("47"));
         QVERIFY(!PressAltC(*window).shown);
@@ -69,7 +70,7 @@ private slots:
 };
 
 int main(int argc, char** argv) {
-    platform::TApplication application;
+    sorvane::platform::TApplication application;
     ResponseLoadingTest test(application);
     return QTest::qExec(&test, argc, argv);
 }

@@ -6,11 +6,12 @@
 
 #include "ResponseFixture.h"
 
-#include "analysis/Response.h"
-#include "analysis/Summary.h"
-#include "core/DecimalConversion.h"
-#include "core/ElementCalculation.h"
-#include "platform/TApplication.h"
+#include "sorvane/analysis/Response.h"
+#include "sorvane/analysis/Summary.h"
+#include "sorvane/core/DecimalParsing.h"
+#include "sorvane/core/ElementCalculation.h"
+#include "sorvane/core/FixedFormatting.h"
+#include "sorvane/platform/TApplication.h"
 
 #include <QChart>
 #include <QChartView>
@@ -33,9 +34,9 @@ using sorvane::analysis::Network;
 
 // The design the calculation makes of a typed pot resistance.
 Network DesignFor(const char* kiloOhms) {
-    const core::Extended resistance = core::ParseDecimal(kiloOhms);
+    const sorvane::core::Extended resistance = sorvane::core::ParseDecimal(kiloOhms);
     return Network::FromDesign(resistance.toFloat().value(),
-                               core::CalculateElements(resistance).values);
+                               sorvane::core::CalculateElements(resistance).values);
 }
 
 // What the window starts with: a log pot (10 % at centre), 100 ohm source,
@@ -72,13 +73,13 @@ double Figure(const QWidget& response, const char* name) {
 
 // A click on the main window: the offscreen platform moves the keyboard only
 // when told, and the main window's Alt+C belongs to it alone.
-void BackToMainWindow(ui::TSorvane& window) {
+void BackToMainWindow(sorvane::ui::TSorvane& window) {
     window.activateWindow();
     QApplication::setActiveWindow(&window);
 }
 
-std::unique_ptr<ui::TSorvane> WindowWithDesign(const QString& input) {
-    std::unique_ptr<ui::TSorvane> window = OpenWindow();
+std::unique_ptr<sorvane::ui::TSorvane> WindowWithDesign(const QString& input) {
+    std::unique_ptr<sorvane::ui::TSorvane> window = OpenWindow();
     if (window) {
         Type(*window, input);
         PressAltC(*window);
@@ -152,7 +153,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(bool, calculate);
         QFETCH(QString, title);
-        const std::unique_ptr<ui::TSorvane> window = OpenWindow();
+        const std::unique_ptr<sorvane::ui::TSorvane> window = OpenWindow();
         QVERIFY(window);
         Type(*window, typed);
         if (calculate) {
@@ -173,7 +174,8 @@ private slots:
     }
 
     void aDoubleClickOnTheSchematicOpensTheWindow() {
-        const std::unique_ptr<ui::TSorvane> window = WindowWithDesign(QStringLiteral("47"));
+        const std::unique_ptr<sorvane::ui::TSorvane> window =
+            WindowWithDesign(QStringLiteral("47"));
         QVERIFY(window);
         QWidget* target = WidgetUnderSchematicCentre(*window);
         QTest::mouseDClick(target, Qt::LeftButton, Qt::NoModifier,
@@ -184,7 +186,8 @@ private slots:
     }
 
     void openingAgainRaisesTheOneWindowAndClosingItLeavesTheMainWindow() {
-        const std::unique_ptr<ui::TSorvane> window = WindowWithDesign(QStringLiteral("47"));
+        const std::unique_ptr<sorvane::ui::TSorvane> window =
+            WindowWithDesign(QStringLiteral("47"));
         QVERIFY(window);
         QTest::keyClick(window.get(), Qt::Key_R, Qt::ControlModifier);
         QWidget* first = FindResponseWindow(*window);
@@ -213,7 +216,8 @@ private slots:
     void movingAKnobChangesTheCurveAndTheFiguresAsTheAnalysisHasThem() {
         QFETCH(QString, knob);
         QFETCH(int, position);
-        const std::unique_ptr<ui::TSorvane> window = WindowWithDesign(QStringLiteral("47"));
+        const std::unique_ptr<sorvane::ui::TSorvane> window =
+            WindowWithDesign(QStringLiteral("47"));
         QVERIFY(window);
         QWidget* response = window->Response()->OpenResponseWindow();
         const QList<QPointF> before = CurrentCurve(*response);
@@ -252,7 +256,8 @@ private slots:
     }
 
     void anInvalidFieldIsMarkedAndNeverApplied() {
-        const std::unique_ptr<ui::TSorvane> window = WindowWithDesign(QStringLiteral("47"));
+        const std::unique_ptr<sorvane::ui::TSorvane> window =
+            WindowWithDesign(QStringLiteral("47"));
         QVERIFY(window);
         QWidget* response = window->Response()->OpenResponseWindow();
         auto* load = response->findChild<QLineEdit*>(QStringLiteral("load"));
@@ -281,7 +286,8 @@ private slots:
     void zeroIsAValueOnlyWhereTheCircuitAllowsIt() {
         QFETCH(QString, field);
         QFETCH(bool, accepted);
-        const std::unique_ptr<ui::TSorvane> window = WindowWithDesign(QStringLiteral("47"));
+        const std::unique_ptr<sorvane::ui::TSorvane> window =
+            WindowWithDesign(QStringLiteral("47"));
         QVERIFY(window);
         QWidget* response = window->Response()->OpenResponseWindow();
         auto* edit = response->findChild<QLineEdit*>(field);
@@ -295,7 +301,8 @@ private slots:
     }
 
     void aNewCalculationRedrawsTheWindow() {
-        const std::unique_ptr<ui::TSorvane> window = WindowWithDesign(QStringLiteral("47"));
+        const std::unique_ptr<sorvane::ui::TSorvane> window =
+            WindowWithDesign(QStringLiteral("47"));
         QVERIFY(window);
         QWidget* response = OpenResponseFromMenu(*window);
         QVERIFY(response != nullptr);
@@ -326,7 +333,8 @@ private slots:
     void anInputWithoutADesignLeavesTheLastOneAndSaysSo() {
         QFETCH(QString, typed);
         QFETCH(QString, reason);
-        const std::unique_ptr<ui::TSorvane> window = WindowWithDesign(QStringLiteral("47"));
+        const std::unique_ptr<sorvane::ui::TSorvane> window =
+            WindowWithDesign(QStringLiteral("47"));
         QVERIFY(window);
         QWidget* response = window->Response()->OpenResponseWindow();
         const QList<QPointF> before = CurrentCurve(*response);
@@ -343,7 +351,8 @@ private slots:
     }
 
     void copyResultsGivesCaptionValueAndUnitLines() {
-        const std::unique_ptr<ui::TSorvane> window = WindowWithDesign(QStringLiteral("47"));
+        const std::unique_ptr<sorvane::ui::TSorvane> window =
+            WindowWithDesign(QStringLiteral("47"));
         QVERIFY(window);
         QMenu* menu = RightClickSchematic(*window);
         QVERIFY(menu != nullptr);
@@ -363,7 +372,8 @@ private slots:
     }
 
     void theExportsAreReadByNgspiceAndACsvReader() {
-        const std::unique_ptr<ui::TSorvane> window = WindowWithDesign(QStringLiteral("47"));
+        const std::unique_ptr<sorvane::ui::TSorvane> window =
+            WindowWithDesign(QStringLiteral("47"));
         QVERIFY(window);
         QWidget* response = window->Response()->OpenResponseWindow();
         QTemporaryDir folder;
@@ -435,7 +445,8 @@ private slots:
     void aFailedExportSaysWhyAndLeavesNothing() {
         QFETCH(QString, method);
         QFETCH(QString, name);
-        const std::unique_ptr<ui::TSorvane> window = WindowWithDesign(QStringLiteral("47"));
+        const std::unique_ptr<sorvane::ui::TSorvane> window =
+            WindowWithDesign(QStringLiteral("47"));
         QVERIFY(window);
         QWidget* response = window->Response()->OpenResponseWindow();
         QTemporaryDir folder;
@@ -463,7 +474,7 @@ private slots:
 };
 
 int main(int argc, char** argv) {
-    platform::TApplication application;
+    sorvane::platform::TApplication application;
     application.Initialize();
     ResponseWindowTest test;
     return QTest::qExec(&test, argc, argv);

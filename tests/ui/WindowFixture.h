@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
 #pragma once
 
 // Drives the real main window the way a user does: typing into Edit1 and
@@ -5,17 +7,17 @@
 
 #include "../platform/ModalBoxReader.h"
 
-#include "platform/TEdit.h"
-#include "platform/TLabel.h"
-#include "ui/SorvaneUnit1.h"
+#include "sorvane/platform/TEdit.h"
+#include "sorvane/platform/TLabel.h"
+#include "sorvane/ui/SorvaneUnit1.h"
 
 #include <QStringList>
 #include <QTest>
 
 #include <memory>
 
-inline std::unique_ptr<ui::TSorvane> OpenWindow() {
-    auto window = std::make_unique<ui::TSorvane>();
+inline std::unique_ptr<sorvane::ui::TSorvane> OpenWindow() {
+    auto window = std::make_unique<sorvane::ui::TSorvane>();
     window->show();
     window->activateWindow();
     if (!QTest::qWaitForWindowActive(window.get())) {
@@ -25,7 +27,7 @@ inline std::unique_ptr<ui::TSorvane> OpenWindow() {
 }
 
 // Replaces the text of the input field by typing, as a user does.
-inline void Type(ui::TSorvane& window, const QString& text) {
+inline void Type(sorvane::ui::TSorvane& window, const QString& text) {
     QWidget* field = window.Edit1->Widget();
     field->setFocus();
     QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
@@ -34,15 +36,15 @@ inline void Type(ui::TSorvane& window, const QString& text) {
 }
 
 // Alt+C; returns the error box it brought up, if any.
-inline ShownBox PressAltC(ui::TSorvane& window) {
+inline ShownBox PressAltC(sorvane::ui::TSorvane& window) {
     ModalBoxReader reader;
     QTest::keyClick(&window, Qt::Key_C, Qt::AltModifier);
     return reader.Box();
 }
 
-inline QStringList Results(const ui::TSorvane& window) {
+inline QStringList Results(const sorvane::ui::TSorvane& window) {
     QStringList texts;
-    for (const platform::TLabel* label :
+    for (const sorvane::platform::TLabel* label :
          {window.Label9, window.Label10, window.Label11, window.Label12, window.Label13,
           window.Label14, window.Label15}) {
         texts.append(label->Caption());

@@ -1,23 +1,27 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
 // Under regional settings with a decimal comma (the test runs with
 // LC_ALL=de_DE.UTF-8) the window reads and writes numbers with a comma.
 
 #include "WindowFixture.h"
 
-#include "core/DecimalSeparator.h"
-#include "platform/TApplication.h"
+#include "sorvane/ui/Program.h"
+
+#include "sorvane/core/DecimalSeparator.h"
+#include "sorvane/platform/TApplication.h"
 
 class CommaLocaleTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<platform::TApplication> application_;
-    std::unique_ptr<ui::TSorvane> window_;
+    std::unique_ptr<sorvane::platform::TApplication> application_;
+    std::unique_ptr<sorvane::ui::TSorvane> window_;
 
 private slots:
     void initTestCase() {
-        application_ = std::make_unique<platform::TApplication>();
+        application_ = std::make_unique<sorvane::platform::TApplication>();
         application_->Initialize();
-        application_->SetTitle(QStringLiteral("Calculation of the block of the timbre"));
+        application_->SetTitle(QString::fromLatin1(sorvane::ui::kApplicationTitle));
         QCOMPARE(QLocale::system().decimalPoint(), QStringLiteral(","));
     }
 
@@ -28,7 +32,7 @@ private slots:
 
     void cleanup() { window_.reset(); }
 
-    void startUpTakesTheCommaOfTheSettings() { QCOMPARE(core::DecimalSeparator(), ','); }
+    void startUpTakesTheCommaOfTheSettings() { QCOMPARE(sorvane::core::DecimalSeparator(), ','); }
 
     void fourCommaSevenIsReadAndResultsAreWrittenWithAComma() {
         Type(*window_, QStringLiteral("4,7"));

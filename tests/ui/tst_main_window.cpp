@@ -1,16 +1,20 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
 // The main window as built from the design compiled into the program, and
 // what it does when a user types and presses Alt+C.
 
 #include "WindowFixture.h"
 
-#include "platform/Enumerations.h"
-#include "platform/TApplication.h"
-#include "platform/TBevel.h"
-#include "platform/TImage.h"
-#include "platform/TMainMenu.h"
-#include "platform/TMenuItem.h"
+#include "sorvane/ui/Program.h"
 
-#include "platform/EDesignError.h"
+#include "sorvane/platform/Enumerations.h"
+#include "sorvane/platform/TApplication.h"
+#include "sorvane/platform/TBevel.h"
+#include "sorvane/platform/TImage.h"
+#include "sorvane/platform/TMainMenu.h"
+#include "sorvane/platform/TMenuItem.h"
+
+#include "sorvane/platform/EDesignError.h"
 
 #include <QAccessible>
 #include <QClipboard>
@@ -25,7 +29,7 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("Calculation of the block of the timbre");
+const QString kTitle = QString::fromLatin1(sorvane::ui::kApplicationTitle);
 const QStringList kNoResults = {"", "", "", "", "", "", ""};
 const QStringList k100 = {"10.00", "1.000", "6.00", "1.00", "0.0150", "0.0220", "0.2200"};
 const QStringList k47 = {"4.70", "0.470", "2.82", "2.13", "0.0319", "0.0468", "0.4681"};
@@ -75,17 +79,17 @@ class MainWindowTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<platform::TApplication> application_;
-    std::unique_ptr<ui::TSorvane> window_;
+    std::unique_ptr<sorvane::platform::TApplication> application_;
+    std::unique_ptr<sorvane::ui::TSorvane> window_;
 
-    platform::TControl* Control(const QString& name) const {
-        return window_->Component<platform::TControl>(name);
+    sorvane::platform::TControl* Control(const QString& name) const {
+        return window_->Component<sorvane::platform::TControl>(name);
     }
     QImage ClientPixels() const { return window_->ClientArea()->grab().toImage(); }
 
 private slots:
     void initTestCase() {
-        application_ = std::make_unique<platform::TApplication>();
+        application_ = std::make_unique<sorvane::platform::TApplication>();
         application_->Initialize();
         application_->SetTitle(kTitle);
     }
@@ -98,6 +102,25 @@ private slots:
     void cleanup() { window_.reset(); }
 
     // ---- The built window ------------------------------------------------
+
+    // A tiling window manager may force the window to another size in spite
+    // of its fixed one. The area beyond the design then shows the window's
+    // navy (clNavy, RGB 0 0 128), not the style's grey, and the designed
+    // client area is painted as before.
+    void aWindowForcedToAnotherSizeShowsItsNavyBeyondTheDesign() {
+        const QRect client(window_->ClientArea()->mapTo(window_.get(), QPoint(0, 0)),
+                           window_->ClientArea()->size());
+        const QImage designed = window_->grab().toImage();
+        window_->setMinimumSize(0, 0);
+        window_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        const QSize forcedSize = window_->size() + QSize(90, 70);
+        window_->resize(forcedSize);
+        QTRY_COMPARE(window_->size(), forcedSize);
+        const QImage forced = window_->grab().toImage();
+        QCOMPARE(forced.pixelColor(forced.width() - 4, forced.height() - 4), QColor(0, 0, 128));
+        QCOMPARE(forced.pixelColor(client.right() + 20, client.center().y()), QColor(0, 0, 128));
+        QCOMPARE(forced.copy(client), designed.copy(client));
+    }
 
     // The design's tool-window border: a close button only and a fixed size,
     // but a normal window, so that the taskbar and Alt+Tab list it.
@@ -186,7 +209,8 @@ private slots:
         QFETCH(Qt::CursorShape, cursor);
         QFETCH(bool, visible);
 
-        platform::TControl* control = Control(QString::fromLatin1(QTest::currentDataTag()));
+        sorvane::platform::TControl* control =
+            Control(QString::fromLatin1(QTest::currentDataTag()));
         QWidget* widget = control->Widget();
         QCOMPARE(QString::fromLatin1(control->ClassName()), kind);
         QCOMPARE(widget->pos(), place.topLeft());
@@ -200,13 +224,13 @@ private slots:
                      qPrintable(QString::number(widget->width())));
             QVERIFY2(std::abs(widget->height() - place.height()) <= 3,
                      qPrintable(QString::number(widget->height())));
-            QCOMPARE(static_cast<platform::TLabel*>(control)->Caption(), text);
-            QCOMPARE(platform::ToQColor(control->Color(), widget->palette()), colour);
+            QCOMPARE(static_cast<sorvane::platform::TLabel*>(control)->Caption(), text);
+            QCOMPARE(sorvane::platform::ToQColor(control->Color(), widget->palette()), colour);
         } else {
             QCOMPARE(widget->size(), place.size());
         }
         if (kind == "TEdit") {
-            QCOMPARE(static_cast<platform::TEdit*>(control)->Text(), text);
+            QCOMPARE(static_cast<sorvane::platform::TEdit*>(control)->Text(), text);
             QCOMPARE(widget->palette().color(QPalette::Base), colour);
             QCOMPARE(widget->focusPolicy(), Qt::StrongFocus);
         } else {
@@ -354,9 +378,9 @@ private slots:
         broken.write(design.toUtf8());
         broken.close();
         try {
-            ui::TSorvane window(broken.fileName());
+            sorvane::ui::TSorvane window(broken.fileName());
             QFAIL("the window was built");
-        } catch (const core::Exception& error) {
+        } catch (const sorvane::core::Exception& error) {
             QCOMPARE(QString::fromStdString(error.message()),
                      message.contains(u'%') ? message.arg(line) : message);
         }
@@ -374,14 +398,14 @@ private slots:
     void menuBarItemsShowPictureAndCaptionSideBySide() {
         QFETCH(QString, caption);
         QFETCH(QKeySequence, accelerator);
-        auto* item = window_->Component<platform::TMenuItem>(QTest::currentDataTag());
+        auto* item = window_->Component<sorvane::platform::TMenuItem>(QTest::currentDataTag());
         QAction* action = item->Action();
         QCOMPARE(action->text(), caption);
         QCOMPARE(QKeySequence::mnemonic(action->text()), accelerator);
         QVERIFY(!action->icon().isNull());
         // Its hint goes to the application while it is highlighted.
         action->hover();
-        QCOMPARE(platform::Application->Hint(), QString(caption).remove(u'&'));
+        QCOMPARE(sorvane::platform::Application->Hint(), QString(caption).remove(u'&'));
 
         QMenuBar* bar = window_->menuBar();
         const QRect area = bar->actionGeometry(action);
@@ -517,7 +541,7 @@ private slots:
         PressAltC(*window_);
         Type(*window_, QStringLiteral("47"));
         // Only the input changed; the warning of the last calculation stays.
-        const auto read = [](const platform::TControl* control) {
+        const auto read = [](const sorvane::platform::TControl* control) {
             return QAccessible::queryAccessibleInterface(control->Widget());
         };
         QAccessibleInterface* caption = read(window_->Label2);

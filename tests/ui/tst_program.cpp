@@ -1,10 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
 // The program from start to end: the message loop runs until the main window
 // closes, and the program's exit code is 0.
 
-#include "platform/TApplication.h"
-#include "platform/TMenuItem.h"
-#include "ui/Program.h"
-#include "ui/SorvaneUnit1.h"
+#include "sorvane/platform/TApplication.h"
+#include "sorvane/platform/TMenuItem.h"
+#include "sorvane/ui/Program.h"
+#include "sorvane/ui/SorvaneUnit1.h"
 
 #include <QTest>
 #include <QTimer>
@@ -13,7 +15,7 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("Calculation of the block of the timbre");
+const QString kTitle = QString::fromLatin1(sorvane::ui::kApplicationTitle);
 
 struct Run {
     int exitCode = -1;
@@ -30,20 +32,20 @@ struct Run {
 
 // Runs the program; once its window is active, `act` is done to it. A loop
 // that does not end within the budget is stopped and reported.
-Run RunAndThen(const std::function<void(ui::TSorvane&)>& act) {
+Run RunAndThen(const std::function<void(sorvane::ui::TSorvane&)>& act) {
     Run run;
     QTimer poll;
     poll.setInterval(10);
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (ui::Sorvane == nullptr || !ui::Sorvane->isActiveWindow()) {
+        if (sorvane::ui::Sorvane == nullptr || !sorvane::ui::Sorvane->isActiveWindow()) {
             return;
         }
         poll.stop();
-        run.title = platform::Application->Title();
-        run.helpFile = platform::Application->HelpFile();
+        run.title = sorvane::platform::Application->Title();
+        run.helpFile = sorvane::platform::Application->HelpFile();
         run.version = QCoreApplication::applicationVersion();
         run.acted = true;
-        act(*ui::Sorvane);
+        act(*sorvane::ui::Sorvane);
     });
     poll.start();
     QTimer watchdog;
@@ -58,9 +60,10 @@ Run RunAndThen(const std::function<void(ui::TSorvane&)>& act) {
     const QMetaObject::Connection ended =
         QObject::connect(qApp, &QCoreApplication::aboutToQuit, [&] {
             run.loopEnded = true;
-            run.windowOpenAtEnd = ui::Sorvane != nullptr && ui::Sorvane->isVisible();
+            run.windowOpenAtEnd =
+                sorvane::ui::Sorvane != nullptr && sorvane::ui::Sorvane->isVisible();
         });
-    run.exitCode = ui::RunProgram(QStringLiteral("2.0.0.0"));
+    run.exitCode = sorvane::ui::RunProgram(QStringLiteral("2.0.0.0"));
     QObject::disconnect(ended);
     return run;
 }
@@ -72,8 +75,9 @@ class ProgramTest : public QObject {
 
 private slots:
     void outputFromProgramEndsTheLoopWithExitCodeZero() {
-        const Run run = RunAndThen(
-            [](ui::TSorvane& window) { QTest::keyClick(&window, Qt::Key_O, Qt::AltModifier); });
+        const Run run = RunAndThen([](sorvane::ui::TSorvane& window) {
+            QTest::keyClick(&window, Qt::Key_O, Qt::AltModifier);
+        });
         QVERIFY(run.acted);
         QVERIFY(!run.timedOut);
         QVERIFY(run.loopEnded);
@@ -82,11 +86,11 @@ private slots:
         QCOMPARE(run.title, kTitle);
         QCOMPARE(run.helpFile, kTitle);
         QCOMPARE(run.version, QStringLiteral("2.0.0.0"));
-        QVERIFY(ui::Sorvane == nullptr);
+        QVERIFY(sorvane::ui::Sorvane == nullptr);
     }
 
     void theCloseButtonEndsTheProgramTheSameWay() {
-        const Run run = RunAndThen([](ui::TSorvane& window) { window.close(); });
+        const Run run = RunAndThen([](sorvane::ui::TSorvane& window) { window.close(); });
         QVERIFY(run.acted);
         QVERIFY(!run.timedOut);
         QVERIFY(run.loopEnded);

@@ -1,10 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
 // What the program loads to show its window. Every image-format plugin Qt
 // loads is a library mapped, relocated and kept resident for nothing: the
 // window's pictures are all Windows bitmaps, which Qt reads itself.
 
 #include "WindowFixture.h"
 
-#include "platform/TApplication.h"
+#include "sorvane/platform/TApplication.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -47,10 +49,11 @@ class StartUpTest : public QObject {
     Q_OBJECT
 
 public:
-    explicit StartUpTest(platform::TApplication& application) : application_(application) {}
+    explicit StartUpTest(sorvane::platform::TApplication& application)
+        : application_(application) {}
 
 private:
-    platform::TApplication& application_;
+    sorvane::platform::TApplication& application_;
 
 private slots:
     void showingTheWindowLoadsNoImageFormatPlugin() {
@@ -60,7 +63,7 @@ private slots:
         QVERIFY2(MappedImageFormatPlugins().isEmpty(), "loaded before the test began");
         application_.Initialize();
         {
-            const std::unique_ptr<ui::TSorvane> window = OpenWindow();
+            const std::unique_ptr<sorvane::ui::TSorvane> window = OpenWindow();
             QVERIFY(window);
             QVERIFY(QTest::qWaitForWindowExposed(window.get()));
             window->repaint();
@@ -77,7 +80,7 @@ private slots:
 // The application object makes the Qt application itself, as in the program,
 // so that the test runs with the program's style and settings.
 int main(int argc, char** argv) {
-    platform::TApplication application;
+    sorvane::platform::TApplication application;
     StartUpTest test(application);
     return QTest::qExec(&test, argc, argv);
 }

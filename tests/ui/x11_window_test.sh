@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright (C) The Sorvane authors
 # The real program in a real X server, as a user meets it: start Xvfb on a
 # free display, launch the program, find its window by the caption "Sorvane",
 # check that it loaded no platform theme or image-format plugin, type 47,

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
 // sorvane-draw-pictures OUTPUT-DIRECTORY
 //
 // Draws every picture the program ships and writes them into the directory:

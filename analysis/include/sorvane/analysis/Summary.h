@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
+#pragma once
+
+#include "sorvane/analysis/Network.h"
+
+#include <string>
+#include <vector>
+
+namespace sorvane::analysis {
+
+// The figures a designer quotes for one network under given conditions. The
+// response figures name their own knob positions; only the two impedance
+// figures are taken at the knob positions of the conditions (what the source
+// and the load meet at the setting the user looks at).
+struct Summary {
+    double lossAt1kHzDb = 0;  // both knobs at centre; positive = loss
+    double bassBoostDb = 0;   // 100 Hz, bass at 100 %, treble at 50 %, relative to the centre curve
+    double bassCutDb = 0;     // 100 Hz, bass at 0 % (negative)
+    double trebleBoostDb = 0; // 10 kHz, treble at 100 %, bass at 50 %
+    double trebleCutDb = 0;   // 10 kHz, treble at 0 % (negative)
+    double centreSpreadDb = 0;        // peak to peak of the centre curve over the band
+    double minInputImpedanceOhms = 0; // lowest |Zin| over the band, at the knobs of the conditions
+    double minInputImpedanceHz = 0;
+    double maxOutputImpedanceOhms = 0; // highest |Zout| over the band
+    double maxOutputImpedanceHz = 0;
+    std::vector<std::string> advice; // plain sentences; empty when nothing calls for it
+};
+
+Summary Summarize(const Network& network, const Conditions& conditions);
+
+// The extremes of the port impedances over the band at the knobs of the
+// conditions: the only figures of the summary that move with the knobs, and
+// exactly the ones Summarize gives. A window that follows a knob drag needs
+// these alone (a tenth of the work of the whole summary).
+struct PortImpedanceExtremes {
+    double minInputOhms = 0;
+    double minInputHz = 0;
+    double maxOutputOhms = 0;
+    double maxOutputHz = 0;
+};
+
+PortImpedanceExtremes FindPortImpedanceExtremes(const Network& network,
+                                                const Conditions& conditions);
+
+} // namespace sorvane::analysis

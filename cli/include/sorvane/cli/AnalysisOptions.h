@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
+#pragma once
+
+#include "sorvane/analysis/Network.h"
+#include "sorvane/analysis/Response.h"
+#include "sorvane/analysis/StandardValues.h"
+#include "sorvane/cli/CommandLine.h"
+
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace sorvane::cli {
+
+// The analysis options of sorvane-calc (--response, --summary, --standard,
+// --spice, --parts and their modifiers). They are taken out of the arguments
+// before the plain command line reads the rest, so that the plain program is
+// unchanged when none is given.
+class AnalysisOptions {
+public:
+    enum class Mode { None, Response, Summary, Standard, Spice, Parts };
+
+    struct Settings {
+        Mode mode = Mode::None;
+        analysis::Conditions conditions;
+        int pointsPerDecade = analysis::kDefaultPointsPerDecade;
+        analysis::Series resistorSeries = analysis::kDefaultResistorSeries;
+        analysis::Series capacitorSeries = analysis::kDefaultCapacitorSeries;
+    };
+
+    // Takes the analysis options out of the arguments, up to "--" and up to
+    // --help, -h or --version (which win over what follows them). Their values
+    // are only read by settings(), once the separator is known.
+    static AnalysisOptions extract(std::span<const std::string> arguments);
+
+    // Why the options cannot be used; empty when they can.
+    const std::string& usageError() const { return usageError_; }
+    // The arguments for ::sorvane::cli::CommandLine, in their order.
+    const std::vector<std::string>& otherArguments() const { return otherArguments_; }
+
+    // The values read with '.' or the separator, checked against each other
+    // and against what the command line asks for. Sets `error` (a usage
+    // error) and returns defaults when they do not fit.
+    Settings settings(const ::sorvane::cli::CommandLine& commandLine, char separator,
+                      std::string& error) const;
+
+private:
+    std::vector<std::pair<std::string, std::string>> modifiers_; // option, value
+    std::vector<std::string> modes_;
+    std::vector<std::string> otherArguments_;
+    std::string usageError_;
+};
+
+} // namespace sorvane::cli

@@ -1,0 +1,73 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
+// Which characters may separate the integer from the fraction: one rule,
+// enforced by every function of the core that takes a separator.
+#include "sorvane/core/DecimalSeparator.h"
+#include "sorvane/core/DecimalParsing.h"
+#include "sorvane/core/ElementCalculation.h"
+#include "sorvane/core/FixedFormatting.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+struct SeparatorCase {
+    std::string name;
+    char separator;
+};
+
+std::string CaseName(const testing::TestParamInfo<SeparatorCase>& info) {
+    return info.param.name;
+}
+
+class AUsableSeparator : public testing::TestWithParam<SeparatorCase> {};
+
+TEST_P(AUsableSeparator, ReadsAndWritesTheFraction) {
+    const char separator = GetParam().separator;
+    EXPECT_TRUE(sorvane::core::IsUsableDecimalSeparator(separator));
+    EXPECT_EQ(sorvane::core::ParseDecimal(std::string("2") + separator + "5", separator),
+              sorvane::core::Extended::fromDouble(2.5));
+    EXPECT_EQ(sorvane::core::FormatFixed(2.5f, 2, separator), std::string("2") + separator + "50");
+}
+
+INSTANTIATE_TEST_SUITE_P(Characters, AUsableSeparator,
+                         testing::Values(SeparatorCase{"Point", '.'}, SeparatorCase{"Comma", ','},
+                                         SeparatorCase{"Apostrophe", '\''},
+                                         SeparatorCase{"Slash", '/'}, SeparatorCase{"Tilde", '~'},
+                                         SeparatorCase{"LetterX", 'x'}),
+                         CaseName);
+
+class AnUnusableSeparator : public testing::TestWithParam<SeparatorCase> {};
+
+TEST_P(AnUnusableSeparator, IsRejectedByEveryFunctionThatTakesOne) {
+    const char separator = GetParam().separator;
+    EXPECT_FALSE(sorvane::core::IsUsableDecimalSeparator(separator));
+    EXPECT_THROW(sorvane::core::ParseDecimal("100", separator), std::invalid_argument);
+    EXPECT_THROW(sorvane::core::FormatFixed(1.5f, 2, separator), std::invalid_argument);
+    EXPECT_THROW(sorvane::core::FormatElements(sorvane::core::ElementValues{}, separator),
+                 std::invalid_argument);
+    EXPECT_THROW(sorvane::core::SetDecimalSeparator(separator), std::invalid_argument);
+    EXPECT_EQ(sorvane::core::DecimalSeparator(), '.') << "a rejected separator is not kept";
+}
+
+INSTANTIATE_TEST_SUITE_P(Characters, AnUnusableSeparator,
+                         testing::Values(SeparatorCase{"LowerE", 'e'}, SeparatorCase{"UpperE", 'E'},
+                                         SeparatorCase{"Plus", '+'}, SeparatorCase{"Minus", '-'},
+                                         SeparatorCase{"Zero", '0'}, SeparatorCase{"Nine", '9'},
+                                         SeparatorCase{"Space", ' '}, SeparatorCase{"Tab", '\t'},
+                                         SeparatorCase{"Nul", '\0'},
+                                         SeparatorCase{"Delete", '\x7f'},
+                                         SeparatorCase{"HighByte", '\xc2'}),
+                         CaseName);
+
+// Under "e" as separator the text "1e5" would read as 1.5; the rule keeps it
+// an exponent.
+TEST(TheExponentLetter, CannotBecomeTheSeparator) {
+    EXPECT_THROW(sorvane::core::ParseDecimal("1e5", 'e'), std::invalid_argument);
+    EXPECT_EQ(sorvane::core::ParseDecimal("1e5", ','), sorvane::core::Extended::fromDouble(100000));
+}
+
+} // namespace
