@@ -2,6 +2,8 @@
 // Copyright (C) The Sorvane authors
 #include "sorvane/analysis/Quantity.h"
 
+#include "sorvane/core/DecimalSeparator.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -135,6 +137,9 @@ std::optional<double> ParseRkm(std::string_view text) {
 } // namespace
 
 std::optional<double> ParseQuantity(std::string_view text, char separator) {
+    // The core's rule: a separator that could be part of a number ("e", a
+    // digit, a sign) would make texts ambiguous.
+    core::RequireUsableDecimalSeparator(separator);
     text = Trimmed(text);
     if (const std::optional<double> rkm = ParseRkm(text)) {
         return rkm;
@@ -186,6 +191,7 @@ std::optional<double> ParseQuantity(std::string_view text, char separator) {
 
 std::string FormatQuantity(double value, std::string_view unit, int significantDigits,
                            char separator) {
+    core::RequireUsableDecimalSeparator(separator);
     if (!std::isfinite(value)) {
         return std::isnan(value) ? "nan" : (value > 0 ? "inf" : "-inf");
     }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 namespace sorvane::analysis {
@@ -105,6 +106,15 @@ INSTANTIATE_TEST_SUITE_P(
                     FormatCase{"BeyondGiga", 4.7e13, "Ohm", 3, '.', "47000 GOhm"},
                     FormatCase{"NoUnit", 10, "", 6, '.', "10"}),
     [](const testing::TestParamInfo<FormatCase>& param) { return param.param.name; });
+
+// Under "e" as a separator, "1e5" could be 1.5 or 100000.
+TEST(QuantitySeparators, ThatCouldBePartOfANumberAreRefused) {
+    for (const char separator : {'e', 'E', '5', '+', '-', ' '}) {
+        EXPECT_THROW((void)ParseQuantity("1e5", separator), std::invalid_argument) << separator;
+        EXPECT_THROW((void)FormatQuantity(4700, "Ohm", 3, separator), std::invalid_argument)
+            << separator;
+    }
+}
 
 } // namespace
 } // namespace sorvane::analysis

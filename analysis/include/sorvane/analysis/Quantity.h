@@ -13,6 +13,8 @@ namespace sorvane::analysis {
 // optional SI prefix (p, n, u or µ, m, k, M, G) and an optional unit word
 // (ohm, Ohm, Ω, F), or RKM code (4k7, 2n2, 1M, 4R7). Spaces around it are
 // allowed. Returns nothing for anything else, for NaN and for infinities.
+// Both functions throw std::invalid_argument for a separator that
+// core::IsUsableDecimalSeparator rejects.
 std::optional<double> ParseQuantity(std::string_view text, char separator = '.');
 
 // Writes a value with an SI prefix and the unit, at the given significant
