@@ -2,6 +2,7 @@
 // Copyright (C) The Sorvane authors
 #pragma once
 
+#include "sorvane/cli/WindowTexts.h"
 #include "sorvane/core/ElementCalculation.h"
 
 #include <array>
@@ -10,7 +11,8 @@
 namespace sorvane::cli {
 
 // The texts of the main window that the command line repeats, so that a
-// result reads the same in both places.
+// result reads the same in both places. The texts themselves are the
+// window's design's (WindowTexts.h is generated from it).
 struct ResultCaption {
     std::string_view element; // the designator on the schematic
     std::string_view caption; // the caption beside the result, unit included
@@ -18,18 +20,17 @@ struct ResultCaption {
 
 // In the order of FormatElements.
 inline constexpr std::array<ResultCaption, core::kElementCount> kResultCaptions = {{
-    {"R2", "Resistance of the resistor R2, kOm"},
-    {"R4", "Resistance of the resistor R4, kOm"},
-    {"R5", "Resistance of the resistor R5, kOm"},
-    {"C1", "Capacity of the capacitor C1, nF"},
-    {"C2", "Capacity of the capacitor C2, mkF"},
-    {"C3", "Capacity of the capacitor C3, mkF"},
-    {"C4", "Capacity of the capacitor C4, mkF"},
+    {"R2", window::kResultCaptions[0]},
+    {"R4", window::kResultCaptions[1]},
+    {"R5", window::kResultCaptions[2]},
+    {"C1", window::kResultCaptions[3]},
+    {"C2", window::kResultCaptions[4]},
+    {"C3", window::kResultCaptions[5]},
+    {"C4", window::kResultCaptions[6]},
 }};
 
-inline constexpr std::string_view kInputCaption =
-    "Resistance resistor R1 and R3 (at condition R1 = R3), kOm";
+inline constexpr std::string_view kInputCaption = window::kInputCaption;
 
-inline constexpr std::string_view kRangeWarning = "Please, check the introduced resistance!";
+inline constexpr std::string_view kRangeWarning = window::kRangeWarning;
 
 } // namespace sorvane::cli
