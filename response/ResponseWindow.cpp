@@ -34,6 +34,8 @@
 
 #include <algorithm>
 #include <array>
+#include <exception>
+#include <functional>
 
 namespace sorvane::response {
 
@@ -102,7 +104,7 @@ ResponseWindow::ResponseWindow(ui::ResponseHost& host, QWidget* owner)
     legendTimer_ = new QTimer(this);
     legendTimer_->setSingleShot(true);
     legendTimer_->setInterval(150);
-    connect(legendTimer_, &QTimer::timeout, this, [this] { UpdatePlot(); });
+    connect(legendTimer_, &QTimer::timeout, this, [this] { Guarded([this] { UpdatePlot(); }); });
 
     // The owner closing takes this window with it; closing this one alone
     // leaves the program running (the main window decides when it ends).
@@ -192,7 +194,8 @@ QWidget* ResponseWindow::BuildKnobs() {
         label->setBuddy(slider);
         formLabels_.push_back(label);
         form->addRow(label, row);
-        connect(slider, &QSlider::valueChanged, this, [this, knob] { KnobMoved(knob); });
+        connect(slider, &QSlider::valueChanged, this,
+                [this, knob] { Guarded([this, knob] { KnobMoved(knob); }); });
     };
     makeSlider(QStringLiteral("&Treble"), Knob::Treble, treble_, trebleText_);
     makeSlider(QStringLiteral("&Bass"), Knob::Bass, bass_, bassText_);
@@ -211,8 +214,11 @@ QWidget* ResponseWindow::BuildKnobs() {
     formLabels_.push_back(taperLabel);
     form->addRow(taperLabel, taper_);
     connect(taper_, &QComboBox::currentIndexChanged, this, [this](int index) {
-        conditions_.taper = analysis::Taper(kTapers.at(static_cast<std::size_t>(index)).midShare);
-        ConditionsChanged();
+        Guarded([this, index] {
+            conditions_.taper =
+                analysis::Taper(kTapers.at(static_cast<std::size_t>(index)).midShare);
+            ConditionsChanged();
+        });
     });
     return box;
 }
@@ -245,7 +251,8 @@ QWidget* ResponseWindow::BuildConditions() {
         label->setBuddy(field);
         formLabels_.push_back(label);
         form->addRow(label, row);
-        connect(field, &QuantityField::valueEdited, this, [this] { ConditionsChanged(); });
+        connect(field, &QuantityField::valueEdited, this,
+                [this] { Guarded([this] { ConditionsChanged(); }); });
     };
     const QString ohm = QStringLiteral("\u03a9");
     makeField("source", QStringLiteral("Source &resistance"), QStringLiteral("100"), false, ohm,
@@ -315,8 +322,10 @@ QWidget* ResponseWindow::BuildStandardValues() {
     seriesRow->addWidget(capacitorSeries_);
     seriesRow->addStretch(1);
     layout->addLayout(seriesRow);
-    connect(resistorSeries_, &QComboBox::currentIndexChanged, this, [this] { SeriesChanged(); });
-    connect(capacitorSeries_, &QComboBox::currentIndexChanged, this, [this] { SeriesChanged(); });
+    connect(resistorSeries_, &QComboBox::currentIndexChanged, this,
+            [this] { Guarded([this] { SeriesChanged(); }); });
+    connect(capacitorSeries_, &QComboBox::currentIndexChanged, this,
+            [this] { Guarded([this] { SeriesChanged(); }); });
 
     table_ = new QTableWidget(0, 3, page);
     table_->setObjectName(QStringLiteral("standardValues"));
@@ -337,7 +346,8 @@ QWidget* ResponseWindow::BuildStandardValues() {
     drawStandard_ = new QCheckBox(QStringLiteral("&Draw the response with standard values"), page);
     drawStandard_->setObjectName(QStringLiteral("drawStandard"));
     layout->addWidget(drawStandard_);
-    connect(drawStandard_, &QCheckBox::toggled, this, [this] { UpdatePlot(); });
+    connect(drawStandard_, &QCheckBox::toggled, this,
+            [this] { Guarded([this] { UpdatePlot(); }); });
     return page;
 }
 
@@ -351,9 +361,12 @@ QWidget* ResponseWindow::BuildExports() {
     for (QPushButton* button : {netlistButton_, partsButton_, plotButton_}) {
         layout->addWidget(button);
     }
-    connect(netlistButton_, &QPushButton::clicked, this, [this] { AskAndExportNetlist(); });
-    connect(partsButton_, &QPushButton::clicked, this, [this] { AskAndExportPartsList(); });
-    connect(plotButton_, &QPushButton::clicked, this, [this] { AskAndSavePlot(); });
+    connect(netlistButton_, &QPushButton::clicked, this,
+            [this] { Guarded([this] { AskAndExportNetlist(); }); });
+    connect(partsButton_, &QPushButton::clicked, this,
+            [this] { Guarded([this] { AskAndExportPartsList(); }); });
+    connect(plotButton_, &QPushButton::clicked, this,
+            [this] { Guarded([this] { AskAndSavePlot(); }); });
     return row;
 }
 
@@ -362,6 +375,19 @@ bool ResponseWindow::eventFilter(QObject* watched, QEvent* event) {
         close();
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void ResponseWindow::Guarded(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const std::exception& error) {
+        // Qt ends the program when an exception leaves a slot. The fields
+        // refuse what the analysis would, so this is for what no field can
+        // foresee, such as running out of memory: say so and keep the rest.
+        status_->setText(
+            QStringLiteral("The analysis failed: %1").arg(QString::fromUtf8(error.what())));
+        status_->show();
+    }
 }
 
 void ResponseWindow::OnReport(const ui::CalculationReport& report) {

@@ -10,6 +10,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <utility>
@@ -62,6 +63,9 @@ private:
     QWidget* BuildStandardValues();
     QWidget* BuildExports();
 
+    // Runs one reaction to the user; an error it raises is shown in the
+    // window instead of leaving the slot, which would end the program.
+    void Guarded(const std::function<void()>& action);
     void OnReport(const ui::CalculationReport& report);
     void SetDesign(const std::optional<ui::Design>& design);
     void KnobMoved(Knob knob);
