@@ -15,49 +15,14 @@ set -euo pipefail
 
 program=$1
 keep=${2:-}
-work=$(mktemp -d)
-xvfb_pid=""
-program_pid=""
-
-cleanup() {
-    [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+# shellcheck source=tests/ui/x11_session.sh
+. "$(dirname "$0")/x11_session.sh"
 
 import=/usr/bin/import
 [ -x "$import" ] || fail "ImageMagick's $import is missing"
 
-exec {display_fd}>"$work/display"
-Xvfb -displayfd "$display_fd" -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec {display_fd}>&-
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-    sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb gave no display number"
-export DISPLAY=":$(head -n 1 "$work/display")"
-unset QT_QPA_PLATFORM
-
-"$program" </dev/null >"$work/program.log" 2>&1 &
-program_pid=$!
-
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Sorvane$' | head -n 1) ||
-    fail "no window captioned Sorvane appeared"
-for _ in $(seq 50); do
-    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$window" ] && break
-    xdotool windowfocus "$window" 2>/dev/null || true
-    sleep 0.1
-done
-[ "$(xdotool getwindowfocus 2>/dev/null)" = "$window" ] || fail "the window never got the keyboard focus"
+start_xvfb 1280x800x24
+start_program "$program"
 
 charting() { grep -oE '/lib(Qt6Charts|sorvane-response)[^/]*\.so[^/]*$' "/proc/$program_pid/maps" | sort -u || true; }
 [ -z "$(charting)" ] || fail "loaded before the window was opened: $(charting | tr '\n' ' ')"

@@ -17,21 +17,8 @@ set -euo pipefail
 
 program=$1
 keep=${2:-}
-work=$(mktemp -d)
-xvfb_pid=""
-program_pid=""
-
-cleanup() {
-    [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+# shellcheck source=tests/ui/x11_session.sh
+. "$(dirname "$0")/x11_session.sh"
 
 # ImageMagick by the paths of Debian's package: another program of the same
 # name earlier on PATH would measure the screenshots differently, or not at all.
@@ -41,35 +28,10 @@ for tool in "$convert" "$import"; do
     [ -x "$tool" ] || fail "ImageMagick's $tool is missing"
 done
 
-# Xvfb chooses a free display and writes its number once it accepts clients.
-exec {display_fd}>"$work/display"
-Xvfb -displayfd "$display_fd" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec {display_fd}>&-
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-    sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb gave no display number"
-export DISPLAY=":$(head -n 1 "$work/display")"
-unset QT_QPA_PLATFORM
-
+start_xvfb 1024x768x24
 # As on a GTK-based desktop, where Qt would otherwise load its GTK platform
 # theme and start GTK inside the program.
-XDG_CURRENT_DESKTOP=GNOME "$program" </dev/null >"$work/program.log" 2>&1 &
-program_pid=$!
-
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Sorvane$' | head -n 1) ||
-    fail "no window captioned Sorvane appeared"
-[ -n "$window" ] || fail "no window captioned Sorvane appeared"
-# Keys go to the focused window: wait until the program's window has it.
-for _ in $(seq 50); do
-    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$window" ] && break
-    xdotool windowfocus "$window" 2>/dev/null || true
-    sleep 0.1
-done
-[ "$(xdotool getwindowfocus 2>/dev/null)" = "$window" ] || fail "the window never got the keyboard focus"
+start_program env XDG_CURRENT_DESKTOP=GNOME "$program"
 # The window sets all its own fonts and colours and reads only bitmaps: a
 # platform theme or an image-format plugin would be loaded for nothing.
 unwanted=$(grep -oE '/(platformthemes|imageformats)/[^/]+$' "/proc/$program_pid/maps" | sort -u) || true
@@ -151,11 +113,7 @@ await_end
 
 # Another client destroys the window (as a task manager may): the program must
 # not run on without a window.
-"$program" </dev/null >"$work/program.log" 2>&1 &
-program_pid=$!
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Sorvane$' | head -n 1) ||
-    fail "no window captioned Sorvane appeared the second time"
-[ -n "$window" ] || fail "no window captioned Sorvane appeared the second time"
+start_program "$program"
 xdotool windowclose "$window"
 await_end
 [ -n "$status" ] || fail "the program ran on after its window was destroyed by another client"
