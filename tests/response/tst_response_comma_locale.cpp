@@ -5,6 +5,7 @@
 // LC_ALL=de_DE.UTF-8) the frequency-response window reads its fields and
 // writes its figures with the comma, as the main window does.
 
+#include "ResponseCurves.h"
 #include "ResponseFixture.h"
 
 #include "sorvane/analysis/Response.h"
@@ -24,37 +25,6 @@ namespace {
 
 using sorvane::analysis::Conditions;
 using sorvane::analysis::Network;
-
-// The design of 4.7 kOhm pots, as the main window makes it of "4,7".
-Network DesignOf4k7() {
-    const sorvane::core::Extended resistance = sorvane::core::ParseDecimal("4.7", '.');
-    return Network::FromDesign(resistance.toFloat().value(),
-                               sorvane::core::CalculateElements(resistance).values);
-}
-
-// What the window starts with: knobs at centre, a log pot (10 % at centre),
-// 100 ohm source, 1 Mohm load with 100 pF.
-Conditions StartConditions() {
-    Conditions conditions;
-    conditions.taper = sorvane::analysis::Taper(0.10);
-    conditions.sourceOhms = 100;
-    conditions.loadOhms = 1e6;
-    conditions.loadFarads = 100e-12;
-    return conditions;
-}
-
-QList<QPointF> CurrentCurve(const QWidget& response) {
-    const QList<QChartView*> views = response.findChildren<QChartView*>();
-    if (views.isEmpty()) {
-        return {};
-    }
-    for (QAbstractSeries* series : views.front()->chart()->series()) {
-        if (series->name().startsWith(QStringLiteral("Set:"))) {
-            return static_cast<QLineSeries*>(series)->points();
-        }
-    }
-    return {};
-}
 
 } // namespace
 
@@ -115,7 +85,7 @@ private slots:
         QTest::keyClicks(edit, typed);
         QVERIFY(!edit->property("invalid").toBool());
 
-        Conditions conditions = StartConditions();
+        Conditions conditions = StartConditions(50, 50);
         if (field == QStringLiteral("source")) {
             conditions.sourceOhms = value;
         } else if (field == QStringLiteral("load")) {
@@ -124,7 +94,7 @@ private slots:
             conditions.loadFarads = value;
         }
         const std::vector<sorvane::analysis::ResponsePoint> expected =
-            sorvane::analysis::Response(DesignOf4k7(), conditions).sweep();
+            sorvane::analysis::Response(DesignFor("4.7"), conditions).sweep();
         const QList<QPointF> curve = CurrentCurve(*response_);
         QCOMPARE(static_cast<std::size_t>(curve.size()), expected.size());
         for (std::size_t i = 0; i < expected.size(); i += 10) {

@@ -4,6 +4,7 @@
 // The frequency-response window as a user reaches and uses it from the main
 // window: opening it, following calculations, the knobs, and the exports.
 
+#include "ResponseCurves.h"
 #include "ResponseFixture.h"
 
 #include "sorvane/analysis/Response.h"
@@ -31,40 +32,6 @@ namespace {
 
 using sorvane::analysis::Conditions;
 using sorvane::analysis::Network;
-
-// The design the calculation makes of a typed pot resistance.
-Network DesignFor(const char* kiloOhms) {
-    const sorvane::core::Extended resistance = sorvane::core::ParseDecimal(kiloOhms);
-    return Network::FromDesign(resistance.toFloat().value(),
-                               sorvane::core::CalculateElements(resistance).values);
-}
-
-// What the window starts with: a log pot (10 % at centre), 100 ohm source,
-// 1 Mohm load with 100 pF; the knobs as given.
-Conditions StartConditions(double treble, double bass) {
-    Conditions conditions;
-    conditions.treblePercent = treble;
-    conditions.bassPercent = bass;
-    conditions.taper = sorvane::analysis::Taper(0.10);
-    conditions.sourceOhms = 100;
-    conditions.loadOhms = 1e6;
-    conditions.loadFarads = 100e-12;
-    return conditions;
-}
-
-// The curve of the knobs as set, in the magnitude pane.
-QList<QPointF> CurrentCurve(const QWidget& response) {
-    const QList<QChartView*> views = response.findChildren<QChartView*>();
-    if (views.isEmpty()) {
-        return {};
-    }
-    for (QAbstractSeries* series : views.front()->chart()->series()) {
-        if (series->name().startsWith(QStringLiteral("Set:"))) {
-            return static_cast<QLineSeries*>(series)->points();
-        }
-    }
-    return {};
-}
 
 double Figure(const QWidget& response, const char* name) {
     const auto* label = response.findChild<QLabel*>(QString::fromLatin1(name));

@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
+#pragma once
+
+// What the window's curves and figures are checked against: the analysis
+// library's own results for the design and the conditions the window starts
+// with. Kept apart from ResponseFixture.h, because the test of what start-up
+// loads must not link the charting library.
+
+#include "sorvane/analysis/Network.h"
+#include "sorvane/core/DecimalParsing.h"
+#include "sorvane/core/ElementCalculation.h"
+
+#include <QChartView>
+#include <QLineSeries>
+
+// The design the calculation makes of a pot resistance in kilo-ohms,
+// written with ".".
+inline sorvane::analysis::Network DesignFor(const char* kiloOhms) {
+    const sorvane::core::Extended resistance = sorvane::core::ParseDecimal(kiloOhms, '.');
+    return sorvane::analysis::Network::FromDesign(
+        resistance.toFloat().value(), sorvane::core::CalculateElements(resistance).values);
+}
+
+// What the window starts with: a log pot (10 % at centre), 100 ohm source,
+// 1 Mohm load with 100 pF; the knobs as given.
+inline sorvane::analysis::Conditions StartConditions(double treble, double bass) {
+    sorvane::analysis::Conditions conditions;
+    conditions.treblePercent = treble;
+    conditions.bassPercent = bass;
+    conditions.taper = sorvane::analysis::Taper(0.10);
+    conditions.sourceOhms = 100;
+    conditions.loadOhms = 1e6;
+    conditions.loadFarads = 100e-12;
+    return conditions;
+}
+
+// The curve of the knobs as set, in the magnitude pane.
+inline QList<QPointF> CurrentCurve(const QWidget& response) {
+    const QList<QChartView*> views = response.findChildren<QChartView*>();
+    if (views.isEmpty()) {
+        return {};
+    }
+    for (QAbstractSeries* series : views.front()->chart()->series()) {
+        if (series->name().startsWith(QStringLiteral("Set:"))) {
+            return static_cast<QLineSeries*>(series)->points();
+        }
+    }
+    return {};
+}
