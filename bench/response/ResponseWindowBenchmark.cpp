@@ -114,13 +114,6 @@ int main() {
         QCoreApplication::processEvents();
     }
     const int stepPaints = counter.plotPaints - paintsBefore;
-    // The share of a step that is painting alone: the same repaint, no change.
-    std::vector<double> paints;
-    for (int i = 0; i < 50; ++i) {
-        clock.restart();
-        plot->repaint();
-        paints.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
-    }
     std::printf("platform: %s\n", qPrintable(QGuiApplication::platformName()));
     std::printf("menu choice to first paint of the response window: %.1f ms (target < 150 ms)\n",
                 firstOpenMs);
@@ -132,6 +125,5 @@ int main() {
     std::printf("  of which the window's own update (sweeps, figures, new points): median %.2f "
                 "ms\n",
                 Median(updatesCpu));
-    std::printf("of which painting the plots unchanged: median %.2f ms\n", Median(paints));
     return 0;
 }
