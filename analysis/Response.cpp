@@ -199,9 +199,8 @@ void RequireNonNegative(double value, const char* message) {
     }
 }
 
-Circuit Build(const Network& n, const Conditions& c, Problem problem) {
-    const double treble = c.taper.trackShare(c.treblePercent);
-    const double bass = c.taper.trackShare(c.bassPercent);
+// `treble` and `bass` are the pots' track shares below their wipers.
+Circuit Build(const Network& n, const Conditions& c, double treble, double bass, Problem problem) {
     Circuit circuit;
     // At the ends of the track, (1 - t) R and t R are exactly 0.
     circuit.add(Input, TrebleTop, Kind::Capacitor, n.C1);
@@ -243,8 +242,13 @@ void RequireFrequency(double frequencyHz) {
 
 } // namespace
 
+// The track shares are worked out once, not again at every point of a sweep;
+// taking them here also turns knob positions outside 0 .. 100 % away before
+// the first point.
 Response::Response(const Network& network, const Conditions& conditions)
-    : network_(network), conditions_(conditions) {
+    : network_(network), conditions_(conditions),
+      trebleShare_(conditions.taper.trackShare(conditions.treblePercent)),
+      bassShare_(conditions.taper.trackShare(conditions.bassPercent)) {
     for (double r : {network.R1, network.R2, network.R3, network.R4, network.R5}) {
         RequireNonNegative(r, "a resistance of the network must be finite and not negative");
     }
@@ -259,14 +263,12 @@ Response::Response(const Network& network, const Conditions& conditions)
     }
     RequireNonNegative(conditions.loadFarads,
                        "the load capacitance must be finite and not negative");
-    // Turns knob positions outside 0 .. 100 % away now rather than at the first point.
-    (void)conditions.taper.trackShare(conditions.treblePercent);
-    (void)conditions.taper.trackShare(conditions.bassPercent);
 }
 
 std::complex<double> Response::gain(double frequencyHz) const {
     RequireFrequency(frequencyHz);
-    return Build(network_, conditions_, Problem::Gain).solve(frequencyHz, Output, true, Output);
+    return Build(network_, conditions_, trebleShare_, bassShare_, Problem::Gain)
+        .solve(frequencyHz, Output, true, Output);
 }
 
 ResponsePoint Response::at(double frequencyHz) const {
@@ -286,13 +288,13 @@ std::vector<ResponsePoint> Response::sweep(int pointsPerDecade) const {
 
 std::complex<double> Response::inputImpedance(double frequencyHz) const {
     RequireFrequency(frequencyHz);
-    return Build(network_, conditions_, Problem::InputImpedance)
+    return Build(network_, conditions_, trebleShare_, bassShare_, Problem::InputImpedance)
         .solve(frequencyHz, Input, false, Input);
 }
 
 std::complex<double> Response::outputImpedance(double frequencyHz) const {
     RequireFrequency(frequencyHz);
-    return Build(network_, conditions_, Problem::OutputImpedance)
+    return Build(network_, conditions_, trebleShare_, bassShare_, Problem::OutputImpedance)
         .solve(frequencyHz, Output, false, Output);
 }
 

@@ -40,6 +40,8 @@ public:
 private:
     Network network_;
     Conditions conditions_;
+    double trebleShare_;
+    double bassShare_;
 };
 
 } // namespace sorvane::analysis
