@@ -156,17 +156,14 @@ std::string JsonNumber(double value) {
 } // namespace
 
 std::optional<analysis::Network> AnalysisReport::NetworkOf(std::string_view input, char separator) {
-    try {
-        const core::Extended resistance = core::ParseDecimal(input, separator);
-        const core::ElementOutcome outcome = core::CalculateElements(resistance);
-        const std::optional<float> kiloOhms = resistance.toFloat();
-        if (outcome.OutOfRange || !kiloOhms) {
-            return std::nullopt;
-        }
-        return analysis::Network::FromDesign(*kiloOhms, outcome.values);
-    } catch (const core::Exception&) {
+    return NetworkOf(Evaluation::of(input, separator));
+}
+
+std::optional<analysis::Network> AnalysisReport::NetworkOf(const Evaluation& evaluation) {
+    if (!evaluation.computed()) {
         return std::nullopt;
     }
+    return analysis::Network::FromDesign(evaluation.potKiloOhms(), evaluation.values());
 }
 
 std::string AnalysisReport::Format(const AnalysisOptions::Settings& settings,
@@ -194,8 +191,8 @@ std::string AnalysisReport::Format(const AnalysisOptions::Settings& settings,
 int AnalysisReport::Run(const AnalysisOptions::Settings& settings, const std::string& input,
                         char separator, std::ostream& output, std::ostream& errors) {
     const ::sorvane::cli::Evaluation evaluation = ::sorvane::cli::Evaluation::of(input, separator);
-    const std::optional<analysis::Network> network = NetworkOf(input, separator);
-    if (!evaluation.computed() || !network) {
+    const std::optional<analysis::Network> network = NetworkOf(evaluation);
+    if (!network) {
         output << ::sorvane::cli::TextReport::format(input, evaluation) << std::flush;
         return ::sorvane::cli::Application::kSomeRejected;
     }
@@ -211,10 +208,13 @@ int AnalysisReport::Run(const AnalysisOptions::Settings& settings, const std::st
     return ::sorvane::cli::Application::kAllComputed;
 }
 
-std::string AnalysisReport::BatchMembers(std::string_view input, char separator,
+std::string AnalysisReport::BatchMembers(const Evaluation& evaluation,
                                          const AnalysisOptions::Settings& settings) {
-    const std::optional<analysis::Network> network = NetworkOf(input, separator);
-    if (settings.mode != AnalysisOptions::Mode::Summary || !network) {
+    if (settings.mode != AnalysisOptions::Mode::Summary) {
+        return {};
+    }
+    const std::optional<analysis::Network> network = NetworkOf(evaluation);
+    if (!network) {
         return {};
     }
     analysis::Summary summary;

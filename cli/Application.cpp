@@ -163,8 +163,8 @@ int Application::batch(char separator) {
                     if (!evaluation.computed()) {
                         status = kSomeRejected;
                     }
-                    const std::string summary = sorvane::cli::AnalysisReport::BatchMembers(
-                        lines.text(), separator, analysis_);
+                    const std::string summary =
+                        sorvane::cli::AnalysisReport::BatchMembers(evaluation, analysis_);
                     BatchRecord::write(output_, lines.text(), evaluation, summary);
                 } catch (const std::bad_alloc&) {
                     // A line that fitted in memory but its answer did not;

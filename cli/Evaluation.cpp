@@ -15,12 +15,15 @@ namespace sorvane::cli {
 Evaluation Evaluation::of(std::string_view input, char separator) {
     Evaluation result;
     try {
-        const core::ElementOutcome outcome =
-            core::CalculateElements(core::ParseDecimal(input, separator));
+        const core::Extended resistance = core::ParseDecimal(input, separator);
+        const core::ElementOutcome outcome = core::CalculateElements(resistance);
         if (outcome.OutOfRange) {
             result.outcome_ = Outcome::OutOfRange;
         } else {
             result.texts_ = core::FormatElements(outcome.values, separator);
+            // CalculateElements has narrowed the same number without overflow.
+            result.potKiloOhms_ = resistance.toFloat().value_or(0.0f);
+            result.values_ = outcome.values;
         }
     } catch (const core::EConvertError& error) {
         result.outcome_ = Outcome::Invalid;

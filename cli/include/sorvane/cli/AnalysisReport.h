@@ -4,6 +4,7 @@
 
 #include "sorvane/analysis/Network.h"
 #include "sorvane/cli/AnalysisOptions.h"
+#include "sorvane/cli/Evaluation.h"
 
 #include <iosfwd>
 #include <optional>
@@ -18,6 +19,7 @@ class AnalysisReport {
 public:
     // The designed network, or nothing when the plain program would reject the input.
     static std::optional<analysis::Network> NetworkOf(std::string_view input, char separator);
+    static std::optional<analysis::Network> NetworkOf(const Evaluation& evaluation);
 
     // Writes the whole answer of the mode, or, for an input the plain program
     // rejects, its report; returns the exit status as the plain program does.
@@ -31,8 +33,8 @@ public:
                               const analysis::Network& network, char separator);
 
     // The members a computed batch record gains with --summary, starting with
-    // a comma: ,"summary":{...}. Empty for any other input.
-    static std::string BatchMembers(std::string_view input, char separator,
+    // a comma: ,"summary":{...}. Empty for any other input or mode.
+    static std::string BatchMembers(const Evaluation& evaluation,
                                     const AnalysisOptions::Settings& settings);
 };
 

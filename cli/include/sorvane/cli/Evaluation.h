@@ -29,6 +29,11 @@ public:
     bool computed() const { return outcome_ == Outcome::Computed; }
     // Empty unless computed, in the order R2, R4, R5, C1, C2, C3, C4.
     const std::array<std::string, core::kElementCount>& texts() const { return texts_; }
+    // What the texts were made of, for the analysis of the design: the pot
+    // resistance narrowed to single precision, in kilo-ohms, and the element
+    // values. Zero unless computed.
+    float potKiloOhms() const { return potKiloOhms_; }
+    const core::ElementValues& values() const { return values_; }
     // The error's own message; empty unless an error was raised.
     const std::string& message() const { return message_; }
     // The message as the error box shows it.
@@ -37,6 +42,8 @@ public:
 private:
     Outcome outcome_ = Outcome::Computed;
     std::array<std::string, core::kElementCount> texts_;
+    float potKiloOhms_ = 0;
+    core::ElementValues values_;
     std::string message_;
 };
 
