@@ -54,7 +54,7 @@ std::size_t SignificantDigits(const std::string& field) {
     const std::size_t exponent = field.find_first_of("eE");
     std::size_t digits = 0;
     for (std::size_t i = 0; i < exponent && i < field.size(); ++i) {
-        digits += std::isdigit(static_cast<unsigned char>(field[i])) != 0 ? 1 : 0;
+        digits += std::isdigit(static_cast<unsigned char>(field[i])) != 0 ? 1U : 0U;
     }
     return digits;
 }

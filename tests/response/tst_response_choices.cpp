@@ -10,6 +10,7 @@
 
 #include "sorvane/analysis/Response.h"
 #include "sorvane/analysis/StandardValues.h"
+#include "sorvane/platform/TApplication.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -133,12 +134,19 @@ private slots:
             static_cast<sorvane::analysis::Series>(capacitorSeries));
         const auto* table = response->findChild<QTableWidget*>(QStringLiteral("standardValues"));
         QCOMPARE(static_cast<std::size_t>(table->rowCount()), choice.parts.size());
+        int fixed = 0;
         for (int row = 0; row < table->rowCount(); ++row) {
-            const bool capacitor = choice.parts[static_cast<std::size_t>(row)].isCapacitor;
-            const QString series = capacitor ? capacitors : resistors;
+            // The pots come in their own values; the fixed parts in the series chosen.
+            const QString designator = table->item(row, 0)->text();
+            if (designator == QStringLiteral("R1") || designator == QStringLiteral("R3")) {
+                continue;
+            }
+            ++fixed;
+            const QString series = designator.startsWith(u'C') ? capacitors : resistors;
             QVERIFY2(table->item(row, 2)->text().endsWith(QStringLiteral("(%1)").arg(series)),
                      qPrintable(table->item(row, 2)->text()));
         }
+        QCOMPARE(fixed, 7);
         QCOMPARE(response->findChild<QLabel*>(QStringLiteral("worstChange"))
                      ->property("value")
                      .toDouble(),
@@ -171,11 +179,11 @@ private slots:
         auto* status = response->findChild<QLabel*>(QStringLiteral("status"));
         QVERIFY(status != nullptr);
         QVERIFY(!status->isVisibleTo(response));
-        // A design the calculation never makes: elements of zero, which the
+        // A design the calculation never makes: negative elements, which the
         // analysis refuses. The report itself fails back to its sender; the
         // window keeps the design, and its next reaction meets the refusal.
         sorvane::ui::CalculationReport report;
-        report.design = sorvane::ui::Design{47.0F, {}};
+        report.design = sorvane::ui::Design{47.0F, {-1, -1, -1, -1, -1, -1, -1}};
         report.inputText = "47";
         try {
             window->Response()->Report(report);
@@ -201,5 +209,10 @@ private:
     }
 };
 
-QTEST_MAIN(ResponseChoicesTest)
+int main(int argc, char** argv) {
+    sorvane::platform::TApplication application;
+    application.Initialize();
+    ResponseChoicesTest test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_response_choices.moc"

@@ -5,6 +5,7 @@
 // from the very design the program carries, after the same input.
 #include "WindowFixture.h"
 
+#include "sorvane/platform/TApplication.h"
 #include "sorvane/platform/TLabel.h"
 #include "sorvane/ui/SorvaneUnit1.h"
 
@@ -18,11 +19,17 @@ class CommandLineCaptions : public QObject {
 
 private slots:
     void initTestCase() {
+        // Alt+C runs through the application's dispatch of commands.
+        application_ = std::make_unique<sorvane::platform::TApplication>();
+        application_->Initialize();
         window_ = OpenWindow();
         QVERIFY(window_);
     }
 
-    void cleanupTestCase() { window_.reset(); }
+    void cleanupTestCase() {
+        window_.reset();
+        application_.reset();
+    }
 
     void theCommandLineWritesTheWindowsCaptionsAndResults_data() {
         QTest::addColumn<QString>("input");
@@ -66,6 +73,7 @@ private slots:
     }
 
 private:
+    std::unique_ptr<sorvane::platform::TApplication> application_;
     std::unique_ptr<sorvane::ui::TSorvane> window_;
 };
 
