@@ -24,15 +24,6 @@
 
 namespace {
 
-std::unique_ptr<sorvane::ui::TSorvane> WindowWithDesign(const QString& input) {
-    std::unique_ptr<sorvane::ui::TSorvane> window = OpenWindow();
-    if (window) {
-        Type(*window, input);
-        PressAltC(*window);
-    }
-    return window;
-}
-
 QList<QPointF> NamedCurve(const QWidget& response, const QString& name) {
     const QList<QChartView*> views = response.findChildren<QChartView*>();
     if (views.isEmpty()) {
@@ -68,11 +59,6 @@ class ResponseChoicesTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() {
-        sorvane::ui::ResponseLink::SetModuleDirectories(
-            {QStringLiteral(SORVANE_RESPONSE_MODULE_DIR)});
-    }
-
     void theTaperChosenIsTheOneTheCurveIsDrawnWith_data() {
         QTest::addColumn<QString>("taper");
         QTest::addColumn<double>("midShare");
@@ -209,10 +195,5 @@ private:
     }
 };
 
-int main(int argc, char** argv) {
-    sorvane::platform::TApplication application;
-    application.Initialize();
-    ResponseChoicesTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+SORVANE_RESPONSE_TEST_MAIN(ResponseChoicesTest)
 #include "tst_response_choices.moc"
