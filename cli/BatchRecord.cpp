@@ -14,7 +14,7 @@ namespace {
 
 std::string_view outcomeName(Evaluation::Outcome outcome) {
     switch (outcome) {
-    case Evaluation::Outcome::Computed:
+    case Evaluation::Outcome::Calculated:
         return "computed";
     case Evaluation::Outcome::OutOfRange:
         return "out_of_range";
@@ -22,8 +22,6 @@ std::string_view outcomeName(Evaluation::Outcome outcome) {
         return "invalid";
     case Evaluation::Outcome::Overflow:
         return "overflow";
-    case Evaluation::Outcome::Failed:
-        break;
     }
     return "error";
 }
@@ -51,7 +49,7 @@ void BatchRecord::write(std::ostream& stream, std::string_view input, const Eval
     }
     stream << ",\"outcome\":\"" << outcomeName(evaluation.outcome()) << '"';
     switch (evaluation.outcome()) {
-    case Evaluation::Outcome::Computed:
+    case Evaluation::Outcome::Calculated:
         stream << ",\"results\":{";
         for (std::size_t i = 0; i < kResultCaptions.size(); ++i) {
             if (i > 0) {
@@ -69,7 +67,6 @@ void BatchRecord::write(std::ostream& stream, std::string_view input, const Eval
         break;
     case Evaluation::Outcome::Invalid:
     case Evaluation::Outcome::Overflow:
-    case Evaluation::Outcome::Failed:
         stream << ",\"message\":";
         JsonString::writeQuoted(stream, message);
         break;

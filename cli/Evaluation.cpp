@@ -2,11 +2,8 @@
 // Copyright (C) The Sorvane authors
 #include "sorvane/cli/Evaluation.h"
 
-#include "sorvane/core/DecimalParsing.h"
-
-#include "sorvane/core/EConvertError.h"
-#include "sorvane/core/EOverflow.h"
 #include "sorvane/core/ErrorText.h"
+#include "sorvane/core/TextDesign.h"
 
 #include <utility>
 
@@ -14,26 +11,13 @@ namespace sorvane::cli {
 
 Evaluation Evaluation::of(std::string_view input, char separator) {
     Evaluation result;
-    try {
-        const core::Extended resistance = core::ParseDecimal(input, separator);
-        const core::ElementOutcome outcome = core::CalculateElements(resistance);
-        if (outcome.OutOfRange) {
-            result.outcome_ = Outcome::OutOfRange;
-        } else {
-            result.texts_ = core::FormatElements(outcome.values, separator);
-            // CalculateElements has narrowed the same number without overflow.
-            result.potKiloOhms_ = resistance.toFloat().value_or(0.0f);
-            result.values_ = outcome.values;
-        }
-    } catch (const core::EConvertError& error) {
-        result.outcome_ = Outcome::Invalid;
-        result.message_ = error.message();
-    } catch (const core::EOverflow& error) {
-        result.outcome_ = Outcome::Overflow;
-        result.message_ = error.message();
-    } catch (const core::Exception& error) {
-        result.outcome_ = Outcome::Failed;
-        result.message_ = error.message();
+    core::TextDesign design = core::TryDesignFromText(input, separator);
+    result.outcome_ = design.outcome;
+    result.message_ = std::move(design.message);
+    if (design.design) {
+        result.texts_ = core::FormatElements(design.design->values, separator);
+        result.potKiloOhms_ = design.design->potKiloOhms;
+        result.values_ = design.design->values;
     }
     return result;
 }

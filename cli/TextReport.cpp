@@ -16,7 +16,7 @@ std::string TextReport::format(std::string_view input, const Evaluation& evaluat
     report += TerminalText::visible(input);
     report += '\n';
     switch (evaluation.outcome()) {
-    case Evaluation::Outcome::Computed: {
+    case Evaluation::Outcome::Calculated: {
         // Values start in one column, as they do in the window.
         std::size_t width = 0;
         for (const ResultCaption& caption : kResultCaptions) {
@@ -37,7 +37,6 @@ std::string TextReport::format(std::string_view input, const Evaluation& evaluat
         break;
     case Evaluation::Outcome::Invalid:
     case Evaluation::Outcome::Overflow:
-    case Evaluation::Outcome::Failed:
         report += TerminalText::visible(evaluation.shownMessage());
         report += '\n';
         break;

@@ -24,6 +24,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QShortcut>
 #include <QSlider>
 #include <QSvgGenerator>
@@ -227,8 +228,10 @@ QWidget* ResponseWindow::BuildConditions() {
     auto* box = new QGroupBox(QStringLiteral("Source and load"), this);
     auto* form = new QFormLayout(box);
     const QChar point = QChar::fromLatin1(separator_);
+    // Only a point between digits is a decimal separator; "e.g." keeps its.
     const auto decimal = [point](const char* text) {
-        return QString::fromUtf8(text).replace(u'.', point);
+        static const QRegularExpression separator(QStringLiteral("(?<=\\d)\\.(?=\\d)"));
+        return QString::fromUtf8(text).replace(separator, point);
     };
     const auto makeField = [&](const char* name, const QString& caption, const QString& text,
                                bool emptyMeansNone, const QString& unit, const QString& unitName,

@@ -2,12 +2,11 @@
 // Copyright (C) The Sorvane authors
 #include "sorvane/ui/ResponseLink.h"
 
-#include "sorvane/core/DecimalParsing.h"
-
 #include "sorvane/core/DecimalSeparator.h"
 #include "sorvane/core/ElementCalculation.h"
 #include "sorvane/core/Exception.h"
 #include "sorvane/core/FixedFormatting.h"
+#include "sorvane/core/TextDesign.h"
 #include "sorvane/platform/ErrorBox.h"
 #include "sorvane/platform/TApplication.h"
 #include "sorvane/platform/TEdit.h"
@@ -92,17 +91,8 @@ std::optional<Design> ResponseLink::CurrentDesign() const {
     }
     // No calculation yet: the value in the input field, if it is one the
     // calculation accepts.
-    try {
-        const core::Extended resistance = core::ParseDecimal(window_.Edit1->Text().toStdString());
-        const core::ElementOutcome outcome = core::CalculateElements(resistance);
-        const std::optional<float> pot = resistance.toFloat();
-        if (outcome.OutOfRange || !pot) {
-            return std::nullopt;
-        }
-        return Design{*pot, outcome.values};
-    } catch (const core::Exception&) {
-        return std::nullopt;
-    }
+    return core::TryDesignFromText(window_.Edit1->Text().toStdString(), core::DecimalSeparator())
+        .design;
 }
 
 char ResponseLink::DecimalSeparator() const {

@@ -2,12 +2,12 @@
 // Copyright (C) The Sorvane authors
 #include "sorvane/ui/SorvaneUnit1.h"
 
-#include "sorvane/core/DecimalParsing.h"
-
+#include "sorvane/core/DecimalSeparator.h"
 #include "sorvane/core/EConvertError.h"
 #include "sorvane/core/EOverflow.h"
 #include "sorvane/core/ElementCalculation.h"
 #include "sorvane/core/FixedFormatting.h"
+#include "sorvane/core/TextDesign.h"
 #include "sorvane/platform/TBevel.h"
 #include "sorvane/platform/TEdit.h"
 #include "sorvane/platform/TImage.h"
@@ -79,44 +79,33 @@ void TSorvane::N1Click(platform::TComponent* /*Sender*/) {
     const auto reportFailure = [&](Report::Outcome outcome) {
         response_->Report(Report{outcome, std::nullopt, text});
     };
-    core::Extended resistance;
+    core::TextDesign result;
     try {
-        resistance = core::ParseDecimal(text);
+        result = core::DesignFromText(text, core::DecimalSeparator(),
+                                      [this] { Label16->SetVisible(false); });
     } catch (const core::EConvertError&) {
         reportFailure(Report::Outcome::Invalid);
         throw;
-    }
-    Label16->SetVisible(false);
-    core::ElementOutcome outcome;
-    try {
-        outcome = core::CalculateElements(resistance);
     } catch (const core::EOverflow&) {
         reportFailure(Report::Outcome::Overflow);
         throw;
     }
-    if (outcome.OutOfRange) {
+    if (!result.design) {
         Label16->SetVisible(true);
     }
     // No element values exist for an input out of range: the result labels
     // are emptied rather than left showing numbers of an earlier input, which
     // would read as results of this one.
     std::array<std::string, core::kElementCount> texts;
-    if (!outcome.OutOfRange) {
-        texts = core::FormatElements(outcome.values);
+    if (result.design) {
+        texts = core::FormatElements(result.design->values);
     }
     const std::array<platform::TLabel*, core::kElementCount> results = {
         Label9, Label10, Label11, Label12, Label13, Label14, Label15};
     for (std::size_t i = 0; i < results.size(); ++i) {
         results[i]->SetCaption(QString::fromStdString(texts[i]));
     }
-    if (outcome.OutOfRange) {
-        reportFailure(Report::Outcome::OutOfRange);
-    } else {
-        // In range means it fitted single precision.
-        response_->Report(
-            Report{Report::Outcome::Calculated,
-                   sorvane::ui::Design{resistance.toFloat().value_or(0.0F), outcome.values}, text});
-    }
+    response_->Report(Report{result.outcome, result.design, text});
 }
 
 void TSorvane::N2Click(platform::TComponent* /*Sender*/) {

@@ -10,10 +10,10 @@
 #include "sorvane/analysis/Response.h"
 #include "sorvane/analysis/StandardValues.h"
 #include "sorvane/analysis/Summary.h"
-#include "sorvane/cli/AnalysisReport.h"
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -29,10 +29,34 @@ using ::sorvane::cli::test::SplitLines;
 
 const std::vector<std::string> kPlainEnvironment = {"LC_ALL=C"};
 
-analysis::Network Design(const std::string& kiloOhms) {
-    const auto network = AnalysisReport::NetworkOf(kiloOhms, '.');
-    EXPECT_TRUE(network.has_value());
-    return network.value_or(analysis::Network{});
+// The network the program designs for R1 = R3 = 47 kOhm, by hand: each
+// element its proportion of R1 rounded to single precision, C2 to C4 from
+// C1 / 1000 in microfarads, as the window shows them.
+analysis::Network Design47() {
+    const float c1 = 100.0F / 47.0F;        // nF
+    const float microfarads = c1 / 1000.0F; // C1 in uF
+    const auto widened = [](float value, double unit) { return static_cast<double>(value) * unit; };
+    analysis::Network network;
+    network.R1 = 47e3;
+    network.R3 = 47e3;
+    network.R2 = widened(4.7F, 1e3);
+    network.R4 = widened(0.47F, 1e3);
+    network.R5 = widened(2.82F, 1e3);
+    network.C1 = widened(c1, 1e-9);
+    network.C2 = widened(15.0F * microfarads, 1e-6);
+    network.C3 = widened(22.0F * microfarads, 1e-6);
+    network.C4 = widened(220.0F * microfarads, 1e-6);
+    return network;
+}
+
+// The digits of the significand of a number written with %e.
+std::size_t SignificantDigits(const std::string& field) {
+    const std::size_t exponent = field.find_first_of("eE");
+    std::size_t digits = 0;
+    for (std::size_t i = 0; i < exponent && i < field.size(); ++i) {
+        digits += std::isdigit(static_cast<unsigned char>(field[i])) != 0 ? 1U : 0U;
+    }
+    return digits;
 }
 
 std::vector<std::string> Fields(const std::string& line) {
@@ -64,7 +88,7 @@ double NumberAfter(const std::string& text, const std::string& label, char separ
     return std::stod(number);
 }
 
-TEST(TheResponseMode, WritesTheLibrarysSweepAsCsvWithNineSignificantDigits) {
+TEST(TheResponseMode, WritesTheLibrarysSweepAsCsvWithElevenSignificantDigits) {
     const auto result =
         RunProgram({"--treble", "0", "--bass=100", "--taper", "linear", "--source-ohms", "600",
                     "--load-ohms", "10k", "--points-per-decade", "7", "--response", "47"},
@@ -77,7 +101,7 @@ TEST(TheResponseMode, WritesTheLibrarysSweepAsCsvWithNineSignificantDigits) {
     conditions.taper = analysis::Taper::Linear();
     conditions.sourceOhms = 600;
     conditions.loadOhms = 10e3;
-    const auto expected = analysis::Response(Design("47"), conditions).sweep(7);
+    const auto expected = analysis::Response(Design47(), conditions).sweep(7);
     ASSERT_EQ(lines.size(), expected.size() + 1);
     EXPECT_EQ(lines[0], "frequency_hz,magnitude_db,phase_deg");
     for (std::size_t k = 0; k < expected.size(); ++k) {
@@ -86,7 +110,9 @@ TEST(TheResponseMode, WritesTheLibrarysSweepAsCsvWithNineSignificantDigits) {
         const double values[] = {expected[k].frequencyHz, expected[k].magnitudeDb,
                                  expected[k].phaseDeg};
         for (std::size_t i = 0; i < 3; ++i) {
-            EXPECT_NEAR(std::stod(fields[i]), values[i], 1e-9 * std::max(1.0, std::abs(values[i])))
+            EXPECT_EQ(SignificantDigits(fields[i]), 11u) << lines[k + 1];
+            // Eleven digits hold the value to 5e-11 of itself.
+            EXPECT_NEAR(std::stod(fields[i]), values[i], 1e-10 * std::max(1.0, std::abs(values[i])))
                 << lines[k + 1];
         }
     }
@@ -97,7 +123,7 @@ TEST(TheSummaryMode, QuotesTheLibrarysFiguresWithTheLocaleSeparator) {
     ASSERT_EQ(result.status, 0) << result.errors;
     analysis::Conditions conditions;
     conditions.taper = analysis::Taper::Linear();
-    const analysis::Summary s = analysis::Summarize(Design("47"), conditions);
+    const analysis::Summary s = analysis::Summarize(Design47(), conditions);
     const std::string& text = result.output;
     EXPECT_NEAR(NumberAfter(text, "Loss at 1 kHz, both knobs at centre: ", ','), s.lossAt1kHzDb,
                 0.005);
@@ -134,7 +160,7 @@ TEST(TheSummaryInBatchMode, AddsTheFiguresToComputedRecordsAndKeepsTheOldFields)
 
     analysis::Conditions conditions;
     conditions.sourceOhms = 10e3;
-    const analysis::Summary s = analysis::Summarize(Design("47"), conditions);
+    const analysis::Summary s = analysis::Summarize(Design47(), conditions);
     const auto number = [&summary](const std::string& key) {
         return std::get<double>(summary.at(key).value);
     };
@@ -159,7 +185,7 @@ TEST(TheStandardMode, GivesTheLibrarysChoiceAndWorstChange) {
         RunProgram({"--standard", "--resistor-series", "E6", "47"}, "", kPlainEnvironment);
     ASSERT_EQ(result.status, 0) << result.errors;
     const analysis::StandardChoice choice = analysis::ChooseStandardValues(
-        Design("47"), analysis::Conditions{}, analysis::Series::E6, analysis::Series::E12);
+        Design47(), analysis::Conditions{}, analysis::Series::E6, analysis::Series::E12);
     EXPECT_NEAR(NumberAfter(result.output, "with the standard values: "), choice.worstChangeDb,
                 0.0005);
     for (const analysis::StandardPart& part : choice.parts) {
@@ -178,12 +204,12 @@ TEST(TheExportModes, WriteTheLibrarysNetlistAndPartsList) {
         {"--spice", "--treble", "100", "--load-farads", "1n", "--points-per-decade", "12", "47"},
         "", kPlainEnvironment);
     EXPECT_EQ(spice.status, 0);
-    EXPECT_EQ(spice.output, analysis::SpiceNetlist(Design("47"), conditions, 12));
+    EXPECT_EQ(spice.output, analysis::SpiceNetlist(Design47(), conditions, 12));
     const auto parts = RunProgram({"--parts", "47"}, "", kPlainEnvironment);
     EXPECT_EQ(parts.status, 0);
-    EXPECT_EQ(parts.output, analysis::PartsListCsv(analysis::ChooseStandardValues(
-                                                       Design("47"), analysis::Conditions{}),
-                                                   analysis::Conditions{}));
+    EXPECT_EQ(parts.output, analysis::PartsListCsv(
+                                analysis::ChooseStandardValues(Design47(), analysis::Conditions{}),
+                                analysis::Conditions{}));
 }
 
 struct RejectedCase {

@@ -32,7 +32,7 @@ TEST_P(AnInputTakenLikeTheWindowTakesIt, GivesTheWindowsResultsWarningOrError) {
     const EvaluationCase& c = GetParam();
     const Evaluation evaluation = Evaluation::of(c.input, c.separator);
     EXPECT_EQ(evaluation.outcome(), c.outcome);
-    EXPECT_EQ(evaluation.computed(), c.outcome == Outcome::Computed);
+    EXPECT_EQ(evaluation.computed(), c.outcome == Outcome::Calculated);
     EXPECT_EQ(evaluation.texts(), c.texts);
     EXPECT_EQ(evaluation.message(), c.message);
 }
@@ -45,37 +45,37 @@ INSTANTIATE_TEST_SUITE_P(
         EvaluationCase{"Hundred",
                        "100",
                        '.',
-                       Outcome::Computed,
+                       Outcome::Calculated,
                        {"10.00", "1.000", "6.00", "1.00", "0.0150", "0.0220", "0.2200"},
                        ""},
         EvaluationCase{"SpacesSignAndExponent",
                        " +1E+2 ",
                        '.',
-                       Outcome::Computed,
+                       Outcome::Calculated,
                        {"10.00", "1.000", "6.00", "1.00", "0.0150", "0.0220", "0.2200"},
                        ""},
         EvaluationCase{"HalfOfR2RoundsAwayFromZero",
                        "1.25",
                        '.',
-                       Outcome::Computed,
+                       Outcome::Calculated,
                        {"0.13", "0.013", "0.08", "80.00", "1.2000", "1.7600", "17.6000"},
                        ""},
         EvaluationCase{"R4JustBelowAHalf",
                        "0.25",
                        '.',
-                       Outcome::Computed,
+                       Outcome::Calculated,
                        {"0.03", "0.002", "0.01", "400.00", "6.0000", "8.8000", "88.0000"},
                        ""},
         EvaluationCase{"JustBelowTheUpperLimit",
                        "14999.999",
                        '.',
-                       Outcome::Computed,
+                       Outcome::Calculated,
                        {"1500.00", "150.000", "900.00", "0.01", "0.0001", "0.0001", "0.0015"},
                        ""},
         EvaluationCase{"CommaSeparatorReadsAndWritesCommas",
                        "4,7e1",
                        ',',
-                       Outcome::Computed,
+                       Outcome::Calculated,
                        {"4,70", "0,470", "2,82", "2,13", "0,0319", "0,0468", "0,4681"},
                        ""},
         EvaluationCase{"Zero", "0", '.', Outcome::OutOfRange, {}, ""},

@@ -8,11 +8,14 @@
 
 #include "../ui/WindowFixture.h"
 
+#include "sorvane/platform/TApplication.h"
 #include "sorvane/platform/TImage.h"
 #include "sorvane/ui/ResponseLink.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>
+
+#include <memory>
 
 // The point of the client area at the centre of the schematic, and the
 // widget a user's click there reaches first (a bevel lies over the picture).
@@ -54,3 +57,25 @@ inline QWidget* OpenResponseFromMenu(sorvane::ui::TSorvane& window) {
     }
     return response;
 }
+
+// A main window that has calculated the design of `input`.
+inline std::unique_ptr<sorvane::ui::TSorvane> WindowWithDesign(const QString& input) {
+    std::unique_ptr<sorvane::ui::TSorvane> window = OpenWindow();
+    if (window) {
+        Type(*window, input);
+        PressAltC(*window);
+    }
+    return window;
+}
+
+// The test programs run with the application object, which dispatches the
+// main window's commands, and load the module from the build tree.
+#define SORVANE_RESPONSE_TEST_MAIN(TestClass)                                                      \
+    int main(int argc, char** argv) {                                                              \
+        sorvane::platform::TApplication application;                                               \
+        application.Initialize();                                                                  \
+        sorvane::ui::ResponseLink::SetModuleDirectories(                                           \
+            {QStringLiteral(SORVANE_RESPONSE_MODULE_DIR)});                                        \
+        TestClass test;                                                                            \
+        return QTest::qExec(&test, argc, argv);                                                    \
+    }

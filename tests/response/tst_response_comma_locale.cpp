@@ -102,10 +102,24 @@ private slots:
         }
     }
 
-    void theToolTipShowsTheFormsWithAComma() {
-        const auto* source = response_->findChild<QLineEdit*>(QStringLiteral("source"));
-        QVERIFY2(source->toolTip().contains(QStringLiteral("4,7k")), qPrintable(source->toolTip()));
-        QVERIFY2(!source->toolTip().contains(u'.'), qPrintable(source->toolTip()));
+    void theToolTipWritesItsNumbersWithACommaAndItsWordsAsTheyAre_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("number"); // as the tool tip must write it
+        QTest::newRow("source") << "source"
+                                << "4,7k";
+        QTest::newRow("load_capacitance") << "loadCapacitance"
+                                          << "2,2n";
+    }
+    void theToolTipWritesItsNumbersWithACommaAndItsWordsAsTheyAre() {
+        QFETCH(QString, field);
+        QFETCH(QString, number);
+        const auto* edit = response_->findChild<QLineEdit*>(field);
+        QVERIFY(edit != nullptr);
+        const QString tip = edit->toolTip();
+        QVERIFY2(tip.contains(number), qPrintable(tip));
+        QVERIFY2(!tip.contains(QString(number).replace(u',', u'.')), qPrintable(tip));
+        QVERIFY2(tip.contains(QStringLiteral("e.g. ")), qPrintable(tip));
+        QVERIFY2(tip.endsWith(u'.'), qPrintable(tip));
     }
 
     void theFiguresAreWrittenWithACommaAndRoundTheLibrarysValues_data() {

@@ -45,15 +45,6 @@ void BackToMainWindow(sorvane::ui::TSorvane& window) {
     QApplication::setActiveWindow(&window);
 }
 
-std::unique_ptr<sorvane::ui::TSorvane> WindowWithDesign(const QString& input) {
-    std::unique_ptr<sorvane::ui::TSorvane> window = OpenWindow();
-    if (window) {
-        Type(*window, input);
-        PressAltC(*window);
-    }
-    return window;
-}
-
 // A minimal RFC 4180 reader: quoted fields with doubled quotes, CRLF rows.
 QList<QStringList> ReadCsv(const QString& text) {
     QList<QStringList> rows;
@@ -98,11 +89,6 @@ class ResponseWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() {
-        sorvane::ui::ResponseLink::SetModuleDirectories(
-            {QStringLiteral(SORVANE_RESPONSE_MODULE_DIR)});
-    }
-
     void theContextMenusFirstItemOpensTheWindow_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("calculate");
@@ -440,11 +426,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) {
-    sorvane::platform::TApplication application;
-    application.Initialize();
-    ResponseWindowTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+SORVANE_RESPONSE_TEST_MAIN(ResponseWindowTest)
 
 #include "tst_response_window.moc"

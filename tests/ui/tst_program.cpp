@@ -8,6 +8,8 @@
 #include "sorvane/ui/Program.h"
 #include "sorvane/ui/SorvaneUnit1.h"
 
+#include <sorvane/VersionInfo.h>
+
 #include <QTest>
 #include <QTimer>
 
@@ -63,7 +65,10 @@ Run RunAndThen(const std::function<void(sorvane::ui::TSorvane&)>& act) {
             run.windowOpenAtEnd =
                 sorvane::ui::Sorvane != nullptr && sorvane::ui::Sorvane->isVisible();
         });
-    run.exitCode = sorvane::ui::RunProgram(QStringLiteral("2.0.0.0"));
+    // What the program file passes (ui/main.cpp): the version it carries.
+    constexpr auto version = sorvane::VersionInfo::version;
+    run.exitCode = sorvane::ui::RunProgram(
+        QString::fromLatin1(version.data(), static_cast<qsizetype>(version.size())));
     QObject::disconnect(ended);
     return run;
 }
@@ -85,7 +90,9 @@ private slots:
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.title, kTitle);
         QCOMPARE(run.helpFile, kTitle);
-        QCOMPARE(run.version, QStringLiteral("2.0.0.0"));
+        // The project version, as CMake has it; the program file's version
+        // table is checked against it by ProgramFileCarriesVersionInformation.
+        QCOMPARE(run.version, QStringLiteral(SORVANE_PROJECT_VERSION));
         QVERIFY(sorvane::ui::Sorvane == nullptr);
     }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "sorvane/core/ElementCalculation.h"
+#include "sorvane/core/TextDesign.h"
 
 #include <array>
 #include <string>
@@ -10,23 +11,18 @@
 
 namespace sorvane::cli {
 
-// One input taken the way the window's "Calculate!" takes it: parsed,
-// range-checked, calculated and formatted, with any error of the core
-// captured instead of thrown.
+// One input taken the way the window's "Calculate!" takes it
+// (core::TryDesignFromText), with the texts formatted for the separator.
 class Evaluation {
 public:
-    enum class Outcome {
-        Computed,   // the seven texts are set
-        OutOfRange, // the window shows its range warning
-        Invalid,    // the text is not a number (EConvertError)
-        Overflow,   // the number does not fit in single precision (EOverflow)
-        Failed,     // any other error of the core
-    };
+    // Calculated: the seven texts are set; OutOfRange: the window shows its
+    // range warning; Invalid, Overflow: the message is set.
+    using Outcome = core::DesignOutcome;
 
     static Evaluation of(std::string_view input, char separator);
 
     Outcome outcome() const { return outcome_; }
-    bool computed() const { return outcome_ == Outcome::Computed; }
+    bool computed() const { return outcome_ == Outcome::Calculated; }
     // Empty unless computed, in the order R2, R4, R5, C1, C2, C3, C4.
     const std::array<std::string, core::kElementCount>& texts() const { return texts_; }
     // What the texts were made of, for the analysis of the design: the pot
@@ -40,7 +36,7 @@ public:
     std::string shownMessage() const;
 
 private:
-    Outcome outcome_ = Outcome::Computed;
+    Outcome outcome_ = Outcome::Calculated;
     std::array<std::string, core::kElementCount> texts_;
     float potKiloOhms_ = 0;
     core::ElementValues values_;

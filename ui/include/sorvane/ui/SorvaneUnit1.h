@@ -4,14 +4,15 @@
 
 // The main window of Sorvane and the road of one calculation through it.
 //
-//   Edit1 text --ParseDecimal--> extended number --CalculateElements--> outcome
-//   outcome.OutOfRange          --> Label16 (the red warning) shown
-//   outcome.values --FormatElements--> seven texts --> Label9 ... Label15
+//   Edit1 text --core::DesignFromText (ParseDecimal, CalculateElements)--> design
+//   no design (out of range)    --> Label16 (the red warning) shown
+//   design.values --FormatElements--> seven texts --> Label9 ... Label15
 //
 // N1Click walks that road when "Calculate!" is chosen (Alt+C). It parses
-// before it touches the window, hides the warning before it calculates, and
-// catches nothing: ParseDecimal raises EConvertError for a text that is not a
-// number, CalculateElements raises EOverflow beyond single precision. Both
+// before it touches the window and hides the warning before it calculates.
+// ParseDecimal raises EConvertError for a text that is not a number,
+// CalculateElements raises EOverflow beyond single precision; N1Click catches
+// them only to tell the response window and raises them again. Both
 // travel up to the application's dispatch of the menu command
 // (TApplication::HandleCommand), which shows them with ShowErrorBox and lets
 // the message loop go on with the window as the handler left it.

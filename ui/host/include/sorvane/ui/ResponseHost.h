@@ -23,7 +23,7 @@
 // its ResponseModule for the window. The module is never unloaded: its window
 // and listeners live as long as the main window.
 
-#include "sorvane/core/ElementValues.h"
+#include "sorvane/core/TextDesign.h"
 
 #include <QtPlugin>
 
@@ -35,23 +35,13 @@ class QWidget;
 
 namespace sorvane::ui {
 
-// One designed network: the pot resistance typed (kilo-ohms, R1 = R3) as the
-// calculation narrowed it, and the seven element values derived from it.
-struct Design {
-    float potKiloOhms = 0;
-    core::ElementValues values;
+// One designed network and what one press of Calculate! came to: the core's
+// own types, so that the window, the command line and this module read a text
+// the same way.
+using Design = core::Design;
 
-    bool operator==(const Design&) const = default;
-};
-
-// What one press of Calculate! came to.
 struct CalculationReport {
-    enum class Outcome {
-        Calculated, // `design` holds the new design
-        OutOfRange, // a number outside the accepted range
-        Invalid,    // not a number
-        Overflow,   // a number beyond single precision
-    };
+    using Outcome = core::DesignOutcome;
     Outcome outcome = Outcome::Calculated;
     std::optional<Design> design; // set only for Calculated
     std::string inputText;        // the input field's text, as typed

@@ -1,0 +1,199 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
+
+// The response window's choices: the pot taper, the standard series, the
+// curve drawn with standard values, and what the window does when one of its
+// reactions fails.
+
+#include "ResponseCurves.h"
+#include "ResponseFixture.h"
+
+#include "sorvane/analysis/Response.h"
+#include "sorvane/analysis/StandardValues.h"
+#include "sorvane/platform/TApplication.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QSlider>
+#include <QTableWidget>
+
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+QList<QPointF> NamedCurve(const QWidget& response, const QString& name) {
+    const QList<QChartView*> views = response.findChildren<QChartView*>();
+    if (views.isEmpty()) {
+        return {};
+    }
+    for (QAbstractSeries* series : views.front()->chart()->series()) {
+        if (series->name() == name) {
+            return static_cast<QLineSeries*>(series)->points();
+        }
+    }
+    return {};
+}
+
+bool SameCurve(const QList<QPointF>& curve,
+               const std::vector<sorvane::analysis::ResponsePoint>& expected) {
+    if (static_cast<std::size_t>(curve.size()) != expected.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const QPointF& point = curve[static_cast<qsizetype>(i)];
+        if (point.x() != expected[i].frequencyHz || point.y() != expected[i].magnitudeDb) {
+            return false;
+        }
+    }
+    return true;
+}
+
+const QString kStandardCurve = QStringLiteral("Set, standard values");
+
+} // namespace
+
+class ResponseChoicesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void theTaperChosenIsTheOneTheCurveIsDrawnWith_data() {
+        QTest::addColumn<QString>("taper");
+        QTest::addColumn<double>("midShare");
+        QTest::newRow("linear") << "Linear" << 0.5;
+        QTest::newRow("log_15") << "Log 15 %" << 0.15;
+        QTest::newRow("log_30") << "Log 30 %" << 0.30;
+    }
+    void theTaperChosenIsTheOneTheCurveIsDrawnWith() {
+        QFETCH(QString, taper);
+        QFETCH(double, midShare);
+        const auto window = WindowWithDesign(QStringLiteral("47"));
+        QVERIFY(window);
+        QWidget* response = window->Response()->OpenResponseWindow();
+        // Off centre, where the taper matters.
+        auto* treble = response->findChild<QSlider*>(QStringLiteral("treble"));
+        treble->setValue(80);
+        auto* box = response->findChild<QComboBox*>(QStringLiteral("taper"));
+        QVERIFY(box != nullptr);
+        const int index = box->findText(taper);
+        QVERIFY(index >= 0);
+        box->setCurrentIndex(index);
+        sorvane::analysis::Conditions conditions = StartConditions(80, 50);
+        conditions.taper = sorvane::analysis::Taper(midShare);
+        QVERIFY(SameCurve(CurrentCurve(*response),
+                          sorvane::analysis::Response(DesignFor("47"), conditions).sweep()));
+    }
+
+    void theSeriesChosenAreTheOnesTheTableAndTheStandardCurveUse_data() {
+        QTest::addColumn<QString>("resistors");
+        QTest::addColumn<QString>("capacitors");
+        QTest::addColumn<int>("resistorSeries");
+        QTest::addColumn<int>("capacitorSeries");
+        using sorvane::analysis::Series;
+        QTest::newRow("E6_E6") << "E6"
+                               << "E6" << static_cast<int>(Series::E6)
+                               << static_cast<int>(Series::E6);
+        QTest::newRow("E192_E12") << "E192"
+                                  << "E12" << static_cast<int>(Series::E192)
+                                  << static_cast<int>(Series::E12);
+    }
+    void theSeriesChosenAreTheOnesTheTableAndTheStandardCurveUse() {
+        QFETCH(QString, resistors);
+        QFETCH(QString, capacitors);
+        QFETCH(int, resistorSeries);
+        QFETCH(int, capacitorSeries);
+        const auto window = WindowWithDesign(QStringLiteral("47"));
+        QVERIFY(window);
+        QWidget* response = window->Response()->OpenResponseWindow();
+        auto* resistorBox = response->findChild<QComboBox*>(QStringLiteral("resistorSeries"));
+        auto* capacitorBox = response->findChild<QComboBox*>(QStringLiteral("capacitorSeries"));
+        QVERIFY(resistorBox != nullptr && capacitorBox != nullptr);
+        resistorBox->setCurrentIndex(resistorBox->findText(resistors));
+        capacitorBox->setCurrentIndex(capacitorBox->findText(capacitors));
+        response->findChild<QCheckBox*>(QStringLiteral("drawStandard"))->setChecked(true);
+
+        const sorvane::analysis::Conditions conditions = StartConditions(50, 50);
+        const sorvane::analysis::StandardChoice choice = sorvane::analysis::ChooseStandardValues(
+            DesignFor("47"), conditions, static_cast<sorvane::analysis::Series>(resistorSeries),
+            static_cast<sorvane::analysis::Series>(capacitorSeries));
+        const auto* table = response->findChild<QTableWidget*>(QStringLiteral("standardValues"));
+        QCOMPARE(static_cast<std::size_t>(table->rowCount()), choice.parts.size());
+        int fixed = 0;
+        for (int row = 0; row < table->rowCount(); ++row) {
+            // The pots come in their own values; the fixed parts in the series chosen.
+            const QString designator = table->item(row, 0)->text();
+            if (designator == QStringLiteral("R1") || designator == QStringLiteral("R3")) {
+                continue;
+            }
+            ++fixed;
+            const QString series = designator.startsWith(u'C') ? capacitors : resistors;
+            QVERIFY2(table->item(row, 2)->text().endsWith(QStringLiteral("(%1)").arg(series)),
+                     qPrintable(table->item(row, 2)->text()));
+        }
+        QCOMPARE(fixed, 7);
+        QCOMPARE(response->findChild<QLabel*>(QStringLiteral("worstChange"))
+                     ->property("value")
+                     .toDouble(),
+                 choice.worstChangeDb);
+        QVERIFY(SameCurve(NamedCurve(*response, kStandardCurve),
+                          sorvane::analysis::Response(choice.network, conditions).sweep()));
+    }
+
+    void theStandardCurveIsDrawnOnlyWhileTheSwitchIsOn() {
+        const auto window = WindowWithDesign(QStringLiteral("47"));
+        QVERIFY(window);
+        QWidget* response = window->Response()->OpenResponseWindow();
+        auto* draw = response->findChild<QCheckBox*>(QStringLiteral("drawStandard"));
+        QVERIFY(draw != nullptr);
+        draw->setChecked(false);
+        QVERIFY(NamedCurve(*response, kStandardCurve).isEmpty());
+        draw->setChecked(true);
+        const QList<QPointF> standard = NamedCurve(*response, kStandardCurve);
+        QCOMPARE(standard.size(), CurrentCurve(*response).size());
+        // Standard parts move the curve off the calculated one.
+        QVERIFY(standard != CurrentCurve(*response));
+        draw->setChecked(false);
+        QVERIFY(NamedCurve(*response, kStandardCurve).isEmpty());
+    }
+
+    void aReactionThatFailsSaysSoInTheWindowAndTheWindowLivesOn() {
+        const auto window = WindowWithDesign(QStringLiteral("47"));
+        QVERIFY(window);
+        QWidget* response = window->Response()->OpenResponseWindow();
+        auto* status = response->findChild<QLabel*>(QStringLiteral("status"));
+        QVERIFY(status != nullptr);
+        QVERIFY(!status->isVisibleTo(response));
+        // A design the calculation never makes: negative elements, which the
+        // analysis refuses. The report itself fails back to its sender; the
+        // window keeps the design, and its next reaction meets the refusal.
+        sorvane::ui::CalculationReport report;
+        report.design = sorvane::ui::Design{47.0F, {-1, -1, -1, -1, -1, -1, -1}};
+        report.inputText = "47";
+        try {
+            window->Response()->Report(report);
+        } catch (const std::exception&) {
+        }
+        auto* bass = response->findChild<QSlider*>(QStringLiteral("bass"));
+        bass->setValue(70);
+        QVERIFY(status->isVisibleTo(response));
+        QVERIFY2(status->text().startsWith(QStringLiteral("The analysis failed: ")),
+                 qPrintable(status->text()));
+        QVERIFY(response->isVisible());
+        // A good design again clears it.
+        BackToMainWindowAndCalculate(*window, QStringLiteral("47"));
+        QVERIFY(!status->isVisibleTo(response));
+    }
+
+private:
+    static void BackToMainWindowAndCalculate(sorvane::ui::TSorvane& window, const QString& input) {
+        window.activateWindow();
+        QApplication::setActiveWindow(&window);
+        Type(window, input);
+        PressAltC(window);
+    }
+};
+
+SORVANE_RESPONSE_TEST_MAIN(ResponseChoicesTest)
+#include "tst_response_choices.moc"
