@@ -3,6 +3,7 @@
 #include "sorvane/platform/TForm.h"
 
 #include "Bitmap.h"
+#include "ClassicLook.h"
 #include "DesignBuilder.h"
 #include "DesignParser.h"
 #include "MulDiv.h"
@@ -28,6 +29,8 @@
 namespace sorvane::platform {
 
 TForm::TForm() : TComponent(this), clientArea_(new QWidget(this)) {
+    GiveClassicLook(*this);
+    GiveClassicLook(*clientArea_);
     setCentralWidget(clientArea_);
     clientArea_->setAutoFillBackground(true);
     ApplyColor();
@@ -235,7 +238,7 @@ void TForm::showEvent(QShowEvent* event) {
 
 void TForm::ApplyColor() {
     QPalette palette = clientArea_->palette();
-    palette.setColor(QPalette::Window, ToQColor(color_, palette));
+    palette.setColor(QPalette::Window, ToQColor(color_));
     clientArea_->setPalette(palette);
 }
 
