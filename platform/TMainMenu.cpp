@@ -50,7 +50,7 @@ bool TMainMenu::eventFilter(QObject* /*watched*/, QEvent* event) {
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Alt) {
         watchingAlt_ = false;
         qApp->removeEventFilter(this);
-        QTimer::singleShot(0, menuBar_, [this] {
+        QTimer::singleShot(0, this, [this] {
             if (menuBar_->hasFocus() && focusBeforeCommand_ != nullptr) {
                 focusBeforeCommand_->setFocus(Qt::OtherFocusReason);
             }
