@@ -83,7 +83,58 @@ std::optional<TFontStyle> FontStyleFromName(std::string_view name) {
     return Lookup(kFontStyles, name);
 }
 
-QColor ToQColor(TColor color, const QPalette& palette) {
+namespace {
+
+struct ClassicRole {
+    QPalette::ColorRole role;
+    QRgb normal; // active and inactive
+    QRgb disabled;
+};
+
+// The colours the window was drawn and checked in: on Debian 12 with Qt 6.4,
+// where the window's style is Fusion with its standard palette.
+constexpr std::array<ClassicRole, 20> kClassicRoles = {{
+    {QPalette::WindowText, 0xff000000, 0xffbebebe},
+    {QPalette::Button, 0xffefefef, 0xffefefef},
+    {QPalette::Light, 0xffffffff, 0xffffffff},
+    {QPalette::Midlight, 0xffcacaca, 0xffcacaca},
+    {QPalette::Dark, 0xff9f9f9f, 0xffbebebe},
+    {QPalette::Mid, 0xffb8b8b8, 0xffb8b8b8},
+    {QPalette::Text, 0xff000000, 0xffbebebe},
+    {QPalette::BrightText, 0xffffffff, 0xffffffff},
+    {QPalette::ButtonText, 0xff000000, 0xffbebebe},
+    {QPalette::Base, 0xffffffff, 0xffefefef},
+    {QPalette::Window, 0xffefefef, 0xffefefef},
+    {QPalette::Shadow, 0xff767676, 0xffb1b1b1},
+    {QPalette::Highlight, 0xff308cc6, 0xff919191},
+    {QPalette::HighlightedText, 0xffffffff, 0xffffffff},
+    {QPalette::Link, 0xff0000ff, 0xff0000ff},
+    {QPalette::LinkVisited, 0xffff00ff, 0xffff00ff},
+    {QPalette::AlternateBase, 0xfff7f7f7, 0xfff7f7f7},
+    {QPalette::ToolTipBase, 0xffffffdc, 0xffffffdc},
+    {QPalette::ToolTipText, 0xff000000, 0xff000000},
+    {QPalette::PlaceholderText, 0x80000000, 0x80000000},
+}};
+
+QPalette MakeClassicPalette() {
+    QPalette palette;
+    for (const ClassicRole& entry : kClassicRoles) {
+        const QColor normal = QColor::fromRgba(entry.normal);
+        palette.setColor(QPalette::Active, entry.role, normal);
+        palette.setColor(QPalette::Inactive, entry.role, normal);
+        palette.setColor(QPalette::Disabled, entry.role, QColor::fromRgba(entry.disabled));
+    }
+    return palette;
+}
+
+} // namespace
+
+const QPalette& ClassicPalette() {
+    static const QPalette palette = MakeClassicPalette();
+    return palette;
+}
+
+QColor ToQColor(TColor color) {
     switch (color) {
     case clNavy:
         return {0, 0, 128};
@@ -98,13 +149,13 @@ QColor ToQColor(TColor color, const QPalette& palette) {
     case clWhite:
         return {255, 255, 255};
     case clWindowText:
-        return palette.color(QPalette::WindowText);
+        return ClassicPalette().color(QPalette::WindowText);
     case clBtnFace:
-        return palette.color(QPalette::Button);
+        return ClassicPalette().color(QPalette::Button);
     case clBtnHighlight:
-        return palette.color(QPalette::Light);
+        return ClassicPalette().color(QPalette::Light);
     case clBtnShadow:
-        return palette.color(QPalette::Dark);
+        return ClassicPalette().color(QPalette::Dark);
     }
     return {};
 }

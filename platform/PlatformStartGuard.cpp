@@ -5,6 +5,8 @@
 #include <QList>
 #include <QtGlobal>
 
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 namespace sorvane::platform {
@@ -19,6 +21,61 @@ struct HeldMessage {
 
 QtMessageHandler gPreviousHandler = nullptr;
 QList<HeldMessage>* gHeld = nullptr;
+// The standard error the program was started with, while what the platform
+// libraries write there themselves is held in an anonymous file; -1 when
+// nothing is held.
+int gStandardError = -1;
+int gHeldOutput = -1;
+
+// The window platforms' own libraries write to the standard error directly,
+// past Qt's message handler: libwayland-client, tried first by a platform
+// list such as "wayland;xcb", writes "error: XDG_RUNTIME_DIR is invalid or
+// not set in the environment." before Qt falls back to the next platform.
+void HoldStandardError() {
+    const int held = ::memfd_create("sorvane-platform-start", MFD_CLOEXEC);
+    if (held < 0) {
+        return;
+    }
+    const int saved = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+    if (saved < 0 || ::dup2(held, STDERR_FILENO) < 0) {
+        if (saved >= 0) {
+            ::close(saved);
+        }
+        ::close(held);
+        return;
+    }
+    gStandardError = saved;
+    gHeldOutput = held;
+}
+
+// Puts the program's standard error back; with `passOn`, what was held is
+// written to it first.
+void ReleaseStandardError(bool passOn) {
+    if (gHeldOutput < 0) {
+        return;
+    }
+    ::dup2(gStandardError, STDERR_FILENO);
+    if (passOn) {
+        char buffer[4096];
+        ssize_t count = 0;
+        off_t offset = 0;
+        while ((count = ::pread(gHeldOutput, buffer, sizeof buffer, offset)) > 0) {
+            offset += count;
+            for (ssize_t done = 0; done < count;) {
+                const ssize_t written =
+                    ::write(STDERR_FILENO, buffer + done, static_cast<size_t>(count - done));
+                if (written <= 0) {
+                    break;
+                }
+                done += written;
+            }
+        }
+    }
+    ::close(gStandardError);
+    ::close(gHeldOutput);
+    gStandardError = -1;
+    gHeldOutput = -1;
+}
 
 QByteArray Escaped(const QByteArray& value) {
     QByteArray shown;
@@ -51,6 +108,9 @@ void Guard(QtMsgType type, const QMessageLogContext& context, const QString& tex
         const QByteArray line = PlatformStartGuard::FailureLine(qgetenv("QT_QPA_PLATFORM"), display,
                                                                 displaySet, wayland, waylandSet);
         // Qt is in no state to go on, nor to be torn down: write and leave.
+        // What the platform libraries wrote would only repeat the line in
+        // their own words.
+        ReleaseStandardError(false);
         const ssize_t written = ::write(STDERR_FILENO, line.constData(), size_t(line.size()));
         static_cast<void>(written);
         ::_exit(1);
@@ -63,9 +123,11 @@ void Guard(QtMsgType type, const QMessageLogContext& context, const QString& tex
 PlatformStartGuard::PlatformStartGuard() {
     gHeld = new QList<HeldMessage>();
     gPreviousHandler = qInstallMessageHandler(Guard);
+    HoldStandardError();
 }
 
 PlatformStartGuard::~PlatformStartGuard() {
+    ReleaseStandardError(true);
     qInstallMessageHandler(gPreviousHandler);
     for (const HeldMessage& message : *gHeld) {
         const QMessageLogContext context(nullptr, 0, nullptr, message.category.constData());

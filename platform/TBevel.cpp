@@ -24,8 +24,8 @@ protected:
         if (right < 0 || bottom < 0) {
             return;
         }
-        const QColor highlight = ToQColor(clBtnHighlight, palette());
-        const QColor shadow = ToQColor(clBtnShadow, palette());
+        const QColor highlight = ToQColor(clBtnHighlight);
+        const QColor shadow = ToQColor(clBtnShadow);
         const bool raised = bevel_.Style() == bsRaised;
         QPainter painter(this);
         painter.setPen(raised ? highlight : shadow);

@@ -2,6 +2,7 @@
 // Copyright (C) The Sorvane authors
 #include "sorvane/platform/TControl.h"
 
+#include "ClassicLook.h"
 #include "MulDiv.h"
 #include "sorvane/platform/DesignProperty.h"
 #include "sorvane/platform/TForm.h"
@@ -14,6 +15,7 @@ TControl::TControl(TForm& owner, QWidget* widget)
     : TComponent(&owner), widget_(widget), color_(owner.Color()), font_(owner.Font()) {
     widget_->setFocusPolicy(Qt::NoFocus);
     widget_->setFont(font_.ToQFont());
+    GiveClassicLook(*widget_);
 }
 
 TControl::~TControl() {
@@ -41,6 +43,11 @@ void TControl::SetShowHint(bool showHint) {
 void TControl::ApplyHint() {
     widget_->setToolTip(showHint_ ? hint_ : QString());
     widget_->setAccessibleDescription(hint_);
+}
+
+void TControl::SetCaptionLabel(const TLabel* label) {
+    captionLabel_ = label;
+    CaptionLabelChanged();
 }
 
 void TControl::SetCursor(TCursor cursor) {

@@ -4,6 +4,7 @@
 
 #include "sorvane/platform/DesignProperty.h"
 #include "sorvane/platform/TForm.h"
+#include "sorvane/platform/TLabel.h"
 
 #include <QLineEdit>
 #include <limits>
@@ -54,8 +55,7 @@ void TEdit::SetProperty(const DesignProperty& property) {
     } else {
         TControl::SetProperty(property);
         if (name == "Hint") {
-            // The hint names the field for screen readers; the value is the text.
-            Widget()->setAccessibleName(Hint());
+            ApplyAccessibleName();
         }
     }
 }
@@ -88,10 +88,20 @@ QFont TEdit::WidgetFont() const {
     return font;
 }
 
+void TEdit::CaptionLabelChanged() {
+    ApplyAccessibleName();
+}
+
+// Screen readers name the field by its caption, else by its hint; its value
+// is the text.
+void TEdit::ApplyAccessibleName() {
+    Widget()->setAccessibleName(CaptionLabel() != nullptr ? CaptionLabel()->Caption() : Hint());
+}
+
 void TEdit::ColorChanged() {
     QPalette palette = Widget()->palette();
-    palette.setColor(QPalette::Base, ToQColor(Color(), palette));
-    palette.setColor(QPalette::Text, ToQColor(Font().Color(), palette));
+    palette.setColor(QPalette::Base, ToQColor(Color()));
+    palette.setColor(QPalette::Text, ToQColor(Font().Color()));
     Widget()->setPalette(palette);
 }
 

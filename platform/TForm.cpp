@@ -3,6 +3,7 @@
 #include "sorvane/platform/TForm.h"
 
 #include "Bitmap.h"
+#include "ClassicLook.h"
 #include "DesignBuilder.h"
 #include "DesignParser.h"
 #include "MulDiv.h"
@@ -23,11 +24,15 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
+#include <QTimer>
+#include <QWindow>
 #include <cmath>
 
 namespace sorvane::platform {
 
 TForm::TForm() : TComponent(this), clientArea_(new QWidget(this)) {
+    GiveClassicLook(*this);
+    GiveClassicLook(*clientArea_);
     setCentralWidget(clientArea_);
     clientArea_->setAutoFillBackground(true);
     ApplyColor();
@@ -220,6 +225,7 @@ void TForm::paintEvent(QPaintEvent* event) {
 // The input field first in tab order has the focus when the window opens.
 void TForm::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
+    WatchWindowState();
     TEdit* first = nullptr;
     for (const auto& component : components_) {
         auto* edit = dynamic_cast<TEdit*>(component.get());
@@ -235,7 +241,7 @@ void TForm::showEvent(QShowEvent* event) {
 
 void TForm::ApplyColor() {
     QPalette palette = clientArea_->palette();
-    palette.setColor(QPalette::Window, ToQColor(color_, palette));
+    palette.setColor(QPalette::Window, ToQColor(color_));
     clientArea_->setPalette(palette);
 }
 
@@ -268,7 +274,62 @@ void TForm::FitToClientSize() {
     if (borderStyle_ == bsSizeable) {
         resize(clientWidth_, clientHeight_ + menuHeight);
     } else {
-        setFixedSize(clientWidth_, clientHeight_ + menuHeight);
+        fixedSize_ = QSize(clientWidth_, clientHeight_ + menuHeight);
+        fixedSizeReleased_ = false;
+        setFixedSize(fixedSize_);
+    }
+}
+
+// A fixed window offers no maximize button, but a desktop may maximize it
+// anyway: Qt's own title bar on Wayland (weston, for one) always has the
+// button, and the compositor then requires the window to take the maximized
+// size exactly: weston ends the connection with a protocol error ("xdg_surface
+// geometry (653 x 356) does not match the configured maximized state") if the
+// next frame keeps the fixed size. So the fixed size is lifted as soon as the
+// window asks to be maximized, before the compositor's answer is applied; once
+// the window is maximized it asks to be restored, and its size is fixed again
+// when the compositor has given it back its designed size. Meanwhile the area
+// beyond the design shows the form's colour (paintEvent).
+void TForm::WatchWindowState() {
+    QWindow* window = windowHandle();
+    if (watchingWindowState_ || borderStyle_ == bsSizeable || window == nullptr) {
+        return;
+    }
+    watchingWindowState_ = true;
+    connect(window, &QWindow::windowStateChanged, this, [this](Qt::WindowState state) {
+        if ((state & (Qt::WindowMaximized | Qt::WindowFullScreen)) != 0) {
+            ReleaseFixedSize();
+        }
+    });
+}
+
+void TForm::ReleaseFixedSize() {
+    if (fixedSizeReleased_ || borderStyle_ == bsSizeable) {
+        return;
+    }
+    fixedSizeReleased_ = true;
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+}
+
+void TForm::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && borderStyle_ != bsSizeable &&
+        (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) != 0) {
+        ReleaseFixedSize();
+        QTimer::singleShot(0, this, [this] { showNormal(); });
+    }
+}
+
+// The size is fixed again only once the window has its designed size back
+// from the window system: fixing it earlier would resize the window while the
+// compositor still holds it maximized.
+void TForm::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    if (fixedSizeReleased_ && size() == fixedSize_ &&
+        (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) == 0) {
+        fixedSizeReleased_ = false;
+        setFixedSize(fixedSize_);
     }
 }
 

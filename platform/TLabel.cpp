@@ -21,10 +21,18 @@ public:
     const TLabel& Label() const { return label_; }
 
 protected:
+    void showEvent(QShowEvent* event) override {
+        QWidget::showEvent(event);
+        if (label_.Alert()) {
+            QAccessibleEvent alert(this, QAccessible::Alert);
+            QAccessible::updateAccessibility(&alert);
+        }
+    }
+
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        painter.fillRect(rect(), ToQColor(label_.Color(), palette()));
-        painter.setPen(ToQColor(label_.Font().Color(), palette()));
+        painter.fillRect(rect(), ToQColor(label_.Color()));
+        painter.setPen(ToQColor(label_.Font().Color()));
         painter.drawText(rect(), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
                          label_.Caption());
     }
@@ -34,14 +42,30 @@ private:
 };
 
 // The label paints its text itself, so it tells assistive technology what it
-// shows.
-class LabelAccessible : public QAccessibleWidget {
+// shows: its caption as name and as text, or, beside a caption label, that
+// caption as name and its own as text.
+class LabelAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
     explicit LabelAccessible(LabelView* view) : QAccessibleWidget(view, QAccessible::StaticText) {}
 
+    QAccessible::Role role() const override {
+        return Label().Alert() ? QAccessible::AlertMessage : QAccessible::StaticText;
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface) {
+            return static_cast<QAccessibleTextInterface*>(this);
+        }
+        return QAccessibleWidget::interface_cast(type);
+    }
+
     QString text(QAccessible::Text kind) const override {
-        const TLabel& label = static_cast<LabelView*>(widget())->Label();
+        const TLabel& label = Label();
         if (kind == QAccessible::Name) {
+            return label.CaptionLabel() != nullptr ? label.CaptionLabel()->Caption()
+                                                   : label.Caption();
+        }
+        if (kind == QAccessible::Value) {
             return label.Caption();
         }
         if (kind == QAccessible::Description) {
@@ -49,6 +73,43 @@ public:
         }
         return QAccessibleWidget::text(kind);
     }
+
+    QList<std::pair<QAccessibleInterface*, QAccessible::Relation>>
+    relations(QAccessible::Relation match) const override {
+        auto found = QAccessibleWidget::relations(match);
+        const TLabel* caption = Label().CaptionLabel();
+        if (caption != nullptr && (match & QAccessible::Labelled)) {
+            if (QAccessibleInterface* iface =
+                    QAccessible::queryAccessibleInterface(caption->Widget())) {
+                found.append({iface, QAccessible::Labelled});
+            }
+        }
+        return found;
+    }
+
+    // Static text: no selection, no cursor, no places of characters.
+    void selection(int, int* start, int* end) const override { *start = *end = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString text(int start, int end) const override {
+        return Label().Caption().mid(start, end - start);
+    }
+    int characterCount() const override { return static_cast<int>(Label().Caption().size()); }
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int offset, int* start, int* end) const override {
+        *start = offset;
+        *end = offset;
+        return {};
+    }
+
+private:
+    const TLabel& Label() const { return static_cast<LabelView*>(widget())->Label(); }
 };
 
 QAccessibleInterface* LabelAccessibleFactory(const QString&, QObject* object) {
@@ -73,11 +134,21 @@ void TLabel::SetCaption(const QString& caption) {
     if (caption == caption_) {
         return;
     }
+    const QString previous = caption_;
     caption_ = caption;
     AdjustSize();
     Widget()->update();
-    QAccessibleEvent event(Widget(), QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&event);
+    // The text changed; so did the name unless a caption label gives it.
+    QAccessibleTextUpdateEvent text(Widget(), 0, previous, caption_);
+    QAccessible::updateAccessibility(&text);
+    if (CaptionLabel() == nullptr) {
+        QAccessibleEvent name(Widget(), QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&name);
+    }
+}
+
+void TLabel::SetAlert(bool alert) {
+    alert_ = alert;
 }
 
 void TLabel::SetAutoSize(bool autoSize) {

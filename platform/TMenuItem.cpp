@@ -3,6 +3,7 @@
 #include "sorvane/platform/TMenuItem.h"
 
 #include "Bitmap.h"
+#include "ClassicLook.h"
 #include "sorvane/platform/DesignProperty.h"
 #include "sorvane/platform/TApplication.h"
 #include "sorvane/platform/TForm.h"
@@ -72,6 +73,7 @@ void TMenuItem::Attach(QAction* action, const QString& markedCaption) {
     QObject::connect(action, &QAction::hovered, action, [this] { Application->SetHint(hint_); });
     if (!items_.Items().empty()) {
         auto* menu = new QMenu(Owner());
+        GiveClassicLook(*menu);
         menu->setTitle(markedCaption);
         menu->setIcon(bitmap_);
         action->setMenu(menu);

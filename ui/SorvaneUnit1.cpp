@@ -16,6 +16,8 @@
 #include "sorvane/platform/TMenuItem.h"
 #include "sorvane/ui/ResponseLink.h"
 
+#include <utility>
+
 namespace sorvane::ui {
 
 TSorvane* Sorvane = nullptr;
@@ -27,6 +29,7 @@ TSorvane::TSorvane(const QString& designPath) {
     RegisterHandler("N2Click", [this](platform::TComponent* sender) { N2Click(sender); });
     ReadDesign(designPath);
     FindComponents();
+    LinkForScreenReaders();
     response_ = new sorvane::ui::ResponseLink(*this);
 }
 
@@ -70,6 +73,25 @@ void TSorvane::FindComponents() {
     R1R3100151 = Component<TMenuItem>("R1R3100151");
     N5 = Component<TMenuItem>("N5");
     N6 = Component<TMenuItem>("N6");
+}
+
+// What the eye takes from the layout, a screen reader is told: the input and
+// each result are named by the caption on their row, and the range warning is
+// an alert.
+void TSorvane::LinkForScreenReaders() {
+    Edit1->SetCaptionLabel(Label1);
+    const std::array<std::pair<platform::TLabel*, const platform::TLabel*>, core::kElementCount>
+        rows = {{{Label9, Label2},
+                 {Label10, Label3},
+                 {Label11, Label4},
+                 {Label12, Label5},
+                 {Label13, Label6},
+                 {Label14, Label7},
+                 {Label15, Label8}}};
+    for (const auto& [result, caption] : rows) {
+        result->SetCaptionLabel(caption);
+    }
+    Label16->SetAlert(true);
 }
 
 void TSorvane::N1Click(platform::TComponent* /*Sender*/) {

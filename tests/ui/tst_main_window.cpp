@@ -17,6 +17,7 @@
 #include "sorvane/platform/EDesignError.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QClipboard>
 #include <QFile>
 #include <QFontInfo>
@@ -225,7 +226,7 @@ private slots:
             QVERIFY2(std::abs(widget->height() - place.height()) <= 3,
                      qPrintable(QString::number(widget->height())));
             QCOMPARE(static_cast<sorvane::platform::TLabel*>(control)->Caption(), text);
-            QCOMPARE(sorvane::platform::ToQColor(control->Color(), widget->palette()), colour);
+            QCOMPARE(sorvane::platform::ToQColor(control->Color()), colour);
         } else {
             QCOMPARE(widget->size(), place.size());
         }
@@ -548,14 +549,49 @@ private slots:
         QCOMPARE(caption->role(), QAccessible::StaticText);
         QCOMPARE(caption->text(QAccessible::Name),
                  QStringLiteral("Resistance of the resistor R2, kOm"));
-        QCOMPARE(read(window_->Label16)->text(QAccessible::Name),
+        QAccessibleInterface* warning = read(window_->Label16);
+        QCOMPARE(warning->role(), QAccessible::AlertMessage);
+        QCOMPARE(warning->text(QAccessible::Name),
                  QStringLiteral("Please, check the introduced resistance!"));
         PressAltC(*window_);
-        QCOMPARE(read(window_->Label9)->text(QAccessible::Name), QStringLiteral("4.70"));
+        // A result is named by the caption on its row; its value is its text.
+        QAccessibleInterface* result = read(window_->Label9);
+        QCOMPARE(result->text(QAccessible::Name),
+                 QStringLiteral("Resistance of the resistor R2, kOm"));
+        QCOMPARE(result->text(QAccessible::Value), QStringLiteral("4.70"));
+        QVERIFY(result->textInterface() != nullptr);
+        QCOMPARE(result->textInterface()->text(0, result->textInterface()->characterCount()),
+                 QStringLiteral("4.70"));
+        QCOMPARE(read(window_->Label15)->text(QAccessible::Name),
+                 QStringLiteral("Capacity of the capacitor C4, mkF"));
         QAccessibleInterface* input = read(window_->Edit1);
         QCOMPARE(input->role(), QAccessible::EditableText);
-        QCOMPARE(input->text(QAccessible::Name), QStringLiteral("Input given"));
+        QCOMPARE(input->text(QAccessible::Name),
+                 QStringLiteral("Resistance resistor R1 and R3 (at condition R1 = R3), kOm"));
         QCOMPARE(input->text(QAccessible::Value), QStringLiteral("47"));
+    }
+
+    // ---- Whatever the desktop --------------------------------------------
+
+    // A desktop may force its colours on the application (a dark scheme, a
+    // platform theme's palette); the window keeps the designed ones, so its
+    // captions stay black on yellow and its input black on white.
+    void aPaletteForcedOnTheApplicationLeavesTheWindowAsDesigned() {
+        Type(*window_, QStringLiteral("47"));
+        PressAltC(*window_);
+        window_->Edit1->Widget()->clearFocus();
+        const QImage designed = window_->grab().toImage();
+        const QPalette before = QApplication::palette();
+        QPalette dark(QColor(49, 54, 59), QColor(42, 46, 50));
+        for (const QPalette::ColorRole role :
+             {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+            dark.setColor(role, QColor(252, 252, 252));
+        }
+        dark.setColor(QPalette::Base, QColor(27, 30, 32));
+        QApplication::setPalette(dark);
+        const QImage forced = window_->grab().toImage();
+        QApplication::setPalette(before);
+        QCOMPARE(forced, designed);
     }
 };
 

@@ -22,7 +22,9 @@ enum TColor {
     clAqua,
     clRed,
     clWhite,
-    // System colours: they follow the palette of the running style.
+    // System colours: at their classic values (ClassicPalette), whatever
+    // style or colour scheme the desktop imposes, so that a design's
+    // colours keep their contrast with them.
     clWindowText,
     clBtnFace,
     clBtnHighlight,
@@ -67,7 +69,12 @@ std::optional<TBevelStyle> BevelStyleFromName(std::string_view name);
 std::optional<TFontCharset> CharsetFromName(std::string_view name);
 std::optional<TFontStyle> FontStyleFromName(std::string_view name);
 
-QColor ToQColor(TColor color, const QPalette& palette);
+// The palette of a window built from a design, and the values of its system
+// colours: the one the designs were drawn in, not the desktop's. Under a dark
+// colour scheme the desktop's window text is near-white, which the designed
+// yellow and aqua grounds would make unreadable.
+const QPalette& ClassicPalette();
+QColor ToQColor(TColor color);
 Qt::CursorShape ToQtCursor(TCursor cursor);
 
 } // namespace sorvane::platform

@@ -17,7 +17,10 @@ namespace sorvane::platform {
 // connection work of every start; the guard costs nothing when the platform
 // starts. The warnings Qt gives while it tries are held back: on failure they
 // would only repeat the line in Qt's words, on success they are passed on as
-// the guard ends.
+// the guard ends. So is what the platform libraries write to the standard
+// error themselves (libwayland-client does, when a list of platforms tries
+// Wayland first): it is passed on when the platform starts and dropped when
+// none can.
 class PlatformStartGuard {
 public:
     PlatformStartGuard();

@@ -11,6 +11,8 @@
 
 namespace sorvane::platform {
 
+class TLabel;
+
 // A component that is a rectangle of the form's client area. It keeps the
 // designed state (place, size, hint, cursor, colour, font, visibility) and
 // mirrors it onto the Qt widget it wraps; the widget is created by the
@@ -47,6 +49,11 @@ public:
 
     void SetProperty(const DesignProperty& property) override;
 
+    // The label whose caption names this control for assistive technology,
+    // as the caption beside it names it for the eye; none by default.
+    const TLabel* CaptionLabel() const { return captionLabel_; }
+    void SetCaptionLabel(const TLabel* label);
+
     // Multiplies place and size by numerator / denominator, as a form does on
     // a screen of another density. A control with a font of its own scales
     // that font the same way; the others take the form's, which the form has
@@ -59,6 +66,8 @@ protected:
     virtual void ColorChanged();
     // Called when the control is shown or hidden, before the widget is.
     virtual void VisibleChanged() {}
+    // Called when the control gets another caption label.
+    virtual void CaptionLabelChanged() {}
     // The font the widget shows the control's font with.
     virtual QFont WidgetFont() const;
 
@@ -78,6 +87,7 @@ private:
     TFont font_;
     // Until the design states a font of its own, the control shows the form's.
     bool parentFont_ = true;
+    const TLabel* captionLabel_ = nullptr;
 };
 
 } // namespace sorvane::platform

@@ -33,10 +33,12 @@ protected:
     void FontChanged() override;
     void ColorChanged() override;
     QFont WidgetFont() const override;
+    void CaptionLabelChanged() override;
 
 private:
     QLineEdit* LineEdit() const;
     void ApplyFont();
+    void ApplyAccessibleName();
 
     int tabOrder_ = 0;
     int maxLength_ = 0;

@@ -89,7 +89,9 @@ public:
 protected:
     void RegisterHandler(const std::string& name, Handler handler);
 
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -99,6 +101,8 @@ private:
     void ApplyFont();
     void ApplyBorderStyle();
     void FitToClientSize();
+    void WatchWindowState();
+    void ReleaseFixedSize();
 
     QWidget* clientArea_;
     std::vector<std::unique_ptr<TComponent>> components_;
@@ -117,6 +121,10 @@ private:
     TMainMenu* menu_ = nullptr;
     std::unique_ptr<DesignProperty> pendingMenu_;
     bool loading_ = false;
+    // The fixed size is lifted while a compositor holds the window maximized.
+    QSize fixedSize_;
+    bool fixedSizeReleased_ = false;
+    bool watchingWindowState_ = false;
 };
 
 } // namespace sorvane::platform

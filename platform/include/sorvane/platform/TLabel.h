@@ -8,7 +8,8 @@ namespace sorvane::platform {
 
 // A line of text that paints its own background in its colour, left-aligned,
 // on one line, and by default sizes itself to its text. Screen readers read
-// its caption as static text.
+// its caption as static text; a label with a caption label (a result beside
+// its caption) is named by that caption and read its own as its text.
 class TLabel : public TControl {
 public:
     explicit TLabel(TForm& owner);
@@ -20,6 +21,10 @@ public:
 
     bool AutoSize() const { return autoSize_; }
     void SetAutoSize(bool autoSize);
+    // A warning: assistive technology is told it is an alert, and is alerted
+    // whenever it is shown.
+    bool Alert() const { return alert_; }
+    void SetAlert(bool alert);
 
     void SetProperty(const DesignProperty& property) override;
     void Loaded() override;
@@ -35,6 +40,7 @@ private:
 
     QString caption_;
     bool autoSize_ = true;
+    bool alert_ = false;
     // Hidden, the label is not measured until it is shown.
     bool sizeStale_ = false;
 };

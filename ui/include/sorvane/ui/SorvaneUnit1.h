@@ -107,6 +107,7 @@ public:
 
 private:
     void FindComponents();
+    void LinkForScreenReaders();
 
     sorvane::ui::ResponseLink* response_ = nullptr;
 };
