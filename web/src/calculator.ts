@@ -13,7 +13,8 @@ export interface DesignFacts {
     resultCaptions: string[];
     resultLabels: string[];
     warning: string;
-    about: { caption: string; lines: string[] };
+    calculate: { caption: string; accelerator: { key: string } };
+    about: { caption: string; lines: string[]; accelerator: { key: string } };
 }
 
 function element<T extends HTMLElement>(id: string): T {
@@ -41,9 +42,14 @@ export class Calculator {
             }
         });
         document.addEventListener('keydown', (event) => {
-            if (event.altKey && !event.ctrlKey && !event.metaKey && event.code === 'KeyC') {
+            if (!event.altKey || event.ctrlKey || event.metaKey) return;
+            // By the key's place, so that Alt+C works on every keyboard layout.
+            if (event.code === `Key${facts.calculate.accelerator.key}`) {
                 event.preventDefault();
                 this.calculate();
+            } else if (event.code === `Key${facts.about.accelerator.key}`) {
+                event.preventDefault();
+                element<HTMLButtonElement>('N3').click();
             }
         });
         this.edit.addEventListener('input', () => this.onCalculated(false));

@@ -217,7 +217,7 @@ const scenarios = {
             assert.deepEqual(await results(page), nativeAnswer('100', '.').results);
             await typeInto(page, '#Edit1', '1');
             await page.keyboard.down('Alt');
-            await page.keyboard.press('KeyC');
+            await page.keyboard.press(`Key${facts.calculate.accelerator.key}`);
             await page.keyboard.up('Alt');
             assert.deepEqual(await results(page), nativeAnswer('1', '.').results);
             // The menu item is reached with Tab and pressed with the space bar.
@@ -241,6 +241,11 @@ const scenarios = {
             await page.keyboard.press('Escape');
             assert.equal(await page.$eval('#about-lines', (e) => e.hidden), true);
             assert.equal(await page.evaluate(() => document.activeElement.id), 'N3');
+            // Its keyboard letter opens it too.
+            await page.keyboard.down('Alt');
+            await page.keyboard.press(`Key${facts.about.accelerator.key}`);
+            await page.keyboard.up('Alt');
+            assert.equal(await page.$eval('#about-lines', (e) => e.hidden), false);
         });
     },
     async 'knob-moves-plot'() {

@@ -5,7 +5,7 @@
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import test from 'node:test';
-import { designFacts, formHtml, parseDesign } from '../tools/design.mjs';
+import { acceleratorIndices, designFacts, formHtml, parseDesign } from '../tools/design.mjs';
 
 const design = readFileSync(new URL('../../resources/Sorvane.design', import.meta.url), 'utf8');
 
@@ -50,11 +50,23 @@ test("the page's texts are the window's", () => {
     assert.equal(facts.background, '#000080');
 });
 
+test("the menu's keyboard letters follow the window's rule", () => {
+    assert.deepEqual(acceleratorIndices(['Calculate!', 'Output from program', 'About program']), [0, 0, 0]);
+    // A letter taken by an earlier caption passes to the next free one.
+    assert.deepEqual(acceleratorIndices(['Calculate!', 'Copy', '&1', '!!']), [0, 1, 1, -1]);
+    const facts = designFacts(parseDesign(design));
+    assert.equal(facts.calculate.accelerator.key, 'C');
+    assert.equal(facts.about.accelerator.key, 'A');
+});
+
 test('the form places every control where the design does', () => {
     const form = parseDesign(design);
     const html = formHtml(form);
     for (const object of form.children.filter((o) => o.type !== 'TMainMenu')) {
-        const tag = new RegExp(`id="${object.name}"[^>]*style="left:${object.props.Left}px;top:${object.props.Top}px`);
+        const place = `style="left:${object.props.Left}px;top:${object.props.Top}px`;
+        const tag = object.type === 'TImage'
+            ? new RegExp(`${place}[^>]*><img id="${object.name}"`)
+            : new RegExp(`id="${object.name}"[^>]*${place}`);
         assert.match(html, tag, object.name);
     }
     // The warning starts hidden, as in the design.

@@ -27,12 +27,19 @@ rmSync(out, { recursive: true, force: true });
 mkdirSync(path.join(out, 'images'), { recursive: true });
 
 const escape = (text) => text.replaceAll('&', '&amp;').replaceAll('<', '&lt;').replaceAll('>', '&gt;').replaceAll('"', '&quot;');
+// A menu caption with its keyboard letter underlined, as the window shows it.
+const underlined = ({ caption, accelerator }) => accelerator.index < 0 ? escape(caption)
+    : escape(caption.slice(0, accelerator.index)) + '<u>' + escape(caption[accelerator.index]) + '</u>' +
+      escape(caption.slice(accelerator.index + 1));
 const html = readFileSync(path.join(web, 'static/index.html'), 'utf8')
     .replaceAll('{{TITLE}}', escape(facts.title))
     .replaceAll('{{ICON}}', facts.icon)
-    .replaceAll('{{CALCULATE}}', escape(facts.calculate.caption))
+    .replaceAll('{{CALCULATE}}', underlined(facts.calculate))
+    .replaceAll('{{CALCULATE_KEY}}', facts.calculate.accelerator.key)
     .replaceAll('{{CALCULATE_PICTURE}}', facts.calculate.picture)
-    .replaceAll('{{ABOUT}}', escape(facts.about.caption))
+    .replaceAll('{{ABOUT}}', underlined(facts.about))
+    .replaceAll('{{ABOUT_KEY}}', facts.about.accelerator.key)
+    .replaceAll('{{ABOUT_TEXT}}', escape(facts.about.caption))
     .replaceAll('{{ABOUT_PICTURE}}', facts.about.picture)
     .replaceAll('{{ABOUT_LINES}}', facts.about.lines.map((line) =>
         `        <li role="menuitem" tabindex="-1">${escape(line)}</li>`).join('\n'))

@@ -116,9 +116,11 @@ export function formHtml(form) {
         const hint = p.Hint ? ` title="${escapeHtml(p.Hint)}"` : '';
         switch (object.type) {
         case 'TImage':
-            parts.push(`<img id="${object.name}" class="image" src="${pictureFile(p.Picture)}" ` +
-                `alt="${escapeHtml(p.Hint ?? '')}" width="${p.Width}" height="${p.Height}" ` +
-                `style="${box(object)}${cursor}"${hint}>`);
+            // Drawn at its own size from the top left, cut off at the
+            // control's bounds (no Stretch, no Center), as the window does.
+            parts.push(`<span class="image" style="${box(object)};width:${p.Width}px;height:${p.Height}px;` +
+                `overflow:hidden${cursor}"${hint}><img id="${object.name}" src="${pictureFile(p.Picture)}" ` +
+                `alt="${escapeHtml(p.Hint ?? '')}"></span>`);
             break;
         case 'TLabel': {
             const hidden = p.Visible === 'False' ? ' hidden' : '';
@@ -147,6 +149,22 @@ export function formHtml(form) {
     return parts.join('\n');
 }
 
+// The menu's keyboard letters, by the window's rule: the first letter or
+// digit of each caption that no earlier caption has taken.
+export function acceleratorIndices(captions) {
+    const taken = new Set();
+    return captions.map((caption) => {
+        for (let i = 0; i < caption.length; ++i) {
+            const key = caption[i].toUpperCase();
+            if (/^[A-Z0-9]$/.test(key) && !taken.has(key)) {
+                taken.add(key);
+                return i;
+            }
+        }
+        return -1;
+    });
+}
+
 // What the page's script needs of the design besides the drawn form.
 export function designFacts(form) {
     const caption = (name) => {
@@ -155,6 +173,12 @@ export function designFacts(form) {
         return object.props.Caption;
     };
     const about = findObject(form, 'N3');
+    const menu = findObject(form, 'MainMenu1').children;
+    const accelerators = acceleratorIndices(menu.map((item) => item.props.Caption));
+    const accelerator = (name) => {
+        const i = menu.findIndex((item) => item.name === name);
+        return { index: accelerators[i], key: accelerators[i] < 0 ? '' : menu[i].props.Caption[accelerators[i]].toUpperCase() };
+    };
     return {
         title: form.props.Caption,
         width: form.props.ClientWidth,
@@ -164,9 +188,10 @@ export function designFacts(form) {
         resultCaptions: [2, 3, 4, 5, 6, 7, 8].map((i) => caption(`Label${i}`)),
         resultLabels: [9, 10, 11, 12, 13, 14, 15].map((i) => `Label${i}`),
         warning: caption('Label16'),
-        calculate: { caption: caption('N1'), picture: pictureFile(findObject(form, 'N1').props.Bitmap) },
+        calculate: { caption: caption('N1'), picture: pictureFile(findObject(form, 'N1').props.Bitmap), accelerator: accelerator('N1') },
         about: {
             caption: caption('N3'),
+            accelerator: accelerator('N3'),
             picture: pictureFile(about.props.Bitmap),
             lines: about.children.map((item) => item.props.Caption),
         },
