@@ -2,8 +2,11 @@
 // Copyright (C) The Sorvane authors
 #include "Agreement.h"
 
+#include "sorvane/analysis/Export.h"
 #include "sorvane/analysis/Network.h"
+#include "sorvane/analysis/Quantity.h"
 #include "sorvane/analysis/Response.h"
+#include "sorvane/analysis/StandardValues.h"
 #include "sorvane/analysis/Summary.h"
 #include "sorvane/analysis/Taper.h"
 #include "sorvane/core/DecimalParsing.h"
@@ -222,6 +225,36 @@ std::string AnalysisCase(int index) {
                   s.lossAt1kHzDb, s.bassBoostDb, s.bassCutDb, s.trebleBoostDb, s.trebleCutDb,
                   s.centreSpreadDb);
     out += line;
+    for (const std::string& advice : s.advice) {
+        out += "text advice " + advice + "\n";
+    }
+    // The exports are texts of numbers written by the conversions the
+    // WebAssembly build supplies itself: they must match to the character.
+    const auto choice = analysis::ChooseStandardValues(network, conditions);
+    for (const std::string& text : {analysis::SpiceNetlist(network, conditions),
+                                    analysis::PartsListCsv(choice, conditions)}) {
+        std::size_t start = 0;
+        while (start < text.size()) {
+            const std::size_t end = std::min(text.find('\n', start), text.size());
+            std::string row = text.substr(start, end - start);
+            if (!row.empty() && row.back() == '\r') {
+                row.pop_back();
+            }
+            out += "text " + row + "\n";
+            start = end + 1;
+        }
+    }
+    // Engineering values as the page's fields read them.
+    const char* quantities[] = {"4k7", "2n2", "1M", "470p", "4R7", "1.5e3 ohm", "0.1u", "33 kΩ"};
+    const std::string quantity =
+        quantities[static_cast<std::size_t>(index) % std::size(quantities)];
+    for (const char separator : {'.', ','}) {
+        const auto value = analysis::ParseQuantity(quantity, separator);
+        std::snprintf(line, sizeof line, "text quantity %s %c %.17g %s\n", quantity.c_str(),
+                      separator, value.value_or(-1.0),
+                      value ? analysis::FormatQuantity(*value, "F", 4, separator).c_str() : "-");
+        out += line;
+    }
     return out;
 }
 

@@ -94,6 +94,7 @@ async function compareAnalysis(wasm) {
     let worstSummary = 0;
     let points = 0;
     let cases = 0;
+    let texts = 0;
     const next = async () => (await oracle.lines.next()).value;
     for (let i = 0; ; ++i) {
         const ours = wasm.analysisCase(i);
@@ -102,7 +103,13 @@ async function compareAnalysis(wasm) {
         const header = await next();
         if (header !== lines[0]) fail(`case ${i}: "${lines[0]}" against "${header}"`);
         for (const line of lines.slice(1)) {
-            const theirs = (await next()).split(' ');
+            const theirLine = await next();
+            if (line.startsWith('text ')) {
+                if (line !== theirLine) fail(`case ${i}: "${line}" against "${theirLine}"`);
+                texts += 1;
+                continue;
+            }
+            const theirs = theirLine.split(' ');
             const mine = line.split(' ');
             if (mine[0] === 'summary') {
                 if (theirs[0] !== 'summary') fail(`case ${i}: summary out of step`);
@@ -122,7 +129,7 @@ async function compareAnalysis(wasm) {
     await oracle.exited;
     console.log(`agreement: ${cases} ngspice cases, ${points} points; largest difference ` +
         `${worstDb.toExponential(3)} dB, ${worstDeg.toExponential(3)} degrees; summary figures ` +
-        `${worstSummary.toExponential(3)} dB`);
+        `${worstSummary.toExponential(3)} dB; ${texts} lines of exports and engineering values the same`);
     if (cases === 0) fail('no case compared');
     if (!(worstDb <= 1e-9) || !(worstDeg <= 1e-9) || !(worstSummary <= 1e-9)) fail('beyond 1e-9');
 }
