@@ -1,0 +1,261 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
+#include "Agreement.h"
+
+#include "sorvane/analysis/Export.h"
+#include "sorvane/analysis/Network.h"
+#include "sorvane/analysis/Quantity.h"
+#include "sorvane/analysis/Response.h"
+#include "sorvane/analysis/StandardValues.h"
+#include "sorvane/analysis/Summary.h"
+#include "sorvane/analysis/Taper.h"
+#include "sorvane/core/DecimalParsing.h"
+#include "sorvane/core/EConvertError.h"
+#include "sorvane/core/EOverflow.h"
+#include "sorvane/core/ElementCalculation.h"
+#include "sorvane/core/ErrorText.h"
+#include "sorvane/core/Extended.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <vector>
+
+namespace sorvane::web::check {
+
+namespace {
+
+const std::uint32_t kFirst = std::bit_cast<std::uint32_t>(0.1f) - 64;
+const std::uint32_t kLast = std::bit_cast<std::uint32_t>(15000.0f) + 64;
+constexpr std::uint32_t kBlockSize = 1U << 20;
+
+// FNV-1a, 64 bits.
+struct Digest {
+    std::uint64_t value = 0xcbf29ce484222325ULL;
+    void add(const void* data, std::size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < size; ++i) {
+            value = (value ^ bytes[i]) * 0x100000001b3ULL;
+        }
+    }
+};
+
+// Adds one input's outcome and texts; true when it is in range.
+bool AddInput(Digest& digest, std::uint32_t bits) {
+    const auto outcome =
+        core::CalculateElements(core::Extended::fromFloat(std::bit_cast<float>(bits)));
+    const unsigned char outOfRange = outcome.OutOfRange ? 1 : 0;
+    digest.add(&bits, sizeof bits);
+    digest.add(&outOfRange, 1);
+    if (outcome.OutOfRange) {
+        return false;
+    }
+    const auto& v = outcome.values;
+    const float values[7] = {v.R2, v.R4, v.R5, v.C1, v.C2, v.C3, v.C4};
+    digest.add(values, sizeof values);
+    for (const std::string& text : core::FormatElements(outcome.values, '.')) {
+        digest.add(text.data(), text.size() + 1);
+    }
+    return true;
+}
+
+std::string Line(long long index, std::uint64_t digest, std::uint64_t inputs,
+                 std::uint64_t inRange) {
+    char line[96];
+    std::snprintf(line, sizeof line, "%lld %016llx %llu %llu", index,
+                  static_cast<unsigned long long>(digest), static_cast<unsigned long long>(inputs),
+                  static_cast<unsigned long long>(inRange));
+    return line;
+}
+
+// The binades between the limits, clipped to them: [first, last] each.
+std::vector<std::pair<std::uint32_t, std::uint32_t>> Strata() {
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> strata;
+    for (std::uint32_t start = kFirst; start <= kLast;) {
+        const std::uint32_t binadeEnd = (start | 0x7FFFFFU);
+        const std::uint32_t end = std::min(binadeEnd, kLast);
+        strata.emplace_back(start, end);
+        start = end + 1;
+    }
+    return strata;
+}
+
+std::uint64_t SplitMix(std::uint64_t& state) {
+    std::uint64_t z = (state += 0x9e3779b97f4a7c15ULL);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+    return z ^ (z >> 31);
+}
+
+std::string Read(const std::string& text, char separator) {
+    std::string line(1, separator);
+    try {
+        const auto outcome = core::CalculateElements(core::ParseDecimal(text, separator));
+        if (outcome.OutOfRange) {
+            return line + " out of range";
+        }
+        for (const std::string& value : core::FormatElements(outcome.values, separator)) {
+            line += " " + value;
+        }
+        return line;
+    } catch (const core::EConvertError& error) {
+        return line + " invalid: " + core::ErrorText(error.message());
+    } catch (const core::EOverflow& error) {
+        return line + " overflow: " + core::ErrorText(error.message());
+    }
+}
+
+struct Case {
+    float kiloOhms;
+    double treble;
+    double bass;
+    double midShare;
+    double sourceOhms;
+    std::optional<double> loadOhms;
+    double loadFarads;
+};
+
+// The ngspice comparison's table of cases, built the same way.
+std::vector<Case> Cases() {
+    const std::vector<float> designs = {0.1001f, 1.0f, 47.0f, 100.0f, 2200.0f, 14999.0f};
+    const std::vector<std::pair<double, double>> knobs = {{0, 0},   {100, 100}, {0, 100},
+                                                          {100, 0}, {50, 50},   {30, 85}};
+    const std::vector<double> tapers = {analysis::Taper::kLogMidShare,
+                                        analysis::Taper::kLinearMidShare, 0.2, 0.9};
+    struct Load {
+        std::optional<double> ohms;
+        double farads;
+    };
+    const std::vector<double> sources = {0, 600, 10e3};
+    const std::vector<Load> loads = {
+        {std::nullopt, 0}, {10e3, 0}, {1e6, 470e-12}, {{}, 1e-9}, {47, 0}};
+    std::vector<Case> cases;
+    std::size_t i = 0;
+    for (float design : designs) {
+        for (const auto& [treble, bass] : knobs) {
+            for (double taper : tapers) {
+                const Load& load = loads[i % loads.size()];
+                cases.push_back({design, treble, bass, taper, sources[(i / 2) % sources.size()],
+                                 load.ohms, load.farads});
+                ++i;
+            }
+        }
+    }
+    return cases;
+}
+
+} // namespace
+
+std::string ExhaustiveBlock(int index) {
+    const std::uint64_t start = kFirst + static_cast<std::uint64_t>(index) * kBlockSize;
+    if (index < 0 || start > kLast) {
+        return {};
+    }
+    const auto end =
+        static_cast<std::uint32_t>(std::min<std::uint64_t>(start + kBlockSize - 1, kLast));
+    Digest digest;
+    std::uint64_t inRange = 0;
+    for (auto bits = static_cast<std::uint32_t>(start);; ++bits) {
+        inRange += AddInput(digest, bits) ? 1U : 0U;
+        if (bits == end) {
+            break;
+        }
+    }
+    return Line(index, digest.value, end - start + 1, inRange);
+}
+
+std::string SampleStratum(int index, int perStratum) {
+    const auto strata = Strata();
+    if (index < 0 || static_cast<std::size_t>(index) >= strata.size()) {
+        return {};
+    }
+    const auto [first, last] = strata[static_cast<std::size_t>(index)];
+    const std::uint64_t size = std::uint64_t{last} - first + 1;
+    Digest digest;
+    std::uint64_t inputs = 0, inRange = 0;
+    const auto add = [&](std::uint32_t bits) {
+        ++inputs;
+        inRange += AddInput(digest, bits) ? 1U : 0U;
+    };
+    for (std::uint64_t k = 0; k < std::min<std::uint64_t>(1024, size); ++k) {
+        add(static_cast<std::uint32_t>(first + k));
+        add(static_cast<std::uint32_t>(last - k));
+    }
+    std::uint64_t state = 0x5eed0000U + static_cast<std::uint32_t>(index);
+    for (int k = 0; k < perStratum; ++k) {
+        add(static_cast<std::uint32_t>(first + SplitMix(state) % size));
+    }
+    return Line(index, digest.value, inputs, inRange);
+}
+
+std::string TypedText(const std::string& text) {
+    return Read(text, '.') + "\n" + Read(text, ',');
+}
+
+std::string AnalysisCase(int index) {
+    static const std::vector<Case> cases = Cases();
+    if (index < 0 || static_cast<std::size_t>(index) >= cases.size()) {
+        return {};
+    }
+    const Case& c = cases[static_cast<std::size_t>(index)];
+    const auto outcome = core::CalculateElements(core::Extended::fromFloat(c.kiloOhms));
+    const auto network = analysis::Network::FromDesign(c.kiloOhms, outcome.values);
+    analysis::Conditions conditions;
+    conditions.treblePercent = c.treble;
+    conditions.bassPercent = c.bass;
+    conditions.taper = analysis::Taper(c.midShare);
+    conditions.sourceOhms = c.sourceOhms;
+    conditions.loadOhms = c.loadOhms;
+    conditions.loadFarads = c.loadFarads;
+    char line[160];
+    std::snprintf(line, sizeof line, "case %d %.9g kOhm %g/%g mid %g Rs %g RL %g CL %g\n", index,
+                  static_cast<double>(c.kiloOhms), c.treble, c.bass, c.midShare, c.sourceOhms,
+                  c.loadOhms.value_or(-1), c.loadFarads);
+    std::string out = line;
+    for (const auto& point : analysis::Response(network, conditions).sweep()) {
+        std::snprintf(line, sizeof line, "%.17g %.17g %.17g\n", point.frequencyHz,
+                      point.magnitudeDb, point.phaseDeg);
+        out += line;
+    }
+    const auto s = analysis::Summarize(network, conditions);
+    std::snprintf(line, sizeof line, "summary %.17g %.17g %.17g %.17g %.17g %.17g\n",
+                  s.lossAt1kHzDb, s.bassBoostDb, s.bassCutDb, s.trebleBoostDb, s.trebleCutDb,
+                  s.centreSpreadDb);
+    out += line;
+    for (const std::string& advice : s.advice) {
+        out += "text advice " + advice + "\n";
+    }
+    // The exports are texts of numbers written by the conversions the
+    // WebAssembly build supplies itself: they must match to the character.
+    const auto choice = analysis::ChooseStandardValues(network, conditions);
+    for (const std::string& text : {analysis::SpiceNetlist(network, conditions),
+                                    analysis::PartsListCsv(choice, conditions)}) {
+        std::size_t start = 0;
+        while (start < text.size()) {
+            const std::size_t end = std::min(text.find('\n', start), text.size());
+            std::string row = text.substr(start, end - start);
+            if (!row.empty() && row.back() == '\r') {
+                row.pop_back();
+            }
+            out += "text " + row + "\n";
+            start = end + 1;
+        }
+    }
+    // Engineering values as the page's fields read them.
+    const char* quantities[] = {"4k7", "2n2", "1M", "470p", "4R7", "1.5e3 ohm", "0.1u", "33 kΩ"};
+    const std::string quantity =
+        quantities[static_cast<std::size_t>(index) % std::size(quantities)];
+    for (const char separator : {'.', ','}) {
+        const auto value = analysis::ParseQuantity(quantity, separator);
+        std::snprintf(line, sizeof line, "text quantity %s %c %.17g %s\n", quantity.c_str(),
+                      separator, value.value_or(-1.0),
+                      value ? analysis::FormatQuantity(*value, "F", 4, separator).c_str() : "-");
+        out += line;
+    }
+    return out;
+}
+
+} // namespace sorvane::web::check

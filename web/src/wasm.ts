@@ -1,0 +1,161 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
+//
+// The core and the analysis, compiled to WebAssembly: thin typed calls over
+// the C binding (web/binding). Texts go onto the module's heap, not its
+// small stack, since a pasted text may be megabytes long.
+
+interface RawModule {
+    HEAPF64: Float64Array;
+    _malloc(size: number): number;
+    _free(pointer: number): void;
+    UTF8ToString(pointer: number): string;
+    stringToUTF8(text: string, pointer: number, size: number): void;
+    lengthBytesUTF8(text: string): number;
+    _sv_usable_separator(code: number): number;
+    _sv_calculate(text: number, separator: number): number;
+    _sv_set_conditions(treble: number, bass: number, midShare: number, sourceOhms: number,
+        loadOhms: number, loadFarads: number): number;
+    _sv_sweep(treble: number, bass: number, pointsPerDecade: number): number;
+    _sv_summary(): number;
+    _sv_standard_values(resistors: number, capacitors: number): number;
+    _sv_netlist(): number;
+    _sv_parts_csv(resistors: number, capacitors: number): number;
+    _sv_parse_quantity(text: number, separator: number): number;
+    _sv_format_quantity(value: number, unit: number, digits: number, separator: number): number;
+}
+
+declare const SorvaneModule: () => Promise<RawModule>;
+
+export type Calculation =
+    | { outcome: 'calculated'; results: string[] }
+    | { outcome: 'outOfRange' }
+    | { outcome: 'invalid' | 'overflow'; message: string };
+
+export interface Conditions {
+    treble: number;
+    bass: number;
+    midShare: number;
+    sourceOhms: number;
+    loadOhms: number | null; // null: open
+    loadFarads: number;
+}
+
+export interface Sweep {
+    hz: Float64Array;
+    db: Float64Array;
+    deg: Float64Array;
+}
+
+export interface Summary {
+    lossAt1kHzDb: number;
+    bassBoostDb: number;
+    bassCutDb: number;
+    trebleBoostDb: number;
+    trebleCutDb: number;
+    centreSpreadDb: number;
+    minInputImpedanceOhms: number;
+    minInputImpedanceHz: number;
+    maxOutputImpedanceOhms: number;
+    maxOutputImpedanceHz: number;
+    advice: string[];
+}
+
+export interface StandardPart {
+    designator: string;
+    capacitor: boolean;
+    pot: boolean;
+    calculated: number;
+    standard: number;
+    series: string;
+}
+
+export interface StandardChoice {
+    worstChangeDb: number;
+    parts: StandardPart[];
+}
+
+export class Engine {
+    private constructor(private readonly m: RawModule) {}
+
+    static async load(): Promise<Engine> {
+        return new Engine(await SorvaneModule());
+    }
+
+    private withText<T>(text: string, use: (pointer: number) => T): T {
+        const size = this.m.lengthBytesUTF8(text) + 1;
+        const pointer = this.m._malloc(size);
+        try {
+            this.m.stringToUTF8(text, pointer, size);
+            return use(pointer);
+        } finally {
+            this.m._free(pointer);
+        }
+    }
+
+    private json<T>(pointer: number): T {
+        const answer = JSON.parse(this.m.UTF8ToString(pointer));
+        if (answer && typeof answer === 'object' && 'error' in answer) {
+            throw new Error(String(answer.error));
+        }
+        return answer as T;
+    }
+
+    usableSeparator(separator: string): boolean {
+        return separator.length === 1 && this.m._sv_usable_separator(separator.charCodeAt(0)) === 1;
+    }
+
+    calculate(text: string, separator: string): Calculation {
+        return this.withText(text, (p) =>
+            this.json<Calculation>(this.m._sv_calculate(p, separator.charCodeAt(0))));
+    }
+
+    setConditions(c: Conditions): boolean {
+        return this.m._sv_set_conditions(c.treble, c.bass, c.midShare, c.sourceOhms,
+            c.loadOhms ?? -1, c.loadFarads) === 1;
+    }
+
+    sweep(treble: number, bass: number, pointsPerDecade = 50): Sweep | null {
+        const pointer = this.m._sv_sweep(treble, bass, pointsPerDecade);
+        if (pointer === 0) return null;
+        const heap = this.m.HEAPF64;
+        const base = pointer / 8;
+        const count = heap[base];
+        const sweep = { hz: new Float64Array(count), db: new Float64Array(count), deg: new Float64Array(count) };
+        for (let i = 0; i < count; ++i) {
+            sweep.hz[i] = heap[base + 1 + 3 * i];
+            sweep.db[i] = heap[base + 2 + 3 * i];
+            sweep.deg[i] = heap[base + 3 + 3 * i];
+        }
+        return sweep;
+    }
+
+    summary(): Summary {
+        return this.json<Summary>(this.m._sv_summary());
+    }
+
+    standardValues(resistors: string, capacitors: string): StandardChoice {
+        return this.withText(resistors, (r) => this.withText(capacitors, (c) =>
+            this.json<StandardChoice>(this.m._sv_standard_values(r, c))));
+    }
+
+    netlist(): string {
+        return this.json<{ text: string }>(this.m._sv_netlist()).text;
+    }
+
+    partsCsv(resistors: string, capacitors: string): string {
+        return this.withText(resistors, (r) => this.withText(capacitors, (c) =>
+            this.json<{ text: string }>(this.m._sv_parts_csv(r, c)).text));
+    }
+
+    // An engineering value as the command line reads it; null for none.
+    parseQuantity(text: string, separator: string): number | null {
+        const value = this.withText(text, (p) => this.m._sv_parse_quantity(p, separator.charCodeAt(0)));
+        return Number.isNaN(value) ? null : value;
+    }
+
+    formatQuantity(value: number, unit: string, digits: number, separator: string): string {
+        return this.withText(unit, (u) =>
+            this.m.UTF8ToString(this.m._sv_format_quantity(value, u, digits, separator.charCodeAt(0))));
+    }
+}

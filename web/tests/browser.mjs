@@ -1,0 +1,450 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
+//
+// The page in headless Chromium, used as a reader uses it: typing, keys,
+// clicks, downloads, a shared link, a reload without the network. Every
+// scenario also fails on a console error or on a request to another origin.
+// Expected numbers and error texts come from the native build of the core
+// (the oracle program), not from the page.
+//   node browser.mjs --site DIR --oracle PROGRAM [--only NAME]
+import assert from 'node:assert/strict';
+import { execFileSync, spawnSync } from 'node:child_process';
+import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { parseDesign, designFacts } from '../tools/design.mjs';
+import { serve } from '../tools/serve.mjs';
+import { launchChromium } from './chromium.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const args = process.argv.slice(2);
+const option = (name) => {
+    const i = args.indexOf(`--${name}`);
+    return i >= 0 ? args[i + 1] : undefined;
+};
+const site = path.resolve(option('site') ?? path.join(here, '../../build-web/site'));
+const oracle = option('oracle');
+const facts = designFacts(parseDesign(readFileSync(path.join(here, '../../resources/Sorvane.design'), 'utf8')));
+
+// The native core's answer for a typed text: { results } or { outOfRange } or { error }.
+function nativeAnswer(text, separator) {
+    const lines = execFileSync(oracle, ['texts'], { input: text + '\n', encoding: 'utf8' }).split('\n');
+    const line = lines.find((l) => l.startsWith(separator + ' '));
+    const rest = line.slice(2);
+    if (rest === 'out of range') return { outOfRange: true };
+    const error = /^(invalid|overflow): (.*)$/.exec(rest);
+    if (error) return { error: error[2] };
+    return { results: rest.split(' ') };
+}
+
+async function withPage(options, body) {
+    const server = await serve(site, 0);
+    const origin = `http://127.0.0.1:${server.address().port}`;
+    const { browser, close } = await launchChromium(options);
+    const problems = [];
+    try {
+        const page = await browser.newPage();
+        await page.setViewport({ width: 1100, height: 1000 });
+        page.on('console', (message) => {
+            if (message.type() === 'error') problems.push(`console error: ${message.text()}`);
+        });
+        page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
+        browser.on('targetcreated', () => {});
+        page.on('request', (request) => {
+            const url = request.url();
+            if (!url.startsWith(origin + '/') && !url.startsWith('data:') && !url.startsWith('blob:')) {
+                problems.push(`request to another origin: ${url}`);
+            }
+        });
+        const open = async (hash = '') => {
+            await page.goto(`${origin}/${hash}`);
+            await page.waitForSelector('html[data-ready="true"]');
+        };
+        await body({ page, browser, open, server, origin });
+        assert.deepEqual(problems, [], 'no console error and no foreign request');
+    } finally {
+        await close();
+        server.closeAllConnections?.();
+        server.close();
+    }
+}
+
+async function typeInto(page, selector, text) {
+    await page.click(selector, { clickCount: 3 });
+    await page.keyboard.press('Backspace');
+    await page.$eval(selector, (el) => { el.value = ''; });
+    if (text !== '') await page.type(selector, text);
+}
+
+const results = (page) => page.$$eval(facts.resultLabels.map((id) => `#${id}`).join(','), (els) => els.map((e) => e.textContent));
+const warningShown = (page) => page.$eval('#Label16', (e) => !e.hidden && getComputedStyle(e).display !== 'none');
+const dialogText = (page) => page.$eval('#error-box', (d) => (d.open ? document.getElementById('error-text').textContent : null));
+
+async function calculateByButton(page, text) {
+    await typeInto(page, '#Edit1', text);
+    await page.click('#N1');
+}
+
+async function downloads(browser) {
+    const dir = mkdtempSync(path.join(os.tmpdir(), 'sorvane-downloads-'));
+    const session = await browser.target().createCDPSession();
+    await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: dir });
+    return {
+        dir,
+        async wait(name) {
+            for (let i = 0; i < 200; ++i) {
+                const files = readdirSync(dir);
+                if (files.includes(name)) return readFileSync(path.join(dir, name));
+                await new Promise((r) => setTimeout(r, 50));
+            }
+            throw new Error(`no download ${name}; have ${readdirSync(dir).join(', ')}`);
+        },
+        remove: () => rmSync(dir, { recursive: true, force: true }),
+    };
+}
+
+function runNgspice(netlist) {
+    const dir = mkdtempSync(path.join(os.tmpdir(), 'sorvane-spice-'));
+    try {
+        writeFileSync(path.join(dir, 'n.cir'), netlist);
+        const run = spawnSync('ngspice', ['-b', '-r', 'n.raw', 'n.cir'],
+            { cwd: dir, encoding: 'utf8', env: { ...process.env, SPICE_ASCIIRAWFILE: '1' } });
+        const raw = existsSync(path.join(dir, 'n.raw')) ? readFileSync(path.join(dir, 'n.raw'), 'utf8') : '';
+        return { status: run.status, messages: run.stdout + run.stderr, raw };
+    } finally {
+        rmSync(dir, { recursive: true, force: true });
+    }
+}
+
+// One complex value of an ASCII raw file: point k, the named variable.
+function rawValue(raw, k, name) {
+    const variables = Number(/No\. Variables:\s*(\d+)/.exec(raw)[1]);
+    const names = raw.slice(raw.indexOf('\nVariables:') + 1, raw.indexOf('\nValues:')).split('\n')
+        .slice(1, 1 + variables).map((line) => line.trim().split(/\s+/)[1]);
+    const tokens = raw.slice(raw.indexOf('\nValues:') + 1).split(/\s+/).slice(1).filter((t) => t !== '');
+    return tokens[k * (variables + 1) + 1 + names.indexOf(name)].split(',').map(Number);
+}
+
+async function designed(page, open) {
+    await open();
+    await calculateByButton(page, '47');
+    await page.waitForSelector('#plot svg');
+}
+
+const scenarios = {
+    async 'valid-input'() {
+        await withPage({}, async ({ page, open }) => {
+            await open();
+            await calculateByButton(page, '47');
+            assert.deepEqual(await results(page), nativeAnswer('47', '.').results);
+            assert.equal(await warningShown(page), false);
+            assert.equal(await dialogText(page), null);
+            // A value with an exponent and spaces, as the window takes it.
+            await calculateByButton(page, ' 2.2e3 ');
+            assert.deepEqual(await results(page), nativeAnswer(' 2.2e3 ', '.').results);
+        });
+    },
+    async 'out-of-range'() {
+        await withPage({}, async ({ page, open }) => {
+            await open();
+            await calculateByButton(page, '47');
+            for (const text of ['15000', '0.05', '-3']) {
+                assert.equal(nativeAnswer(text, '.').outOfRange, true);
+                await calculateByButton(page, text);
+                assert.equal(await warningShown(page), true, `warning for ${text}`);
+                assert.deepEqual(await results(page), facts.resultLabels.map(() => ''));
+                assert.equal(await page.$eval('#Label16', (e) => e.textContent), facts.warning);
+            }
+            await calculateByButton(page, '100');
+            assert.equal(await warningShown(page), false);
+        });
+    },
+    async 'invalid-input'() {
+        await withPage({}, async ({ page, open }) => {
+            await open();
+            await calculateByButton(page, '47');
+            const before = await results(page);
+            for (const text of ['abc', '4,7', '1.5.']) {
+                await calculateByButton(page, text);
+                assert.equal(await dialogText(page), nativeAnswer(text, '.').error);
+                assert.equal(await page.$eval('#error-box', (d) => d.getAttribute('role')), 'alertdialog');
+                await page.keyboard.press('Enter'); // OK has the focus
+                assert.equal(await dialogText(page), null);
+                assert.equal(await page.evaluate(() => document.activeElement.id), 'N1');
+                assert.deepEqual(await results(page), before, 'results stay as they were');
+            }
+        });
+    },
+    async overflow() {
+        await withPage({}, async ({ page, open }) => {
+            await open();
+            await calculateByButton(page, '15000');
+            await calculateByButton(page, '1e39');
+            assert.equal(await dialogText(page), nativeAnswer('1e39', '.').error);
+            // The number was read, so the warning of the earlier input goes.
+            assert.equal(await warningShown(page), false);
+            await page.click('#error-ok');
+            assert.equal(await dialogText(page), null);
+        });
+    },
+    async 'german-separator'() {
+        await withPage({ lang: 'de-DE' }, async ({ page, open }) => {
+            await open();
+            assert.equal(await page.evaluate(() => navigator.language), 'de-DE');
+            await calculateByButton(page, '4,7');
+            assert.deepEqual(await results(page), nativeAnswer('4,7', ',').results);
+            assert.ok((await results(page))[0].includes(','));
+            await calculateByButton(page, '4.7');
+            assert.equal(await dialogText(page), nativeAnswer('4.7', ',').error);
+            await page.keyboard.press('Escape');
+            // The analysis fields take "." always, and the separator too.
+            await calculateByButton(page, '47');
+            await typeInto(page, '#rs', '2,2k');
+            await page.keyboard.press('Tab');
+            assert.equal(await page.$eval('#rs', (e) => e.getAttribute('aria-invalid')), 'false');
+            await typeInto(page, '#rs', '2.2k');
+            await page.keyboard.press('Tab');
+            assert.equal(await page.$eval('#rs', (e) => e.getAttribute('aria-invalid')), 'false');
+            assert.match(await page.evaluate(() => location.hash), /rs=2\.2k/);
+        });
+    },
+    async 'calculate-keys'() {
+        await withPage({}, async ({ page, open }) => {
+            await open();
+            await typeInto(page, '#Edit1', '100');
+            await page.keyboard.press('Enter');
+            assert.deepEqual(await results(page), nativeAnswer('100', '.').results);
+            await typeInto(page, '#Edit1', '1');
+            await page.keyboard.down('Alt');
+            await page.keyboard.press(`Key${facts.calculate.accelerator.key}`);
+            await page.keyboard.up('Alt');
+            assert.deepEqual(await results(page), nativeAnswer('1', '.').results);
+            // The menu item is reached with Tab and pressed with the space bar.
+            await typeInto(page, '#Edit1', '47');
+            await page.focus('#N1');
+            await page.keyboard.press('Space');
+            assert.deepEqual(await results(page), nativeAnswer('47', '.').results);
+        });
+    },
+    async about() {
+        await withPage({}, async ({ page, open }) => {
+            await open();
+            assert.equal(await page.$('#N2'), null, 'nothing to quit');
+            await page.click('#N3');
+            const lines = await page.$$eval('#about-lines li', (items) => items.map((i) => i.textContent));
+            assert.deepEqual(lines, facts.about.lines);
+            assert.equal(await page.$eval('#about-lines', (e) => e.hidden), false);
+            assert.equal(await page.evaluate(() => document.activeElement.textContent), facts.about.lines[0]);
+            await page.keyboard.press('ArrowDown');
+            assert.equal(await page.evaluate(() => document.activeElement.textContent), facts.about.lines[1]);
+            await page.keyboard.press('Escape');
+            assert.equal(await page.$eval('#about-lines', (e) => e.hidden), true);
+            assert.equal(await page.evaluate(() => document.activeElement.id), 'N3');
+            // Its keyboard letter opens it too.
+            await page.keyboard.down('Alt');
+            await page.keyboard.press(`Key${facts.about.accelerator.key}`);
+            await page.keyboard.up('Alt');
+            assert.equal(await page.$eval('#about-lines', (e) => e.hidden), false);
+        });
+    },
+    async 'knob-moves-plot'() {
+        await withPage({}, async ({ page, open }) => {
+            await designed(page, open);
+            const current = () => page.$eval('#plot svg path:last-of-type', (p) => p.getAttribute('d'));
+            const before = await current();
+            await page.focus('#treble');
+            for (let i = 0; i < 10; ++i) await page.keyboard.press('ArrowRight');
+            assert.equal(await page.$eval('#treble', (e) => e.value), '60');
+            assert.notEqual(await current(), before, 'the curve as set moved');
+            assert.match(await page.evaluate(() => location.hash), /treble=60/);
+            await page.focus('#bass');
+            await page.keyboard.press('Home');
+            assert.match(await page.evaluate(() => location.hash), /bass=0/);
+            assert.match(await page.$eval('#plot svg', (s) => s.textContent), /Bass 100 %/);
+        });
+    },
+    async 'analysis-fields'() {
+        await withPage({}, async ({ page, open }) => {
+            await designed(page, open);
+            const figures = () => page.$eval('#figures', (e) => e.textContent);
+            const before = await figures();
+            await typeInto(page, '#rl', '4k7');
+            await page.keyboard.press('Tab');
+            assert.notEqual(await figures(), before);
+            assert.match(await page.$eval('#advice', (e) => e.textContent), /load/i);
+            await typeInto(page, '#rs', 'ten ohm');
+            await page.keyboard.press('Tab');
+            assert.equal(await page.$eval('#rs', (e) => e.getAttribute('aria-invalid')), 'true');
+            assert.match(await page.$eval('#conditions-error', (e) => e.textContent), /ten ohm/);
+            await page.select('#taper', 'lin');
+            assert.match(await page.evaluate(() => location.hash), /taper=lin/);
+            const rows = await page.$$eval('#standard tbody tr', (r) => r.map((row) => row.firstElementChild.textContent));
+            assert.deepEqual(rows, ['R1 (pot)', 'R2', 'R3 (pot)', 'R4', 'R5', 'C1', 'C2', 'C3', 'C4']);
+        });
+    },
+    async 'export-netlist'() {
+        await withPage({}, async ({ page, browser, open }) => {
+            await designed(page, open);
+            const files = await downloads(browser);
+            try {
+                await page.click('#export-netlist');
+                const netlist = (await files.wait('sorvane.cir')).toString('utf8');
+                const asGiven = runNgspice(netlist);
+                assert.equal(asGiven.status, 0, asGiven.messages);
+                assert.doesNotMatch(asGiven.messages.toLowerCase(), /error|warning/);
+                assert.equal(Number(/No\. Points:\s*(\d+)/.exec(asGiven.raw)[1]), 151);
+                // The same network at exactly 1 kHz: the knobs are centred, so
+                // ngspice's gain there is the loss the page shows.
+                const at1k = runNgspice(netlist.replace(/^\.ac .*$/m, '.ac lin 1 1000 1000'));
+                const [re, im] = rawValue(at1k.raw, 0, 'v(out)');
+                const db = 20 * Math.log10(Math.hypot(re, im));
+                const shown = await page.$$eval('#figures dd', (d) => d[0].textContent);
+                assert.ok(Math.abs(-db - parseFloat(shown)) <= 0.05 + 1e-9, `ngspice ${db} dB, page ${shown}`);
+            } finally {
+                files.remove();
+            }
+        });
+    },
+    async 'export-csv'() {
+        await withPage({}, async ({ page, browser, open }) => {
+            await designed(page, open);
+            const files = await downloads(browser);
+            try {
+                await page.select('#resistor-series', 'E12');
+                await page.click('#export-csv');
+                const csv = await files.wait('sorvane-parts.csv');
+                // Python's csv module, an independent reader of RFC 4180.
+                const read = execFileSync('python3', ['-c',
+                    'import csv,sys,json;print(json.dumps(list(csv.reader(open(sys.argv[1],newline="")))))', path.join(files.dir, 'sorvane-parts.csv')], { encoding: 'utf8' });
+                const rows = JSON.parse(read);
+                assert.ok(csv.includes(Buffer.from('\r\n')));
+                assert.equal(rows.length, 10);
+                assert.deepEqual(rows.slice(1).map((r) => r[0]), ['R1', 'R2', 'R3', 'R4', 'R5', 'C1', 'C2', 'C3', 'C4']);
+                assert.ok(rows.slice(1).every((r) => r.length === rows[0].length));
+                assert.ok(rows.some((r) => r.includes('E12')), 'the chosen series is in the list');
+            } finally {
+                files.remove();
+            }
+        });
+    },
+    async 'export-svg'() {
+        await withPage({}, async ({ page, browser, open }) => {
+            await designed(page, open);
+            const files = await downloads(browser);
+            try {
+                await page.click('#export-svg');
+                await files.wait('sorvane-response.svg');
+                const parsed = execFileSync('python3', ['-c',
+                    'import sys,xml.etree.ElementTree as E;r=E.parse(sys.argv[1]).getroot();print(r.tag, len(r.findall(".//{http://www.w3.org/2000/svg}path")))',
+                    path.join(files.dir, 'sorvane-response.svg')], { encoding: 'utf8' }).trim();
+                // Six curves (five of the family, the setting) in each of the two panes.
+                assert.equal(parsed, '{http://www.w3.org/2000/svg}svg 12');
+            } finally {
+                files.remove();
+            }
+        });
+    },
+    async 'export-png'() {
+        await withPage({}, async ({ page, browser, open }) => {
+            await designed(page, open);
+            const files = await downloads(browser);
+            try {
+                await page.click('#export-png');
+                const png = await files.wait('sorvane-response.png');
+                assert.deepEqual([...png.subarray(0, 8)], [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]);
+                assert.equal(png.subarray(12, 16).toString('latin1'), 'IHDR');
+                assert.ok(png.readUInt32BE(16) >= 720 && png.readUInt32BE(20) >= 400);
+                // Not a blank picture: a blank one of this size compresses far smaller.
+                assert.ok(png.length > 20000, `${png.length} bytes`);
+            } finally {
+                files.remove();
+            }
+        });
+    },
+    async 'shared-link'() {
+        await withPage({}, async ({ page, open }) => {
+            await open('#r=47&treble=70&bass=50&taper=log&rs=600&rl=1M');
+            assert.equal(await page.$eval('#Edit1', (e) => e.value), '47');
+            assert.deepEqual(await results(page), nativeAnswer('47', '.').results);
+            assert.equal(await page.$eval('#treble', (e) => e.value), '70');
+            assert.equal(await page.$eval('#taper', (e) => e.value), 'log');
+            assert.equal(await page.$eval('#rl', (e) => e.value), '1M');
+            assert.equal(await page.$eval('#plot', (e) => e.dataset.treble), '70');
+            // Typing changes the address without a reload.
+            await page.evaluate(() => { window.notReloaded = true; });
+            await calculateByButton(page, '100');
+            assert.match(await page.evaluate(() => location.hash), /^#r=100&/);
+            assert.equal(await page.evaluate(() => window.notReloaded), true);
+        });
+        await withPage({ lang: 'de-DE' }, async ({ page, open }) => {
+            await open('#r=4.7');
+            assert.equal(await page.$eval('#Edit1', (e) => e.value), '4,7');
+            assert.deepEqual(await results(page), nativeAnswer('4,7', ',').results);
+        });
+    },
+    async 'offline-reload'() {
+        await withPage({}, async ({ page, open, server }) => {
+            await open();
+            await page.evaluate(() => navigator.serviceWorker.ready);
+            await page.reload();
+            await page.waitForSelector('html[data-ready="true"]');
+            assert.equal(await page.evaluate(() => Boolean(navigator.serviceWorker.controller)), true);
+            // The network is cut: the server is gone.
+            server.closeAllConnections();
+            await new Promise((resolve) => server.close(resolve));
+            await page.reload();
+            await page.waitForSelector('html[data-ready="true"]');
+            await calculateByButton(page, '47');
+            assert.deepEqual(await results(page), nativeAnswer('47', '.').results);
+            assert.ok(await page.$('#plot svg'));
+        });
+    },
+    async accessibility() {
+        await withPage({}, async ({ page, open }) => {
+            await designed(page, open);
+            const tree = await page.accessibility.snapshot({ interestingOnly: false });
+            const nodes = [];
+            const walk = (node) => {
+                nodes.push(node);
+                for (const child of node.children ?? []) walk(child);
+            };
+            walk(tree);
+            const named = (role, name) => nodes.some((n) => n.role === role && n.name === name);
+            assert.ok(named('textbox', facts.inputCaption), 'the input field by its caption');
+            assert.ok(named('button', facts.calculate.caption));
+            assert.ok(nodes.some((n) => n.role === 'button' && n.name === facts.about.caption));
+            for (const name of ['Treble', 'Bass']) assert.ok(nodes.some((n) => n.role === 'slider' && n.name.startsWith(name)), name);
+            assert.ok(nodes.some((n) => n.role === 'combobox' && n.name === 'Pot taper'));
+            for (const name of ['Source resistance', 'Load resistance', 'Load capacitance']) assert.ok(named('textbox', name), name);
+            for (const name of ['SPICE netlist', 'Parts list (CSV)', 'Plot (SVG)', 'Plot (PNG)']) assert.ok(named('button', name), name);
+            const expected = nativeAnswer('47', '.').results;
+            facts.resultCaptions.forEach((caption, i) => {
+                assert.ok(nodes.some((n) => n.role === 'status' && n.name === `${caption} ${expected[i]}`), caption);
+            });
+            // Every control has a name.
+            const controls = nodes.filter((n) => ['textbox', 'button', 'slider', 'combobox'].includes(n.role));
+            assert.deepEqual(controls.filter((n) => !n.name), []);
+            assert.equal(await page.$eval('#Label16', (e) => e.getAttribute('role')), 'alert');
+            assert.equal(await page.$eval('#announce', (e) => e.getAttribute('aria-live')), 'polite');
+        });
+    },
+};
+
+const only = option('only');
+const names = only ? [only] : Object.keys(scenarios);
+let failed = 0;
+for (const name of names) {
+    if (!scenarios[name]) {
+        console.error(`no scenario ${name}`);
+        process.exit(2);
+    }
+    try {
+        await scenarios[name]();
+        console.log(`ok   ${name}`);
+    } catch (error) {
+        failed += 1;
+        console.log(`FAIL ${name}\n${error.stack ?? error}`);
+    }
+}
+process.exit(failed === 0 ? 0 : 1);
