@@ -101,7 +101,9 @@ SuitableR1 SourceLoadFit::suitableR1() const {
     std::size_t best = 0;
     for (std::size_t i = 0; i < r1.size(); ++i) {
         const double t = static_cast<double>(i) / static_cast<double>(kScanPoints - 1);
-        r1[i] = i + 1 == r1.size() ? kHighestR1Ohms : std::exp(logLow + t * (logHigh - logLow));
+        r1[i] = i == 0               ? kLowestR1Ohms
+                : i + 1 == r1.size() ? kHighestR1Ohms
+                                     : std::exp(logLow + t * (logHigh - logLow));
         shape[i] = shapeAt(r1[i]);
         if (shape[i] < shape[best]) {
             best = i;

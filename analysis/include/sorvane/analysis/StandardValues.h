@@ -30,7 +30,7 @@ struct StandardPart {
     std::string designator; // "R1" .. "C4"
     bool isCapacitor = false;
     bool isPotentiometer = false;
-    double calculated = 0; // ohms or farads
+    double calculated = 0; // ohms or farads the design asks for (pot first: at the standard pot)
     double standard = 0;
     Series series = Series::E24;
 };
