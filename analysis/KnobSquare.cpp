@@ -26,6 +26,17 @@ struct Point {
     double logHz = 0;
 };
 
+// The band's ends exactly, not 10^log10(20 kHz) = 20000.000000000004.
+double HzOf(double logHz) {
+    if (logHz <= std::log10(kBandLowHz)) {
+        return kBandLowHz;
+    }
+    if (logHz >= std::log10(kBandHighHz)) {
+        return kBandHighHz;
+    }
+    return std::pow(10.0, logHz);
+}
+
 // The value to be made as large as possible at a point: |Zout|, or -|Zin|.
 using Score = std::function<double(const Response&, double hz)>;
 
@@ -34,7 +45,7 @@ double ScoreAt(const Network& network, const Conditions& conditions, const Score
     Conditions at = conditions;
     at.treblePercent = p.treble;
     at.bassPercent = p.bass;
-    return score(Response(network, at), std::pow(10.0, p.logHz));
+    return score(Response(network, at), HzOf(p.logHz));
 }
 
 Point Climb(const Network& network, const Conditions& conditions, const Score& score, Point best) {
@@ -94,7 +105,7 @@ KnobSquareExtreme Extreme(const Network& network, const Conditions& conditions, 
     Conditions at = conditions;
     at.treblePercent = best.treble;
     at.bassPercent = best.bass;
-    const double hz = std::pow(10.0, best.logHz);
+    const double hz = HzOf(best.logHz);
     return {ohms(Response(network, at), hz), hz, best.treble, best.bass};
 }
 
