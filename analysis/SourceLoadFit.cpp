@@ -34,13 +34,19 @@ SourceLoadFit::SourceLoadFit(const Network& network, const Conditions& condition
     const std::vector<double> frequencies = SweepFrequencies(kDefaultPointsPerDecade);
     perSetting_ = frequencies.size();
     points_.reserve(kKnobGridSize * perSetting_);
+    // Without a load the output impedance drops out of the formula below,
+    // without a source the input impedance, and the open gain needs both:
+    // solve only for what is there (a third of the work each time).
+    const bool hasSource = conditions.sourceOhms > 0;
+    const bool hasLoad = conditions.loadOhms.has_value() || conditions.loadFarads > 0;
     for (const Conditions& at : KnobGrid(ideal)) {
         const Response response(network, at);
         for (double f : frequencies) {
             const std::complex<double> load(conditions.loadOhms ? 1.0 / *conditions.loadOhms : 0.0,
                                             2.0 * std::numbers::pi * f * conditions.loadFarads);
-            points_.push_back(
-                {response.inputImpedance(f), response.outputImpedance(f), response.gain(f), load});
+            points_.push_back({hasSource ? response.inputImpedance(f) : 1.0,
+                               hasLoad ? response.outputImpedance(f) : 0.0,
+                               hasSource && hasLoad ? response.gain(f) : 0.0, load});
         }
     }
 }
