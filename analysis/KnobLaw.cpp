@@ -25,7 +25,8 @@ Conditions Centred(const Conditions& conditions, double midShare) {
     Conditions at = conditions;
     at.treblePercent = 50;
     at.bassPercent = 50;
-    at.taper = Taper(midShare);
+    // exp(log(0.99)) may round just above the largest share a taper takes.
+    at.taper = Taper(std::clamp(midShare, Taper::kMinMidShare, Taper::kMaxMidShare));
     return at;
 }
 
@@ -89,7 +90,8 @@ FlattestTaper FindFlattestTaper(const Network& network, const Conditions& condit
     FlattestTaper flattest{std::min(std::exp(low + best * step), Taper::kMaxMidShare), bestSpread};
     const double middleSpread = spread(middle);
     if (middleSpread < flattest.spreadDb) {
-        flattest = {std::exp(middle), middleSpread};
+        flattest = {std::clamp(std::exp(middle), Taper::kMinMidShare, Taper::kMaxMidShare),
+                    middleSpread};
     }
     return flattest;
 }
