@@ -2,12 +2,17 @@
 // Copyright (C) The Sorvane authors
 #include "sorvane/analysis/StandardValues.h"
 
+#include "sorvane/analysis/Decibels.h"
+#include "sorvane/analysis/KnobGrid.h"
+#include "sorvane/analysis/Quantity.h"
 #include "sorvane/analysis/Response.h"
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <stdexcept>
+#include <string>
 
 namespace sorvane::analysis {
 
@@ -139,18 +144,29 @@ double NearestStandard(double value, Series series) {
             }
         }
     }
+    if (series == Series::Potentiometer) {
+        return std::clamp(best, kSmallestSoldPotOhms, kLargestSoldPotOhms);
+    }
     return best;
 }
 
 StandardChoice ChooseStandardValues(const Network& network, const Conditions& conditions,
-                                    Series resistorSeries, Series capacitorSeries) {
+                                    Series resistorSeries, Series capacitorSeries,
+                                    Rounding rounding) {
     StandardChoice choice;
-    auto part = [&](const char* designator, double calculated, bool capacitor, bool pot) {
-        const Series series = pot         ? Series::Potentiometer
+    choice.rounding = rounding;
+    const double pot = NearestStandard(network.R1, Series::Potentiometer);
+    // Pot first: the other parts as the design makes them for the standard pot.
+    const double scale = rounding == Rounding::PotFirst ? pot / network.R1 : 1.0;
+    auto part = [&](const char* designator, double calculated, bool capacitor, bool isPot) {
+        const Series series = isPot       ? Series::Potentiometer
                               : capacitor ? capacitorSeries
                                           : resistorSeries;
-        const double standard = NearestStandard(calculated, series);
-        choice.parts.push_back({designator, capacitor, pot, calculated, standard, series});
+        const double wanted = isPot       ? calculated
+                              : capacitor ? calculated / scale
+                                          : calculated * scale;
+        const double standard = NearestStandard(wanted, series);
+        choice.parts.push_back({designator, capacitor, isPot, wanted, standard, series});
         return standard;
     };
     Network& n = choice.network;
@@ -165,23 +181,72 @@ StandardChoice ChooseStandardValues(const Network& network, const Conditions& co
     n.C4 = part("C4", network.C4, true, false);
 
     const std::vector<double> frequencies = SweepFrequencies(kDefaultPointsPerDecade);
-    constexpr std::array<double, 3> kPositions = {0.0, 50.0, 100.0};
-    for (double treble : kPositions) {
-        for (double bass : kPositions) {
-            Conditions at = conditions;
-            at.treblePercent = treble;
-            at.bassPercent = bass;
-            const Response exact(network, at);
-            const Response standard(n, at);
-            for (double f : frequencies) {
-                // |20 log10 |a| - 20 log10 |b|| = 20 |log10 |a / b||.
-                const double change =
-                    20.0 * std::abs(std::log10(std::abs(standard.gain(f) / exact.gain(f))));
-                choice.worstChangeDb = std::max(choice.worstChangeDb, change);
-            }
+    for (const Conditions& at : KnobGrid(conditions)) {
+        const Response exact(network, at);
+        const Response standard(n, at);
+        for (double f : frequencies) {
+            const double change = std::abs(DecibelsOf(standard.gain(f) / exact.gain(f)));
+            choice.worstChangeDb = std::max(choice.worstChangeDb, change);
         }
     }
     return choice;
+}
+
+namespace {
+
+bool LacksE24Values(Series series) {
+    return series == Series::E48 || series == Series::E96 || series == Series::E192;
+}
+
+} // namespace
+
+std::string FinerSeriesNote(const Network& network, const Conditions& conditions,
+                            const StandardChoice& choice, Series resistorSeries,
+                            Series capacitorSeries, char separator) {
+    if (!LacksE24Values(resistorSeries) && !LacksE24Values(capacitorSeries)) {
+        return {};
+    }
+    const Series resistors = LacksE24Values(resistorSeries) ? Series::E24 : resistorSeries;
+    const Series capacitors = LacksE24Values(capacitorSeries) ? Series::E24 : capacitorSeries;
+    const StandardChoice coarser =
+        ChooseStandardValues(network, conditions, resistors, capacitors, choice.rounding);
+    if (!(coarser.worstChangeDb < choice.worstChangeDb)) {
+        return {};
+    }
+    // The part that E24 brings closest to its wanted value, against the finer series.
+    std::size_t worst = 0;
+    double largestGain = -INFINITY;
+    for (std::size_t i = 0; i < choice.parts.size(); ++i) {
+        const StandardPart& fine = choice.parts[i];
+        const StandardPart& coarse = coarser.parts[i];
+        const double gain = std::abs(std::log(fine.standard / fine.calculated)) -
+                            std::abs(std::log(coarse.standard / coarse.calculated));
+        if (gain > largestGain) {
+            largestGain = gain;
+            worst = i;
+        }
+    }
+    const StandardPart& fine = choice.parts[worst];
+    const StandardPart& coarse = coarser.parts[worst];
+    const std::string_view unit = fine.isCapacitor ? "F" : "Ω";
+    const auto db = [separator](double value) {
+        std::array<char, 32> buffer{};
+        const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                       std::chars_format::fixed, 3)
+                             .ptr;
+        std::string text(buffer.data(), end);
+        std::replace(text.begin(), text.end(), '.', separator);
+        return text + " dB";
+    };
+    return std::string(SeriesName(coarse.series)) + " would change the response less (" +
+           db(coarser.worstChangeDb) + " against " + db(choice.worstChangeDb) +
+           "): " + std::string(SeriesName(fine.series)) + " does not hold every " +
+           std::string(SeriesName(coarse.series)) + " value, and " + fine.designator + ", " +
+           FormatQuantity(fine.calculated, unit, 3, separator) + " as calculated, becomes " +
+           FormatQuantity(fine.standard, unit, 3, separator) + " in " +
+           std::string(SeriesName(fine.series)) + " but " +
+           FormatQuantity(coarse.standard, unit, 3, separator) + " in " +
+           std::string(SeriesName(coarse.series)) + ".";
 }
 
 } // namespace sorvane::analysis

@@ -2,14 +2,15 @@
 // Copyright (C) The Sorvane authors
 #include "sorvane/analysis/Summary.h"
 
+#include "sorvane/analysis/Decibels.h"
+#include "sorvane/analysis/Quantity.h"
 #include "sorvane/analysis/Response.h"
+#include "sorvane/analysis/StandardValues.h"
 
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <numbers>
-#include <string_view>
 
 namespace sorvane::analysis {
 
@@ -18,51 +19,23 @@ namespace {
 // Band figures look between the sweep points too: 100 points per decade
 // changes the spread of the 100 kOhm design by under 0.001 dB against 1000.
 constexpr int kFinePointsPerDecade = 100;
-// Beyond these the centre curve is no longer flat, or source and load move it.
-constexpr double kUnevenCentreDb = 3.0;
-constexpr double kSourceLoadShiftDb = 0.5;
-// R1 at least this many times the source resistance and at most the load's
-// impedance over this.
-constexpr double kSourceFactor = 100.0;
-constexpr double kLoadFactor = 10.0;
+// A taper whose centre curve is this much less flat than the flattest one is
+// worth changing: at 10 % the 100 kOhm design's curve spreads 1.59 dB against
+// 0.67 dB at the best share (8.4 %), a difference few would hear.
+constexpr double kTaperMarginDb = 1.0;
+// Beyond these a part or a port is hard to build or to drive.
+constexpr double kLargestFilmC4Farads = 1e-6; // film parts grow large and dear above this
+constexpr double kSmallestC1Farads = 50e-12;  // the wiring's own capacitance is near this
+constexpr double kLowestDrivableOhms = 1e3;   // a typical op-amp output's comfortable load
 
-// Locale-independent: the window may have set a locale with a decimal comma.
-std::string Number(double value, int significantDigits) {
+// Locale-independent digits with the separator put in.
+std::string Fixed(double value, int places, char separator) {
     std::array<char, 32> buffer{};
     const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                      std::chars_format::general, significantDigits);
-    return std::string(buffer.data(), result.ptr);
-}
-
-std::string Decibels(double db) {
-    std::array<char, 32> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), db,
-                                      std::chars_format::fixed, 1);
-    return std::string(buffer.data(), result.ptr) + " dB";
-}
-
-std::string Ohms(double ohms) {
-    if (ohms >= 1e6) {
-        return Number(ohms / 1e6, 3) + " MOhm";
-    }
-    if (ohms >= 1e3) {
-        return Number(ohms / 1e3, 3) + " kOhm";
-    }
-    return Number(ohms, 3) + " Ohm";
-}
-
-std::string Farads(double farads) {
-    if (farads >= 1e-6) {
-        return Number(farads / 1e-6, 3) + " µF";
-    }
-    if (farads >= 1e-9) {
-        return Number(farads / 1e-9, 3) + " nF";
-    }
-    return Number(farads / 1e-12, 3) + " pF";
-}
-
-double Db(std::complex<double> gain) {
-    return 20.0 * std::log10(std::abs(gain));
+                                      std::chars_format::fixed, places);
+    std::string text(buffer.data(), result.ptr);
+    std::replace(text.begin(), text.end(), '.', separator);
+    return text;
 }
 
 Conditions At(const Conditions& conditions, double treble, double bass) {
@@ -72,143 +45,141 @@ Conditions At(const Conditions& conditions, double treble, double bass) {
     return at;
 }
 
-double Spread(const Response& response) {
-    double low = INFINITY;
-    double high = -INFINITY;
-    for (double f : SweepFrequencies(kFinePointsPerDecade)) {
-        const double db = Db(response.gain(f));
-        low = std::min(low, db);
-        high = std::max(high, db);
+// The sentences, with numbers written with one separator.
+class Writer {
+public:
+    explicit Writer(char separator) : separator_(separator) {}
+    std::string db(double value, int places = 2) const {
+        return Fixed(value, places, separator_) + " dB";
     }
-    return high - low;
-}
+    std::string ohms(double value) const { return FormatQuantity(value, "Ω", 3, separator_); }
+    std::string farads(double value) const { return FormatQuantity(value, "F", 3, separator_); }
+    std::string percent(double share) const { return Fixed(100.0 * share, 1, separator_) + " %"; }
 
-// The largest |dB difference| over the band between two conditions, at the
-// nine knob settings of the standard-value check.
-double LargestShiftDb(const Network& network, const Conditions& a, const Conditions& b) {
-    double largest = 0;
-    for (double treble : {0.0, 50.0, 100.0}) {
-        for (double bass : {0.0, 50.0, 100.0}) {
-            const Response ra(network, At(a, treble, bass));
-            const Response rb(network, At(b, treble, bass));
-            for (double f : SweepFrequencies(kDefaultPointsPerDecade)) {
-                largest = std::max(largest, std::abs(Db(ra.gain(f)) - Db(rb.gain(f))));
-            }
-        }
-    }
-    return largest;
-}
+private:
+    char separator_;
+};
 
-void AdviseTaper(const Network& network, const Conditions& conditions, double spread,
+void AdviseTaper(const Summary& s, const Conditions& conditions, const Writer& w,
                  std::vector<std::string>& advice) {
-    if (spread <= kUnevenCentreDb) {
+    if (s.centreSpreadDb - s.flattestTaper.spreadDb <= kTaperMarginDb) {
         return;
     }
-    std::string text = "With both knobs at the centre the response varies by " + Decibels(spread) +
-                       " over 20 Hz to 20 kHz";
-    const Taper log = Taper::Log();
-    if (conditions.taper.midShare() > log.midShare()) {
-        Conditions withLog = At(conditions, 50, 50);
-        withLog.taper = log;
-        const double logSpread = Spread(Response(network, withLog));
-        if (logSpread < spread) {
-            text += "; log pots (10 % at mid rotation) would bring that to " + Decibels(logSpread);
-        }
-    }
-    advice.push_back(text + ".");
+    advice.push_back(
+        "With both knobs at the centre the response varies by " + w.db(s.centreSpreadDb, 1) +
+        " over 20 Hz to 20 kHz; pots with " + w.percent(s.flattestTaper.midShare) +
+        " of the track below the wiper at mid rotation make it flattest, at " +
+        w.db(s.flattestTaper.spreadDb) + " (now " + w.percent(conditions.taper.midShare()) + ").");
 }
 
-void AdviseSourceAndLoad(const Network& network, const Conditions& conditions,
-                         std::vector<std::string>& advice) {
-    const bool hasSource = conditions.sourceOhms > 0;
-    const bool hasLoad = conditions.loadOhms.has_value() || conditions.loadFarads > 0;
-    if (!hasSource && !hasLoad) {
+std::string SourceAndLoad(const Conditions& c, const Writer& w) {
+    std::string text;
+    if (c.sourceOhms > 0) {
+        text = "The source of " + w.ohms(c.sourceOhms);
+    }
+    if (c.loadOhms || c.loadFarads > 0) {
+        std::string load = c.loadOhms ? w.ohms(*c.loadOhms) : "";
+        if (c.loadFarads > 0) {
+            load += (load.empty() ? "" : " with ") + w.farads(c.loadFarads);
+        }
+        text += (text.empty() ? "The load of " : " and the load of ") + load;
+    }
+    return text;
+}
+
+void AdviseSourceAndLoad(const Summary& s, const Network& network, const Conditions& conditions,
+                         const Writer& w, std::vector<std::string>& advice) {
+    if (!s.hasSourceOrLoad || s.sourceLoad.shapeDb <= kShapeToleranceDb) {
         return;
     }
-    Conditions ideal = conditions;
-    ideal.sourceOhms = 0;
-    ideal.loadOhms.reset();
-    ideal.loadFarads = 0;
-    bool moved = false;
-    if (hasSource) {
-        Conditions sourceOnly = ideal;
-        sourceOnly.sourceOhms = conditions.sourceOhms;
-        const double shift = LargestShiftDb(network, ideal, sourceOnly);
-        if (shift > kSourceLoadShiftDb) {
-            moved = true;
-            advice.push_back("The source resistance of " + Ohms(conditions.sourceOhms) + " (" +
-                             Number(100.0 * conditions.sourceOhms / network.R1, 3) +
-                             " % of R1) moves the response by up to " + Decibels(shift) + ".");
-        }
-    }
-    // The load's impedance at the top of the band, where its capacitance
-    // matters most.
-    double loadImpedance = INFINITY;
-    if (hasLoad) {
-        Conditions loadOnly = conditions;
-        loadOnly.sourceOhms = 0;
-        const double shift = LargestShiftDb(network, ideal, loadOnly);
-        std::string load;
-        if (conditions.loadOhms) {
-            load = Ohms(*conditions.loadOhms);
-            loadImpedance = *conditions.loadOhms;
-        }
-        if (conditions.loadFarads > 0) {
-            load += std::string(load.empty() ? "" : " with ") + Farads(conditions.loadFarads);
-            const double reactance =
-                1.0 / (2.0 * std::numbers::pi * kBandHighHz * conditions.loadFarads);
-            loadImpedance = std::min(loadImpedance, reactance);
-        }
-        if (shift > kSourceLoadShiftDb) {
-            moved = true;
-            advice.push_back("The load of " + load + " moves the response by up to " +
-                             Decibels(shift) + ".");
-        }
-    }
-    if (!moved) {
-        return;
-    }
-    const double lowest = kSourceFactor * conditions.sourceOhms;
-    const double highest = loadImpedance / kLoadFactor;
-    if (hasSource && hasLoad && lowest > highest) {
-        advice.push_back("No pot resistance suits both: R1 should be at least " + Ohms(lowest) +
-                         " (100 times the source resistance) and at most " + Ohms(highest) +
-                         " (a tenth of the load's impedance at 20 kHz); put a buffer before or "
-                         "after the network.");
-    } else if (hasSource && hasLoad) {
-        advice.push_back("For this source and load choose R1 between " + Ohms(lowest) + " and " +
-                         Ohms(highest) + " (now " + Ohms(network.R1) + ").");
-    } else if (hasSource) {
-        advice.push_back("For this source choose R1 of at least " + Ohms(lowest) + " (now " +
-                         Ohms(network.R1) + ").");
+    const std::string tolerance = "±" + w.db(kShapeToleranceDb, 1);
+    const bool both =
+        conditions.sourceOhms > 0 && (conditions.loadOhms || conditions.loadFarads > 0);
+    advice.push_back(SourceAndLoad(conditions, w) + (both ? " change" : " changes") +
+                     " the shape of the response by up to ±" + w.db(s.sourceLoad.shapeDb) +
+                     " at the nine knob settings, beside a level change of " +
+                     w.db(s.sourceLoad.levelDb) + " that a make-up gain absorbs (R1 now " +
+                     w.ohms(network.R1) + ").");
+    const SuitableR1& fit = s.suitableR1;
+    if (fit.lowestOhms && fit.highestOhms) {
+        advice.push_back("R1 from " + w.ohms(*fit.lowestOhms) + " to " + w.ohms(*fit.highestOhms) +
+                         " keeps the change of shape within " + tolerance + ".");
     } else {
-        advice.push_back("For this load choose R1 of at most " + Ohms(highest) + " (now " +
-                         Ohms(network.R1) + ").");
+        advice.push_back("No R1 from " + w.ohms(kLowestR1Ohms) + " to " + w.ohms(kHighestR1Ohms) +
+                         " keeps the change of shape within " + tolerance + "; the closest, " +
+                         w.ohms(fit.bestOhms) + ", leaves ±" + w.db(fit.bestShapeDb) +
+                         ": put a buffer before or after the network.");
+    }
+}
+
+void WarnAboutBuilding(const Summary& s, const Network& network, const Writer& w,
+                       std::vector<std::string>& warnings) {
+    if (network.C4 > kLargestFilmC4Farads) {
+        warnings.push_back("C4 of " + w.farads(network.C4) + " is large: a film capacitor of " +
+                           "that size is bulky and dear, and an electrolytic one would sit in the "
+                           "signal path.");
+    }
+    if (network.C1 < kSmallestC1Farads) {
+        warnings.push_back("C1 of " + w.farads(network.C1) +
+                           " is comparable to the capacitance of the wiring itself.");
+    }
+    for (double pot : {network.R1, network.R3}) {
+        if (pot > kLargestSoldPotOhms || pot < kSmallestSoldPotOhms) {
+            warnings.push_back("Pots of " + w.ohms(pot) + " are rarely sold (most lie between " +
+                               w.ohms(kSmallestSoldPotOhms) + " and " +
+                               w.ohms(kLargestSoldPotOhms) + ").");
+            break;
+        }
+    }
+    if (s.allKnobs.minInput.ohms < kLowestDrivableOhms) {
+        warnings.push_back("The input impedance falls to " + w.ohms(s.allKnobs.minInput.ohms) +
+                           ", which is hard to drive.");
     }
 }
 
 } // namespace
 
-Summary Summarize(const Network& network, const Conditions& conditions) {
+Summary Summarize(const Network& network, const Conditions& conditions, char separator) {
     Summary s;
     const Response centre(network, At(conditions, 50, 50));
-    s.lossAt1kHzDb = -Db(centre.gain(1000.0));
-    const double centreAt100 = Db(centre.gain(100.0));
-    const double centreAt10k = Db(centre.gain(10000.0));
-    s.bassBoostDb = Db(Response(network, At(conditions, 50, 100)).gain(100.0)) - centreAt100;
-    s.bassCutDb = Db(Response(network, At(conditions, 50, 0)).gain(100.0)) - centreAt100;
-    s.trebleBoostDb = Db(Response(network, At(conditions, 100, 50)).gain(10000.0)) - centreAt10k;
-    s.trebleCutDb = Db(Response(network, At(conditions, 0, 50)).gain(10000.0)) - centreAt10k;
-    s.centreSpreadDb = Spread(centre);
+    s.lossAt1kHzDb = -DecibelsOf(centre.gain(1000.0));
+    const auto relative = [&](double treble, double bass, double hz) {
+        return DecibelsOf(Response(network, At(conditions, treble, bass)).gain(hz)) -
+               DecibelsOf(centre.gain(hz));
+    };
+    s.bassBoostDb = relative(50, 100, 100.0);
+    s.bassCutDb = relative(50, 0, 100.0);
+    s.trebleBoostDb = relative(100, 50, 10000.0);
+    s.trebleCutDb = relative(0, 50, 10000.0);
+    s.bassBoostAt20HzDb = relative(50, 100, kBandLowHz);
+    s.bassCutAt20HzDb = relative(50, 0, kBandLowHz);
+    s.trebleBoostAt20kHzDb = relative(100, 50, kBandHighHz);
+    s.trebleCutAt20kHzDb = relative(0, 50, kBandHighHz);
+    s.centreSpreadDb = CentreSpreadDb(network, conditions);
 
     const PortImpedanceExtremes ports = FindPortImpedanceExtremes(network, conditions);
     s.minInputImpedanceOhms = ports.minInputOhms;
     s.minInputImpedanceHz = ports.minInputHz;
     s.maxOutputImpedanceOhms = ports.maxOutputOhms;
     s.maxOutputImpedanceHz = ports.maxOutputHz;
+    s.allKnobs = FindKnobSquareExtremes(network, conditions);
+    s.evenness = MeasureKnobEvenness(network, conditions);
+    s.flattestTaper = FindFlattestTaper(network, conditions);
 
-    AdviseTaper(network, conditions, s.centreSpreadDb, s.advice);
-    AdviseSourceAndLoad(network, conditions, s.advice);
+    s.hasSourceOrLoad =
+        conditions.sourceOhms > 0 || conditions.loadOhms.has_value() || conditions.loadFarads > 0;
+    if (s.hasSourceOrLoad) {
+        const SourceLoadFit fit(network, conditions);
+        s.sourceLoad = fit.effectHere();
+        s.suitableR1 = fit.suitableR1();
+    } else {
+        s.suitableR1 = {kLowestR1Ohms, kHighestR1Ohms, network.R1, 0.0};
+    }
+
+    const Writer writer(separator);
+    AdviseTaper(s, conditions, writer, s.advice);
+    AdviseSourceAndLoad(s, network, conditions, writer, s.advice);
+    WarnAboutBuilding(s, network, writer, s.warnings);
     return s;
 }
 

@@ -86,12 +86,56 @@ std::string ResponseCsv(const analysis::Network& network, const AnalysisOptions:
     return out;
 }
 
+// New lines write the ohm sign; the lines designers already parse keep "Ohm".
+std::string OhmSign(double ohms, char separator) {
+    return FormatQuantity(ohms, "Ω", 3, separator);
+}
+
+std::string KnobsText(double treble, double bass, char separator) {
+    return "treble " + FormatQuantity(treble, "", 3, separator) + " %, bass " +
+           FormatQuantity(bass, "", 3, separator) + " %";
+}
+
+std::string RotationText(const analysis::KnobAction& action, const char* name, const char* at,
+                         char separator) {
+    std::string out = std::string(name) + " at " + at + " by rotation 0, 10 .. 100 %:";
+    for (double db : action.db) {
+        out += " " + Fixed(db, 1, separator, db != 0.0);
+    }
+    return out + " dB; the last 10 % gives " + Fixed(action.lastTenthDb(), 1, separator) +
+           " of the " + Fixed(action.boostDb(), 1, separator) + " dB boost\n";
+}
+
+std::string SourceLoadText(const analysis::Summary& summary, char separator) {
+    std::string out;
+    const auto db = [separator](double value) { return Fixed(value, 2, separator) + " dB"; };
+    if (summary.hasSourceOrLoad) {
+        out += "Source and load, at the nine knob settings: shape ±" +
+               db(summary.sourceLoad.shapeDb) + ", level " +
+               Fixed(summary.sourceLoad.levelDb, 2, separator, true) + " dB\n";
+    } else {
+        out += "Source and load: none attached\n";
+    }
+    const std::string tolerance = "±" + Fixed(analysis::kShapeToleranceDb, 1, separator) + " dB";
+    const analysis::SuitableR1& fit = summary.suitableR1;
+    if (fit.lowestOhms && fit.highestOhms) {
+        out += "R1 that keeps the shape within " + tolerance + ": " +
+               OhmSign(*fit.lowestOhms, separator) + " to " + OhmSign(*fit.highestOhms, separator) +
+               "\n";
+    } else {
+        out += "R1 that keeps the shape within " + tolerance + ": none; closest " +
+               OhmSign(fit.bestOhms, separator) + " with ±" + db(fit.bestShapeDb) + "\n";
+    }
+    return out;
+}
+
 std::string SummaryText(const analysis::Network& network, const AnalysisOptions::Settings& s,
                         char separator) {
-    const analysis::Summary summary = analysis::Summarize(network, s.conditions);
+    const analysis::Summary summary = analysis::Summarize(network, s.conditions, separator);
     const auto db = [separator](double value, bool sign = false) {
         return Fixed(value, 2, separator, sign) + " dB";
     };
+    const auto hz = [separator](double value) { return FormatQuantity(value, "Hz", 3, separator); };
     std::string out = "Pot resistance R1 = R3: " + Ohms(network.R1, separator) + "\n" +
                       ConditionsText(s.conditions, separator);
     out += "Loss at 1 kHz, both knobs at centre: " + db(summary.lossAt1kHzDb) + "\n";
@@ -99,19 +143,40 @@ std::string SummaryText(const analysis::Network& network, const AnalysisOptions:
            db(summary.bassCutDb, true) + "\n";
     out += "Treble at 10 kHz, boost and cut: " + db(summary.trebleBoostDb, true) + ", " +
            db(summary.trebleCutDb, true) + "\n";
+    out += "Bass at 20 Hz, boost and cut: " + db(summary.bassBoostAt20HzDb, true) + ", " +
+           db(summary.bassCutAt20HzDb, true) + "\n";
+    out += "Treble at 20 kHz, boost and cut: " + db(summary.trebleBoostAt20kHzDb, true) + ", " +
+           db(summary.trebleCutAt20kHzDb, true) + "\n";
     out += "Centre curve, peak to peak over 20 Hz to 20 kHz: " + db(summary.centreSpreadDb) + "\n";
     out += "Lowest input impedance: " + Ohms(summary.minInputImpedanceOhms, separator) + " at " +
-           FormatQuantity(summary.minInputImpedanceHz, "Hz", 3, separator) + "\n";
+           hz(summary.minInputImpedanceHz) + " (knobs as set)\n";
+    const analysis::KnobSquareExtreme& in = summary.allKnobs.minInput;
+    out += "Lowest input impedance at any knob setting: " + OhmSign(in.ohms, separator) + " at " +
+           hz(in.hz) + " (" + KnobsText(in.treblePercent, in.bassPercent, separator) + ")\n";
     out += "Highest output impedance: " + Ohms(summary.maxOutputImpedanceOhms, separator) + " at " +
-           FormatQuantity(summary.maxOutputImpedanceHz, "Hz", 3, separator) + "\n";
-    if (summary.advice.empty()) {
-        out += "Advice: none\n";
-    } else {
-        out += "Advice:\n";
-        for (const std::string& sentence : summary.advice) {
+           hz(summary.maxOutputImpedanceHz) + " (knobs as set)\n";
+    const analysis::KnobSquareExtreme& outHigh = summary.allKnobs.maxOutput;
+    out += "Highest output impedance at any knob setting: " + OhmSign(outHigh.ohms, separator) +
+           " at " + hz(outHigh.hz) + " (" +
+           KnobsText(outHigh.treblePercent, outHigh.bassPercent, separator) + ")\n";
+    out += RotationText(summary.evenness.bass, "Bass", "100 Hz", separator);
+    out += RotationText(summary.evenness.treble, "Treble", "10 kHz", separator);
+    out += "Flattest taper: " + Fixed(100 * summary.flattestTaper.midShare, 1, separator) +
+           " % at mid rotation, centre curve " + db(summary.flattestTaper.spreadDb) +
+           " peak to peak\n";
+    out += SourceLoadText(summary, separator);
+    const auto list = [&out](const char* title, const std::vector<std::string>& sentences) {
+        if (sentences.empty()) {
+            out += std::string(title) + ": none\n";
+            return;
+        }
+        out += std::string(title) + ":\n";
+        for (const std::string& sentence : sentences) {
             out += "- " + sentence + "\n";
         }
-    }
+    };
+    list("Build warnings", summary.warnings);
+    list("Advice", summary.advice);
     return out;
 }
 
@@ -130,7 +195,8 @@ std::string StandardText(const analysis::Network& network, const AnalysisOptions
         analysis::ChooseStandardValues(network, s.conditions, s.resistorSeries, s.capacitorSeries);
     std::string out = "Standard values: resistors " +
                       std::string(analysis::SeriesName(s.resistorSeries)) + ", capacitors " +
-                      std::string(analysis::SeriesName(s.capacitorSeries)) + "\n" +
+                      std::string(analysis::SeriesName(s.capacitorSeries)) +
+                      "; pot first, the other parts calculated for the standard pot\n" +
                       ConditionsText(s.conditions, separator) + "\n";
     constexpr std::size_t kPart = 6;
     constexpr std::size_t kValue = 14;
@@ -146,6 +212,16 @@ std::string StandardText(const analysis::Network& network, const AnalysisOptions
     out += "\nWorst change of the response with the standard values: " +
            Fixed(choice.worstChangeDb, 3, separator) +
            " dB\n(over 20 Hz to 20 kHz, treble and bass each at 0, 50 and 100 %)\n";
+    const analysis::StandardChoice alone =
+        analysis::ChooseStandardValues(network, s.conditions, s.resistorSeries, s.capacitorSeries,
+                                       analysis::Rounding::EachOnItsOwn);
+    out += "Every part rounded on its own from the calculated values instead: " +
+           Fixed(alone.worstChangeDb, 3, separator) + " dB\n";
+    const std::string note = analysis::FinerSeriesNote(
+        network, s.conditions, choice, s.resistorSeries, s.capacitorSeries, separator);
+    if (!note.empty()) {
+        out += note + "\n";
+    }
     return out;
 }
 
@@ -234,11 +310,47 @@ std::string AnalysisReport::BatchMembers(const Evaluation& evaluation,
     out += ",\"min_input_impedance_hz\":" + JsonNumber(summary.minInputImpedanceHz);
     out += ",\"max_output_impedance_ohms\":" + JsonNumber(summary.maxOutputImpedanceOhms);
     out += ",\"max_output_impedance_hz\":" + JsonNumber(summary.maxOutputImpedanceHz);
-    out += ",\"advice\":[";
-    for (std::size_t i = 0; i < summary.advice.size(); ++i) {
-        out += (i > 0 ? "," : "") + ::sorvane::cli::JsonString::quote(summary.advice[i]);
-    }
-    out += "]}";
+    out += ",\"bass_boost_at_20hz_db\":" + JsonNumber(summary.bassBoostAt20HzDb);
+    out += ",\"bass_cut_at_20hz_db\":" + JsonNumber(summary.bassCutAt20HzDb);
+    out += ",\"treble_boost_at_20khz_db\":" + JsonNumber(summary.trebleBoostAt20kHzDb);
+    out += ",\"treble_cut_at_20khz_db\":" + JsonNumber(summary.trebleCutAt20kHzDb);
+    const auto extreme = [&out](const char* name, const analysis::KnobSquareExtreme& e) {
+        const std::string key = std::string(",\"") + name + "_all_knobs_";
+        out += key + "ohms\":" + JsonNumber(e.ohms);
+        out += key + "hz\":" + JsonNumber(e.hz);
+        out += key + "treble_percent\":" + JsonNumber(e.treblePercent);
+        out += key + "bass_percent\":" + JsonNumber(e.bassPercent);
+    };
+    extreme("min_input_impedance", summary.allKnobs.minInput);
+    extreme("max_output_impedance", summary.allKnobs.maxOutput);
+    const auto rotation = [&out](const char* key, const analysis::KnobAction& action) {
+        out += std::string(",\"") + key + "\":[";
+        for (std::size_t i = 0; i < action.db.size(); ++i) {
+            out += (i > 0 ? "," : "") + JsonNumber(action.db[i]);
+        }
+        out += "]";
+    };
+    rotation("bass_at_100hz_by_rotation_db", summary.evenness.bass);
+    rotation("treble_at_10khz_by_rotation_db", summary.evenness.treble);
+    out += ",\"flattest_taper_percent\":" + JsonNumber(100 * summary.flattestTaper.midShare);
+    out += ",\"flattest_taper_spread_db\":" + JsonNumber(summary.flattestTaper.spreadDb);
+    const analysis::SuitableR1& fit = summary.suitableR1;
+    out += ",\"suitable_r1_kohm\":";
+    out += fit.lowestOhms && fit.highestOhms ? "[" + JsonNumber(*fit.lowestOhms / 1e3) + "," +
+                                                   JsonNumber(*fit.highestOhms / 1e3) + "]"
+                                             : std::string("null");
+    out += ",\"shape_change_db\":" + JsonNumber(summary.sourceLoad.shapeDb);
+    out += ",\"level_change_db\":" + JsonNumber(summary.sourceLoad.levelDb);
+    const auto sentences = [&out](const char* key, const std::vector<std::string>& list) {
+        out += std::string(",\"") + key + "\":[";
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            out += (i > 0 ? "," : "") + ::sorvane::cli::JsonString::quote(list[i]);
+        }
+        out += "]";
+    };
+    sentences("warnings", summary.warnings);
+    sentences("advice", summary.advice);
+    out += "}";
     return out;
 }
 

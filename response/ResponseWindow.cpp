@@ -7,6 +7,7 @@
 #include "sorvane/analysis/Summary.h"
 #include "sorvane/response/AtomicSave.h"
 #include "sorvane/response/BodePlot.h"
+#include "sorvane/response/FiguresPanel.h"
 #include "sorvane/response/NumberText.h"
 #include "sorvane/response/QuantityField.h"
 
@@ -274,34 +275,8 @@ QWidget* ResponseWindow::BuildConditions() {
 }
 
 QWidget* ResponseWindow::BuildFigures() {
-    auto* page = new QWidget(this);
-    auto* layout = new QVBoxLayout(page);
-    auto* form = new QFormLayout();
-    const auto addFigure = [&](const char* name, const QString& caption) {
-        QLabel* value = PlainLabel(QString(), page);
-        value->setObjectName(QString::fromLatin1(name));
-        value->setAccessibleName(caption);
-        value->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-        value->setFocusPolicy(Qt::TabFocus);
-        form->addRow(PlainLabel(caption, page), value);
-        figures_[QString::fromLatin1(name)] = value;
-    };
-    addFigure("lossAt1kHz", QStringLiteral("Loss at 1 kHz, knobs at centre"));
-    addFigure("bassBoost", QStringLiteral("Bass boost at 100 Hz"));
-    addFigure("bassCut", QStringLiteral("Bass cut at 100 Hz"));
-    addFigure("trebleBoost", QStringLiteral("Treble boost at 10 kHz"));
-    addFigure("trebleCut", QStringLiteral("Treble cut at 10 kHz"));
-    addFigure("centreSpread", QStringLiteral("Spread of the centre curve"));
-    addFigure("minInputImpedance", QStringLiteral("Lowest input impedance"));
-    addFigure("maxOutputImpedance", QStringLiteral("Highest output impedance"));
-    layout->addLayout(form);
-    advice_ = PlainLabel(QString(), page);
-    advice_->setObjectName(QStringLiteral("advice"));
-    advice_->setAccessibleName(QStringLiteral("Advice"));
-    advice_->setWordWrap(true);
-    advice_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    layout->addWidget(advice_, 1);
-    return page;
+    figures_ = new FiguresPanel(this);
+    return figures_;
 }
 
 QWidget* ResponseWindow::BuildStandardValues() {
@@ -444,11 +419,11 @@ void ResponseWindow::KnobMoved(Knob knob) {
     conditions_.bassPercent = bass_->value();
     trebleText_->setText(QStringLiteral("%1 %").arg(treble_->value()));
     bassText_->setText(QStringLiteral("%1 %").arg(bass_->value()));
-    // Of the figures only the port impedances depend on the knobs (the
-    // others name their own settings, the advice takes fixed ones), and the
-    // standard values' worst change is taken over fixed settings too. The
-    // whole summary, mostly the advice's nine-setting comparisons of source
-    // and load, was about half of a step's 20 ms of processor time.
+    // Of the figures only the port impedances at the knobs as set depend on
+    // the knobs (the others name their own settings or search over all of
+    // them, the advice takes fixed ones), and the standard values' worst
+    // change is taken over fixed settings too. The whole summary would be
+    // several times a step's 20 ms of processor time.
     UpdateKnobFigures();
     UpdatePlot(LegendUpdate::Later);
 }
@@ -521,61 +496,19 @@ void ResponseWindow::UpdatePlot(LegendUpdate legend) {
     plot_->SetCurves(curves);
 }
 
-void ResponseWindow::SetFigure(const char* name, const QString& text, double value) {
-    QLabel* label = figures_.at(QString::fromLatin1(name));
-    label->setText(text);
-    // The number itself, for whoever reads the window without parsing text.
-    label->setProperty("value", value);
-}
-
 void ResponseWindow::UpdateFigures() {
     if (!design_) {
-        for (const auto& [name, label] : figures_) {
-            label->clear();
-            label->setProperty("value", QVariant());
-        }
-        advice_->clear();
+        figures_->Clear();
         return;
     }
-    const analysis::Summary summary = analysis::Summarize(network_, conditions_);
-    const char point = separator_;
-    QString loss = DecibelText(summary.lossAt1kHzDb, point);
-    loss.remove(0, 1); // a loss is written without a sign
-    SetFigure("lossAt1kHz", loss, summary.lossAt1kHzDb);
-    SetFigure("bassBoost", DecibelText(summary.bassBoostDb, point), summary.bassBoostDb);
-    SetFigure("bassCut", DecibelText(summary.bassCutDb, point), summary.bassCutDb);
-    SetFigure("trebleBoost", DecibelText(summary.trebleBoostDb, point), summary.trebleBoostDb);
-    SetFigure("trebleCut", DecibelText(summary.trebleCutDb, point), summary.trebleCutDb);
-    QString spread = DecibelText(summary.centreSpreadDb, point);
-    spread.remove(0, 1);
-    SetFigure("centreSpread", spread, summary.centreSpreadDb);
-    SetImpedanceFigures({summary.minInputImpedanceOhms, summary.minInputImpedanceHz,
-                         summary.maxOutputImpedanceOhms, summary.maxOutputImpedanceHz});
-    QStringList advice;
-    for (const std::string& sentence : summary.advice) {
-        advice.append(QString::fromStdString(sentence));
-    }
-    advice_->setText(advice.isEmpty()
-                         ? QStringLiteral("Nothing in these figures calls for a change.")
-                         : advice.join(u'\n'));
+    figures_->Show(analysis::Summarize(network_, conditions_, separator_), separator_);
 }
 
 void ResponseWindow::UpdateKnobFigures() {
     if (design_) {
-        SetImpedanceFigures(analysis::FindPortImpedanceExtremes(network_, conditions_));
+        figures_->ShowKnobFigures(analysis::FindPortImpedanceExtremes(network_, conditions_),
+                                  separator_);
     }
-}
-
-void ResponseWindow::SetImpedanceFigures(const analysis::PortImpedanceExtremes& ports) {
-    const char point = separator_;
-    SetFigure("minInputImpedance",
-              QuantityText(ports.minInputOhms, "\u03a9", point) + QStringLiteral(" at ") +
-                  QuantityText(ports.minInputHz, "Hz", point),
-              ports.minInputOhms);
-    SetFigure("maxOutputImpedance",
-              QuantityText(ports.maxOutputOhms, "\u03a9", point) + QStringLiteral(" at ") +
-                  QuantityText(ports.maxOutputHz, "Hz", point),
-              ports.maxOutputOhms);
 }
 
 void ResponseWindow::UpdateStandardValues() {

@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) The Sorvane authors
 // Times one 151-point sweep (50 per decade) of the 100 kOhm design, the
-// nine-setting standard-value check and, when ngspice is installed, one
+// nine-setting standard-value check, the advice's R1 search, the impedance
+// extremes over all knobs, the whole summary and, when ngspice is installed, one
 // ngspice batch run of the same sweep; then prints how many times faster the
 // library is than ngspice.
 
+#include "sorvane/analysis/KnobSquare.h"
 #include "sorvane/analysis/Response.h"
+#include "sorvane/analysis/SourceLoadFit.h"
 #include "sorvane/analysis/StandardValues.h"
+#include "sorvane/analysis/Summary.h"
 
 #include <benchmark/benchmark.h>
 
@@ -60,6 +64,48 @@ void BM_StandardValuesNineSettings(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StandardValuesNineSettings)->Unit(benchmark::kMillisecond);
+
+// The R1 search of the advice, whole: the two-port figures at the nine
+// settings and 151 frequencies, then the scan and the bisections. The target
+// is under 20 ms. Three cases: a range up to the top (600 Ohm source), one
+// from the bottom (1 nF of cable) and none at all (both).
+Conditions SourceAndLoad(int which) {
+    Conditions c;
+    if (which != 1) {
+        c.sourceOhms = 600;
+    }
+    if (which != 0) {
+        c.loadFarads = 1e-9;
+    }
+    return c;
+}
+
+void BM_SuitableR1Search(benchmark::State& state) {
+    const Conditions c = SourceAndLoad(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        const sorvane::analysis::SourceLoadFit fit(Design100k(), c);
+        benchmark::DoNotOptimize(fit.suitableR1());
+    }
+}
+BENCHMARK(BM_SuitableR1Search)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// The extremes of the port impedances over every knob position.
+void BM_KnobSquareExtremes(benchmark::State& state) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            sorvane::analysis::FindKnobSquareExtremes(Design100k(), Conditions{}));
+    }
+}
+BENCHMARK(BM_KnobSquareExtremes)->Unit(benchmark::kMillisecond);
+
+// The whole summary, as the window computes it on a new design or new conditions.
+void BM_Summary(benchmark::State& state) {
+    const Conditions c = SourceAndLoad(2);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(sorvane::analysis::Summarize(Design100k(), c));
+    }
+}
+BENCHMARK(BM_Summary)->Unit(benchmark::kMillisecond);
 
 // The same sweep as a hand-written netlist (log pots at centre: t = 0.1).
 constexpr const char* kNetlist = R"(* tone-control network, 100 kOhm pots at centre

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -171,27 +172,129 @@ TEST(StandardChoice, ChangesNothingWhenEveryValueIsAlreadyStandard) {
     EXPECT_EQ(ChooseStandardValues(n, Conditions{}).worstChangeDb, 0.0);
 }
 
-TEST(StandardChoice, ReportsAtLeastTheChangeAtAnyOfTheNineSettings) {
-    Conditions c;
-    c.sourceOhms = 1e3;
-    c.loadOhms = 100e3;
-    const StandardChoice choice = ChooseStandardValues(Design47k(), c);
-    double largest = 0;
-    for (double treble : {0.0, 50.0, 100.0}) {
-        for (double bass : {0.0, 50.0, 100.0}) {
-            c.treblePercent = treble;
-            c.bassPercent = bass;
-            for (double f : SweepFrequencies(kDefaultPointsPerDecade)) {
-                const double a = std::abs(Response(Design47k(), c).gain(f));
-                const double b = std::abs(Response(choice.network, c).gain(f));
-                largest = std::max(largest, std::abs(20 * std::log10(b / a)));
-            }
-        }
+TEST(StandardChoice, ChangesNothingWhenRoundingScalesEveryImpedanceAlike) {
+    // Every resistor 3 % above a standard value and every capacitor 3 % below
+    // one: rounding each part on its own scales every impedance by 1/1.03,
+    // which leaves the gain of the network alone (it is a ratio of
+    // impedances). A check that compared the wrong networks, or at a
+    // different setting, would see the 3 %.
+    const Network standard = Design47k();
+    Network n = standard;
+    for (double* r : {&n.R1, &n.R2, &n.R3, &n.R4, &n.R5}) {
+        *r *= 1.03;
     }
-    EXPECT_GT(largest, 0.0);
-    EXPECT_NEAR(choice.worstChangeDb, largest, 1e-9);
-    // E12 moves C1 by 3.4 %, C2 by 3.4 %: a fraction of a decibel.
-    EXPECT_LT(choice.worstChangeDb, 1.0);
+    n.R5 = 2.7e3 * 1.03;
+    n.C1 = 2.2e-9 / 1.03;
+    n.C2 = 33e-9 / 1.03;
+    n.C3 = 47e-9 / 1.03;
+    n.C4 = 470e-9 / 1.03;
+    const StandardChoice choice =
+        ChooseStandardValues(n, Conditions{}, Series::E24, Series::E12, Rounding::EachOnItsOwn);
+    EXPECT_NEAR(choice.network.R2, 4.7e3, 1e-9);
+    EXPECT_NEAR(choice.network.C2, 33e-9, 1e-21);
+    EXPECT_LT(choice.worstChangeDb, 1e-9);
+    // A source does not scale with the network: it now sees 3 % lower
+    // impedances, as if the source were 3 % larger. The input impedance
+    // falls to about 0.0636 R1 = 2.99 kOhm; 1 kOhm in front of it changes the
+    // level by 20 log10((2990 + 1030) / (2990 + 1000)) = 0.065 dB at most.
+    Conditions source;
+    source.sourceOhms = 1e3;
+    const double withSource =
+        ChooseStandardValues(n, source, Series::E24, Series::E12, Rounding::EachOnItsOwn)
+            .worstChangeDb;
+    EXPECT_GT(withSource, 0.03);
+    EXPECT_LT(withSource, 0.066);
+}
+
+Network Design(double r1) {
+    Network n;
+    n.R1 = n.R3 = r1;
+    n.R2 = r1 / 10;
+    n.R4 = r1 / 100;
+    n.R5 = 0.06 * r1;
+    n.C1 = 1e-4 / r1;
+    n.C2 = 15 * n.C1;
+    n.C3 = 22 * n.C1;
+    n.C4 = 220 * n.C1;
+    return n;
+}
+
+struct Measured {
+    const char* name;
+    double r1;
+    Rounding rounding;
+    double worstChangeDb;
+};
+
+class RoundingTheParts : public ::testing::TestWithParam<Measured> {};
+
+TEST_P(RoundingTheParts, ChangesTheResponseAsMeasured) {
+    const StandardChoice choice = ChooseStandardValues(
+        Design(GetParam().r1), Conditions{}, Series::E24, Series::E12, GetParam().rounding);
+    EXPECT_EQ(choice.rounding, GetParam().rounding);
+    EXPECT_NEAR(choice.worstChangeDb, GetParam().worstChangeDb, 0.01);
+}
+
+// Measured by an independent nodal solution over the band at the nine settings.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RoundingTheParts,
+    ::testing::Values(Measured{"EachOnItsOwnAt33k3", 33.3e3, Rounding::EachOnItsOwn, 1.95},
+                      Measured{"PotFirstAt33k3", 33.3e3, Rounding::PotFirst, 0.86},
+                      Measured{"EachOnItsOwnAt68k", 68e3, Rounding::EachOnItsOwn, 2.14},
+                      Measured{"PotFirstAt68k", 68e3, Rounding::PotFirst, 0.83}),
+    [](const ::testing::TestParamInfo<Measured>& param) { return std::string(param.param.name); });
+
+TEST(StandardChoice, DerivesThePartsFromTheStandardPotByDefault) {
+    // 33.3 kOhm: the pot becomes 25 kOhm (the calculated column keeps 33.3 k), and the design for
+    // 25 kOhm wants R2 = 2.5 k, R4 = 250, R5 = 1.5 k, C1 = 4 n, C2..C4 = 60, 88, 880 n. Rounded by
+    // hand on a log scale: 2.4 k (E24), 240, 1.5 k; 3.9 n (E12), 56 n, 82 n, 820 n.
+    const StandardChoice choice = ChooseStandardValues(Design(33.3e3), Conditions{});
+    const std::vector<std::array<double, 2>> expected = {
+        {33.3e3, 25e3}, {2.5e3, 2.4e3}, {33.3e3, 25e3}, {250, 240},      {1.5e3, 1.5e3},
+        {4e-9, 3.9e-9}, {60e-9, 56e-9}, {88e-9, 82e-9}, {880e-9, 820e-9}};
+    ASSERT_EQ(choice.parts.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_NEAR(choice.parts[i].calculated, expected[i][0], 1e-9 * expected[i][0])
+            << choice.parts[i].designator;
+        EXPECT_NEAR(choice.parts[i].standard, expected[i][1], 1e-12 * expected[i][1])
+            << choice.parts[i].designator;
+    }
+}
+
+class SoldPots : public ::testing::TestWithParam<std::array<double, 2>> {};
+
+TEST_P(SoldPots, AreNeverBelowOneKilohmNorAboveTwoMegohms) {
+    const double r1 = GetParam()[0];
+    for (Rounding rounding : {Rounding::PotFirst, Rounding::EachOnItsOwn}) {
+        const StandardChoice choice =
+            ChooseStandardValues(Design(r1), Conditions{}, Series::E24, Series::E12, rounding);
+        EXPECT_EQ(choice.network.R1, GetParam()[1]) << r1;
+        EXPECT_EQ(choice.network.R3, GetParam()[1]) << r1;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SoldPots,
+    ::testing::Values(std::array<double, 2>{100.5, 1e3}, std::array<double, 2>{700, 1e3},
+                      std::array<double, 2>{1.2e3, 1e3}, std::array<double, 2>{1.9e6, 2e6},
+                      std::array<double, 2>{3.5e6, 2e6}, std::array<double, 2>{14.999e6, 2e6}));
+
+TEST(FinerSeriesNote, SaysWhyE48ChangesTheResponseMoreThanE24) {
+    // The 47 kOhm design wants R2 = 4.7 kOhm, an E24 value; E48 has 4.64 k
+    // and 4.87 k.
+    const StandardChoice e48 = ChooseStandardValues(Design47k(), Conditions{}, Series::E48);
+    const StandardChoice e24 = ChooseStandardValues(Design47k(), Conditions{}, Series::E24);
+    ASSERT_GT(e48.worstChangeDb, e24.worstChangeDb);
+    const std::string note =
+        FinerSeriesNote(Design47k(), Conditions{}, e48, Series::E48, kDefaultCapacitorSeries, ',');
+    for (const char* text :
+         {"E24 would change the response less", "R2", "4,64 kΩ in E48", "4,7 kΩ in E24"}) {
+        EXPECT_NE(note.find(text), std::string::npos) << text << " in " << note;
+    }
+    // Nothing to explain where E24 is chosen, or where E48 does better.
+    EXPECT_EQ(FinerSeriesNote(Design47k(), Conditions{}, e24, Series::E24, Series::E12), "");
+    const StandardChoice at100k = ChooseStandardValues(Design(100e3), Conditions{}, Series::E48);
+    EXPECT_EQ(FinerSeriesNote(Design(100e3), Conditions{}, at100k, Series::E48, Series::E12), "");
 }
 
 } // namespace

@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <stdlib.h>
 #include <string>
+#include <vector>
 
 namespace sorvane::analysis {
 namespace {
@@ -60,11 +63,11 @@ TEST_F(MeasuredWithNgspice, LogPotsLoseAboutTwentyTwoDecibelsAtOneKilohertz) {
     EXPECT_TRUE(s.advice.empty());
 }
 
-TEST_F(MeasuredWithNgspice, LinearPotsLeaveTheCentreCurveUnevenAndAdviseLogPots) {
+TEST_F(MeasuredWithNgspice, LinearPotsLeaveTheCentreCurveUnevenAndAdviseTheFlattestTaper) {
     const Summary s = Summarize(network, Measured(Taper::Linear()));
     EXPECT_NEAR(s.centreSpreadDb, 12.7, 0.1);
     EXPECT_TRUE(Mentions(s, "12.7 dB"));
-    EXPECT_TRUE(Mentions(s, "log pots"));
+    EXPECT_TRUE(Mentions(s, "make it flattest"));
 }
 
 TEST_F(MeasuredWithNgspice, OutputImpedanceRisesToAboutASixthOfThePotAtCentre) {
@@ -92,35 +95,124 @@ TEST(Summary, DoesNotDependOnThePotResistanceFromAnIdealSourceUnloaded) {
     EXPECT_NEAR(a.maxOutputImpedanceOhms / 4.7e3, b.maxOutputImpedanceOhms / 470e3, 1e-9);
 }
 
-TEST(SummaryAdvice, NamesTheSourceAndTheSmallestPotThatSuitsIt) {
+struct AdviceCase {
+    const char* name;
+    double r1;
+    double sourceOhms;
+    std::optional<double> loadOhms;
+    double loadFarads;
+    std::vector<std::string> mentioned; // empty: no advice at all
+};
+
+class SummaryAdvice : public ::testing::TestWithParam<AdviceCase> {};
+
+// The ranges are those of the brute-force scan in SourceLoadFitTest, rounded
+// to the three digits the sentences print.
+TEST_P(SummaryAdvice, NamesTheRangeOfR1ThatKeepsTheShapeOrSaysThatNoneDoes) {
     Conditions c;
-    c.sourceOhms = 600; // 1.3 % of 47 kOhm
-    const Summary s = Summarize(Design(47e3), c);
-    EXPECT_TRUE(Mentions(s, "600 Ohm")) << testing::PrintToString(s.advice);
-    EXPECT_TRUE(Mentions(s, "at least 60 kOhm")) << testing::PrintToString(s.advice);
+    c.sourceOhms = GetParam().sourceOhms;
+    c.loadOhms = GetParam().loadOhms;
+    c.loadFarads = GetParam().loadFarads;
+    const Summary s = Summarize(Design(GetParam().r1), c);
+    if (GetParam().mentioned.empty()) {
+        EXPECT_TRUE(s.advice.empty()) << testing::PrintToString(s.advice);
+    }
+    for (const std::string& text : GetParam().mentioned) {
+        EXPECT_TRUE(Mentions(s, text)) << text << " in " << testing::PrintToString(s.advice);
+    }
+    // The fixed factors are gone.
+    EXPECT_FALSE(Mentions(s, "100 times"));
+    EXPECT_FALSE(Mentions(s, "a tenth"));
 }
 
-TEST(SummaryAdvice, NamesTheLoadAndTheLargestPotThatSuitsIt) {
-    Conditions c;
-    c.loadOhms = 100e3; // about twice 47 kOhm
-    const Summary s = Summarize(Design(47e3), c);
-    EXPECT_TRUE(Mentions(s, "100 kOhm")) << testing::PrintToString(s.advice);
-    EXPECT_TRUE(Mentions(s, "at most 10 kOhm")) << testing::PrintToString(s.advice);
-}
+INSTANTIATE_TEST_SUITE_P(Cases, SummaryAdvice,
+                         ::testing::Values(
+                             // 100 kOhm lies inside 66 kOhm .. 15 MOhm: nothing to advise.
+                             AdviceCase{"Source600", 100e3, 600, std::nullopt, 0, {}},
+                             AdviceCase{"Source600On47k",
+                                        47e3,
+                                        600,
+                                        std::nullopt,
+                                        0,
+                                        {"The source of 600 Ω changes the shape",
+                                         "R1 from 66 kΩ to 15 MΩ"}},
+                             AdviceCase{"Cable1nF",
+                                        100e3,
+                                        0,
+                                        std::nullopt,
+                                        1e-9,
+                                        {"The load of 1 nF changes", "R1 from 100 Ω to 28.5 kΩ"}},
+                             AdviceCase{"Source600Cable1nF",
+                                        100e3,
+                                        600,
+                                        std::nullopt,
+                                        1e-9,
+                                        {"The source of 600 Ω and the load of 1 nF change",
+                                         "No R1 from 100 Ω to 15 MΩ", "buffer"}},
+                             AdviceCase{"Source600Load100kOn22k",
+                                        22e3,
+                                        600,
+                                        100e3,
+                                        0,
+                                        {"R1 from 57.2 kΩ to 116 kΩ", "R1 now 22 kΩ"}},
+                             AdviceCase{"HardlyMatters", 47e3, 100, 10e6, 0, {}}),
+                         [](const ::testing::TestParamInfo<AdviceCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
-TEST(SummaryAdvice, SaysWhenNoPotSuitsBothSourceAndLoad) {
+TEST(SummaryAdvice, AdvisesTheFlattestTaperOnlyWhenTheChosenOneIsMoreThanADecibelWorse) {
+    // 10 %: 1.59 dB against 0.67 dB at the best share, within the margin.
     Conditions c;
-    c.sourceOhms = 10e3;
-    c.loadOhms = 100e3;
+    EXPECT_TRUE(Summarize(Design(100e3), c).advice.empty());
+    c.taper = Taper(0.2);
     const Summary s = Summarize(Design(100e3), c);
-    EXPECT_TRUE(Mentions(s, "No pot resistance suits both")) << testing::PrintToString(s.advice);
+    EXPECT_TRUE(Mentions(s, "8.4 % of the track")) << testing::PrintToString(s.advice);
+    EXPECT_TRUE(Mentions(s, "0.67 dB")) << testing::PrintToString(s.advice);
 }
 
-TEST(SummaryAdvice, StaysQuietForASourceAndLoadThatHardlyMatter) {
-    Conditions c;
-    c.sourceOhms = 100; // 0.2 % of R1
-    c.loadOhms = 10e6;  // 200 R1
-    EXPECT_TRUE(Summarize(Design(47e3), c).advice.empty());
+struct WarningCase {
+    const char* name;
+    double r1;
+    std::vector<std::string> mentioned; // empty: no warning
+};
+
+class BuildWarnings : public ::testing::TestWithParam<WarningCase> {};
+
+TEST_P(BuildWarnings, NameThePartsThatAreHardToBuyOrDrive) {
+    const Summary s = Summarize(Design(GetParam().r1), Conditions{});
+    EXPECT_EQ(s.warnings.empty(), GetParam().mentioned.empty())
+        << testing::PrintToString(s.warnings);
+    for (const std::string& text : GetParam().mentioned) {
+        bool found = false;
+        for (const std::string& warning : s.warnings) {
+            found = found || warning.find(text) != std::string::npos;
+        }
+        EXPECT_TRUE(found) << text << " in " << testing::PrintToString(s.warnings);
+    }
+}
+
+// C4 = 22 µF kOhm / R1, C1 = 100 nF kOhm / R1, lowest |Zin| = 0.0636 R1.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BuildWarnings,
+    ::testing::Values(WarningCase{"Ordinary", 100e3, {}},
+                      WarningCase{"JustBelowOneMicrofarad", 22.5e3, {}},
+                      WarningCase{"JustAboveOneMicrofarad", 21.5e3, {"C4 of 1.02 µF"}},
+                      WarningCase{"InputBelowOneKilohm", 10e3, {"C4 of 2.2 µF", "636 Ω"}},
+                      WarningCase{"SmallPot", 0.9e3, {"Pots of 900 Ω"}},
+                      WarningCase{"LargePot", 2.1e6, {"C1 of 47.6 pF", "Pots of 2.1 MΩ"}},
+                      WarningCase{"BelowTwoMegohms", 1.9e6, {}}),
+    [](const ::testing::TestParamInfo<WarningCase>& param) {
+        return std::string(param.param.name);
+    });
+
+TEST(Summary, GivesTheImpedanceExtremesOverAllKnobsBesideThoseAtTheKnobs) {
+    const Summary s = Summarize(Design(100e3), Conditions{});
+    // At the centre 9.92 kOhm and 15.4 kOhm; over all knobs 6.36 kOhm
+    // (treble 100 %, bass 0 %) and more than 25 kOhm.
+    EXPECT_NEAR(s.minInputImpedanceOhms, 9.92e3, 0.01e3);
+    EXPECT_NEAR(s.allKnobs.minInput.ohms, 6.36e3, 0.01e3);
+    EXPECT_NEAR(s.maxOutputImpedanceOhms, 15.4e3, 0.1e3);
+    EXPECT_GT(s.allKnobs.maxOutput.ohms, 25e3);
 }
 
 TEST(SummaryAdvice, WritesDecimalPointsWhateverTheLocale) {
@@ -142,13 +234,25 @@ TEST(SummaryAdvice, WritesDecimalPointsWhateverTheLocale) {
     ASSERT_EQ(*std::localeconv()->decimal_point, ',');
     Conditions c;
     c.taper = Taper::Linear();
+    c.loadFarads = 1e-9;
     const Summary s = Summarize(Design(47e3), c);
+    const Summary comma = Summarize(Design(47e3), c, ',');
     std::setlocale(LC_ALL, previous.c_str());
     if (const char* made = std::getenv("LOCPATH");
         made != nullptr && std::string(made).starts_with("/tmp/sorvane-locale-")) {
         std::filesystem::remove_all(made);
     }
     EXPECT_TRUE(Mentions(s, "12.9 dB")) << testing::PrintToString(s.advice);
+    // Asked for, the separator goes into every number of the sentences.
+    EXPECT_TRUE(Mentions(comma, "12,9 dB")) << testing::PrintToString(comma.advice);
+    EXPECT_TRUE(Mentions(comma, "8,4 %")) << testing::PrintToString(comma.advice);
+    for (const std::string& sentence : comma.advice) {
+        for (std::size_t i = 1; i + 1 < sentence.size(); ++i) {
+            const bool digitsAround = std::isdigit(static_cast<unsigned char>(sentence[i - 1])) &&
+                                      std::isdigit(static_cast<unsigned char>(sentence[i + 1]));
+            EXPECT_FALSE(digitsAround && sentence[i] == '.') << sentence;
+        }
+    }
 }
 
 } // namespace

@@ -123,7 +123,7 @@ TEST(TheSummaryMode, QuotesTheLibrarysFiguresWithTheLocaleSeparator) {
     ASSERT_EQ(result.status, 0) << result.errors;
     analysis::Conditions conditions;
     conditions.taper = analysis::Taper::Linear();
-    const analysis::Summary s = analysis::Summarize(Design47(), conditions);
+    const analysis::Summary s = analysis::Summarize(Design47(), conditions, ',');
     const std::string& text = result.output;
     EXPECT_NEAR(NumberAfter(text, "Loss at 1 kHz, both knobs at centre: ", ','), s.lossAt1kHzDb,
                 0.005);
@@ -132,6 +132,19 @@ TEST(TheSummaryMode, QuotesTheLibrarysFiguresWithTheLocaleSeparator) {
                 0.005);
     EXPECT_NEAR(NumberAfter(text, "peak to peak over 20 Hz to 20 kHz: ", ','), s.centreSpreadDb,
                 0.005);
+    EXPECT_NEAR(NumberAfter(text, "Bass at 20 Hz, boost and cut: ", ','), s.bassBoostAt20HzDb,
+                0.005);
+    EXPECT_NEAR(NumberAfter(text, "Treble at 20 kHz, boost and cut: ", ','), s.trebleBoostAt20kHzDb,
+                0.005);
+    // kΩ, three digits.
+    EXPECT_NEAR(NumberAfter(text, "Lowest input impedance at any knob setting: ", ','),
+                s.allKnobs.minInput.ohms / 1e3, 0.005);
+    EXPECT_NEAR(NumberAfter(text, "Highest output impedance at any knob setting: ", ','),
+                s.allKnobs.maxOutput.ohms / 1e3, 0.05);
+    EXPECT_NEAR(NumberAfter(text, "Flattest taper: ", ','), 100 * s.flattestTaper.midShare, 0.05);
+    EXPECT_NE(text.find("R1 that keeps the shape within ±0,5 dB: 100 Ω to 15 MΩ\n"),
+              std::string::npos)
+        << text;
     ASSERT_FALSE(s.advice.empty()); // linear pots leave the centre curve uneven
     EXPECT_NE(text.find("- " + s.advice.front() + "\n"), std::string::npos) << text;
 }
@@ -173,11 +186,34 @@ TEST(TheSummaryInBatchMode, AddsTheFiguresToComputedRecordsAndKeepsTheOldFields)
     EXPECT_EQ(number("centre_spread_db"), s.centreSpreadDb);
     EXPECT_EQ(number("min_input_impedance_ohms"), s.minInputImpedanceOhms);
     EXPECT_EQ(number("max_output_impedance_hz"), s.maxOutputImpedanceHz);
+    EXPECT_EQ(number("min_input_impedance_all_knobs_ohms"), s.allKnobs.minInput.ohms);
+    EXPECT_EQ(number("max_output_impedance_all_knobs_ohms"), s.allKnobs.maxOutput.ohms);
+    EXPECT_EQ(number("shape_change_db"), s.sourceLoad.shapeDb);
+    EXPECT_EQ(number("level_change_db"), s.sourceLoad.levelDb);
+    EXPECT_EQ(number("bass_boost_at_20hz_db"), s.bassBoostAt20HzDb);
+    ASSERT_TRUE(s.suitableR1.lowestOhms && s.suitableR1.highestOhms);
+    const JsonArray range = std::get<JsonArray>(summary.at("suitable_r1_kohm").value);
+    ASSERT_EQ(range.size(), 2u);
+    EXPECT_EQ(std::get<double>(range[0].value), *s.suitableR1.lowestOhms / 1e3);
+    EXPECT_EQ(std::get<double>(range[1].value), *s.suitableR1.highestOhms / 1e3);
     const JsonArray advice = std::get<JsonArray>(summary.at("advice").value);
     ASSERT_EQ(advice.size(), s.advice.size());
     for (std::size_t i = 0; i < advice.size(); ++i) {
         EXPECT_EQ(std::get<std::string>(advice[i].value), s.advice[i]);
     }
+}
+
+TEST(TheSummaryInBatchMode, WritesNullWhenNoPotKeepsTheShape) {
+    // 600 Ohm of source and 1 nF of cable: no R1 keeps the shape within 0.5 dB.
+    const auto result =
+        RunProgram({"--summary", "--source-ohms", "600", "--load-farads", "1n", "--batch"}, "100\n",
+                   kPlainEnvironment);
+    const auto record = ReadJsonObject(SplitLines(result.output).at(0));
+    ASSERT_TRUE(record.has_value()) << result.output;
+    const JsonObject summary = std::get<JsonObject>(record->at("summary").value);
+    EXPECT_TRUE(std::holds_alternative<std::nullptr_t>(summary.at("suitable_r1_kohm").value))
+        << result.output;
+    EXPECT_GT(std::get<double>(summary.at("shape_change_db").value), 0.5);
 }
 
 TEST(TheStandardMode, GivesTheLibrarysChoiceAndWorstChange) {

@@ -178,7 +178,10 @@ private:
             return std::nullopt;
         }
         const char c = text_[at_];
-        if (c == '{') {
+        if (text_.substr(at_).starts_with("null")) {
+            at_ += 4;
+            value.value = nullptr;
+        } else if (c == '{') {
             auto inner = readObject();
             if (!inner) {
                 return std::nullopt;

@@ -2,6 +2,7 @@
 // Copyright (C) The Sorvane authors
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -13,13 +14,13 @@
 namespace sorvane::cli::test {
 
 // Reads back the records sorvane-calc writes: objects whose values are
-// strings, numbers, arrays or objects (no true, false or null). Written from RFC 8259,
+// strings, numbers, arrays, objects or null (no true or false). Written from RFC 8259,
 // independently of the writer, so that a round trip through both proves the escaping.
 struct JsonValue;
 using JsonObject = std::map<std::string, JsonValue>;
 using JsonArray = std::vector<JsonValue>;
 struct JsonValue {
-    std::variant<std::string, JsonObject, double, JsonArray> value;
+    std::variant<std::string, JsonObject, double, JsonArray, std::nullptr_t> value;
     bool operator==(const JsonValue&) const = default;
 };
 

@@ -19,7 +19,10 @@
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QTableWidget>
+
+#include <utility>
 
 namespace {
 
@@ -170,6 +173,46 @@ private slots:
             table->findItems(QStringLiteral("C1"), Qt::MatchExactly);
         QCOMPARE(c1.size(), 1);
         QCOMPARE(table->item(c1.first()->row(), 1)->text(), QStringLiteral("21,28 nF"));
+    }
+
+    void theNewFiguresTheKnobTableAndTheAdviceUseTheComma() {
+        // 600 Ohm of source and 22 nF of cable on the 4.7 kOhm design: no R1
+        // keeps the shape, so the advice names figures with decimals.
+        for (const auto& [field, typed] :
+             {std::pair{"source", "600"}, std::pair{"loadCapacitance", "22n"}}) {
+            auto* edit = response_->findChild<QLineEdit*>(QString::fromLatin1(field));
+            QVERIFY(edit != nullptr);
+            edit->setFocus();
+            QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(edit, QString::fromLatin1(typed));
+            QTest::keyClick(edit, Qt::Key_Tab);
+        }
+        QStringList texts;
+        for (const char* name : {"minInputImpedanceAllKnobs", "maxOutputImpedanceAllKnobs",
+                                 "bassRangeAt20Hz", "trebleRangeAt20kHz", "flattestTaper",
+                                 "sourceLoad", "suitableR1", "lastTenth", "advice", "warnings"}) {
+            const auto* label = response_->findChild<QLabel*>(QString::fromLatin1(name));
+            QVERIFY2(label != nullptr, name);
+            QVERIFY2(!label->text().isEmpty(), name);
+            texts.append(label->text());
+        }
+        const auto* table = response_->findChild<QTableWidget*>(QStringLiteral("knobEvenness"));
+        QVERIFY(table != nullptr);
+        QCOMPARE(table->rowCount(), 11);
+        for (int row = 0; row < table->rowCount(); ++row) {
+            for (int column = 0; column < 3; ++column) {
+                texts.append(table->item(row, column)->text());
+            }
+        }
+        const QString advice = response_->findChild<QLabel*>(QStringLiteral("advice"))->text();
+        QVERIFY2(advice.contains(QStringLiteral("600 Ω")), qPrintable(advice));
+        static const QRegularExpression comma(QStringLiteral("\\d,\\d"));
+        QVERIFY2(advice.contains(comma), qPrintable(advice));
+        // A point between digits would be a number written in the C locale.
+        static const QRegularExpression point(QStringLiteral("\\d\\.\\d"));
+        for (const QString& text : texts) {
+            QVERIFY2(!text.contains(point), qPrintable(text));
+        }
     }
 };
 

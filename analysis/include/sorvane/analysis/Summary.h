@@ -2,7 +2,10 @@
 // Copyright (C) The Sorvane authors
 #pragma once
 
+#include "sorvane/analysis/KnobLaw.h"
+#include "sorvane/analysis/KnobSquare.h"
 #include "sorvane/analysis/Network.h"
+#include "sorvane/analysis/SourceLoadFit.h"
 
 #include <string>
 #include <vector>
@@ -10,24 +13,38 @@
 namespace sorvane::analysis {
 
 // The figures a designer quotes for one network under given conditions. The
-// response figures name their own knob positions; only the two impedance
-// figures are taken at the knob positions of the conditions (what the source
-// and the load meet at the setting the user looks at).
+// response figures name their own knob positions; the two impedance figures
+// "at the knobs" are taken at the knob positions of the conditions (what the
+// source and the load meet at the setting the user looks at), the "all
+// knobs" ones over every position.
 struct Summary {
     double lossAt1kHzDb = 0;  // both knobs at centre; positive = loss
     double bassBoostDb = 0;   // 100 Hz, bass at 100 %, treble at 50 %, relative to the centre curve
     double bassCutDb = 0;     // 100 Hz, bass at 0 % (negative)
     double trebleBoostDb = 0; // 10 kHz, treble at 100 %, bass at 50 %
     double trebleCutDb = 0;   // 10 kHz, treble at 0 % (negative)
+    // The same at the band edges: the whole range of each knob.
+    double bassBoostAt20HzDb = 0;
+    double bassCutAt20HzDb = 0;
+    double trebleBoostAt20kHzDb = 0;
+    double trebleCutAt20kHzDb = 0;
     double centreSpreadDb = 0;        // peak to peak of the centre curve over the band
     double minInputImpedanceOhms = 0; // lowest |Zin| over the band, at the knobs of the conditions
     double minInputImpedanceHz = 0;
     double maxOutputImpedanceOhms = 0; // highest |Zout| over the band
     double maxOutputImpedanceHz = 0;
-    std::vector<std::string> advice; // plain sentences; empty when nothing calls for it
+    KnobSquareExtremes allKnobs;       // the same over every knob position
+    KnobEvenness evenness;             // each knob at 0, 10, .. 100 %
+    FlattestTaper flattestTaper;       // the centre share that makes the centre curve flattest
+    bool hasSourceOrLoad = false;      // a source resistance, a load resistance or capacitance
+    SourceLoadEffect sourceLoad;       // at this R1 (nothing without source and load)
+    SuitableR1 suitableR1;             // the R1 that keep the shape within kShapeToleranceDb
+    std::vector<std::string> advice;   // plain sentences; empty when nothing calls for it
+    std::vector<std::string> warnings; // parts and ports that are hard to build or drive
 };
 
-Summary Summarize(const Network& network, const Conditions& conditions);
+// Numbers in the sentences are written with the separator given.
+Summary Summarize(const Network& network, const Conditions& conditions, char separator = '.');
 
 // The extremes of the port impedances over the band at the knobs of the
 // conditions: the only figures of the summary that move with the knobs, and

@@ -27,6 +27,7 @@ class QTimer;
 namespace sorvane::response {
 
 class BodePlot;
+class FiguresPanel;
 class QuantityField;
 
 // The frequency response of the design the main window last calculated: the
@@ -76,9 +77,7 @@ private:
     void UpdatePlot(LegendUpdate legend = LegendUpdate::Now);
     void UpdateFigures();
     void UpdateKnobFigures();
-    void SetImpedanceFigures(const analysis::PortImpedanceExtremes& ports);
     void UpdateStandardValues();
-    void SetFigure(const char* name, const QString& text, double value);
 
     bool Export(const QString& path, const QByteArray& content);
     bool ReportSaveFailure(const QString& path, const std::optional<QString>& error);
@@ -105,8 +104,7 @@ private:
     QuantityField* load_ = nullptr;
     QuantityField* loadCapacitance_ = nullptr;
     std::vector<QLabel*> formLabels_; // the captions of the knobs and of source and load
-    std::map<QString, QLabel*> figures_;
-    QLabel* advice_ = nullptr;
+    FiguresPanel* figures_ = nullptr;
     QComboBox* resistorSeries_ = nullptr;
     QComboBox* capacitorSeries_ = nullptr;
     QTableWidget* table_ = nullptr;

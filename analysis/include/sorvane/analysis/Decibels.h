@@ -1,0 +1,15 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
+#pragma once
+
+#include <cmath>
+#include <complex>
+
+namespace sorvane::analysis {
+
+// The level of a gain (a voltage ratio) in decibels: 20 log10 |g|.
+inline double DecibelsOf(std::complex<double> gain) {
+    return 20.0 * std::log10(std::abs(gain));
+}
+
+} // namespace sorvane::analysis
