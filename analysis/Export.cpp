@@ -24,12 +24,6 @@ std::string Exact(double value) {
     return std::string(buffer.data(), end);
 }
 
-void RequireFiniteNonNegative(double value, const char* what) {
-    if (!(value >= 0.0) || !std::isfinite(value)) {
-        throw std::invalid_argument(std::string(what) + " must be finite and not negative");
-    }
-}
-
 // One pot as two resistors, top to wiper and wiper to the ground-side end,
 // with the knob's share of the track as a parameter. At an end of the track
 // one section is exactly 0 ohm, which a SPICE resistor cannot be: ngspice
@@ -100,15 +94,7 @@ std::string SpiceNetlist(const Network& network, const Conditions& conditions,
     if (pointsPerDecade < 1) {
         throw std::invalid_argument("a sweep needs at least one point per decade");
     }
-    for (double value :
-         {network.R1, network.R2, network.R3, network.R4, network.R5, network.C1, network.C2,
-          network.C3, network.C4, conditions.sourceOhms, conditions.loadFarads}) {
-        RequireFiniteNonNegative(value, "a value of the netlist");
-    }
-    if (conditions.loadOhms &&
-        !(*conditions.loadOhms > 0.0 && std::isfinite(*conditions.loadOhms))) {
-        throw std::invalid_argument("the load resistance must be positive and finite");
-    }
+    Validate(network, conditions);
     const Taper& taper = conditions.taper;
     const double treble = taper.trackShare(conditions.treblePercent);
     const double bass = taper.trackShare(conditions.bassPercent);
