@@ -61,8 +61,7 @@ void Validate(const Network& network, const Conditions& conditions) {
             kOhmsRange);
     Require(IsAcceptedFarads(conditions.loadFarads), "the load capacitance", kFaradsRange);
     for (double position : {conditions.treblePercent, conditions.bassPercent}) {
-        Require(position >= 0.0 && position <= 100.0, "a knob position",
-                "between 0 % and 100 %");
+        Require(position >= 0.0 && position <= 100.0, "a knob position", "between 0 % and 100 %");
     }
 }
 

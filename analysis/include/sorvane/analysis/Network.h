@@ -46,7 +46,7 @@ inline constexpr double kMaxOhms = 1e12;
 inline constexpr double kMinFarads = 1e-15;
 inline constexpr double kMaxFarads = 1.0;
 
-bool IsAcceptedOhms(double ohms);   // kMinOhms .. kMaxOhms
+bool IsAcceptedOhms(double ohms);     // kMinOhms .. kMaxOhms
 bool IsAcceptedFarads(double farads); // 0, or kMinFarads .. kMaxFarads
 
 // Throws std::invalid_argument, naming the value, for a network or conditions
