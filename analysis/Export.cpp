@@ -26,45 +26,17 @@ std::string Exact(double value) {
     return std::string(buffer.data(), end);
 }
 
-// The element values are the calculation's single-precision results in
-// their units (4.7f kOhm, 0.015f uF), widened to double in SI units
-// (4699.999809265137 ohm, 1.50000005e-08 F). They are written with the
-// fewest significant digits that stay within half a single-precision step of
-// the value: 4700 and 1.5e-08, which read back as the same float in the
-// design's units. Nine digits always do.
-struct ShortElement {
-    double value; // the double nearest to the short text
-    int digits;
-};
-
-ShortElement Shortened(double value) {
-    constexpr double kHalfSinglePrecisionStep = 0x1p-24;
-    std::array<char, 64> buffer{};
-    for (int digits = 1;; ++digits) {
-        const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                           std::chars_format::scientific, digits - 1);
-        double back = 0;
-        std::from_chars(buffer.data(), written.ptr, back);
-        if (std::abs(back - value) <= std::abs(value) * kHalfSinglePrecisionStep || digits >= 9) {
-            return {back, digits};
-        }
-    }
-}
-
+// The element values are the calculation's single-precision results,
+// written with the fewest digits that stay within half a single-precision
+// step (4700, not 4699.999809265137).
 std::string Element(double value, std::chars_format format = std::chars_format::general) {
     std::array<char, 64> buffer{};
-    const auto [end, error] =
-        std::to_chars(buffer.data(), buffer.data() + buffer.size(), Shortened(value).value, format);
+    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(),
+                                            ShortestSinglePrecision(value).value, format);
     if (error != std::errc()) {
         throw std::invalid_argument("an element value cannot be written");
     }
     return std::string(buffer.data(), end);
-}
-
-// With an SI prefix: "4.7 kΩ".
-std::string ElementQuantity(double value, std::string_view unit) {
-    const ShortElement element = Shortened(value);
-    return FormatQuantity(element.value, unit, element.digits);
 }
 
 // One pot as two sections, top to wiper and wiper to the ground-side end,
@@ -106,7 +78,7 @@ std::string TaperName(const Taper& taper) {
     if (taper.isLinear()) {
         return "linear";
     }
-    const std::string share = FormatQuantity(taper.midShare() * 100.0, "", 6) + " % at centre";
+    const std::string share = FormatNumber(taper.midShare() * 100.0) + " % at centre";
     return (taper.midShare() < Taper::kLinearMidShare ? "log, " : "antilog, ") + share;
 }
 
@@ -204,8 +176,8 @@ std::string PartsListCsv(const StandardChoice& choice, const Conditions& conditi
                                  : part.isCapacitor   ? "capacitor"
                                                       : "resistor";
         out += CsvField(part.designator) + "," + kind + "," +
-               CsvField(ElementQuantity(part.calculated, unit)) + "," +
-               CsvField(ElementQuantity(part.standard, unit)) + "," +
+               CsvField(FormatElementValue(part.calculated, unit)) + "," +
+               CsvField(FormatElementValue(part.standard, unit)) + "," +
                CsvField(std::string(SeriesName(part.series))) + "," +
                (part.isPotentiometer ? CsvField(TaperName(conditions.taper)) : "") + "," +
                Element(part.calculated, std::chars_format::fixed) + "," +
