@@ -69,9 +69,9 @@ struct Element {
 // The network has twelve elements (four for the two pots), the wiper link,
 // at most a source resistance and two load elements: fifteen.
 constexpr std::size_t kMaxElements = 15;
-// Ground and the source are known; the other eight nodes and the four pot
-// sections' currents may be unknown.
-constexpr int kMaxUnknowns = kNodeCount - 2 + 4;
+// Ground and the source are known; the other eight nodes and the currents of
+// the shorter section of each pot may be unknown.
+constexpr int kMaxUnknowns = kNodeCount - 2 + 2;
 using Matrix =
     Eigen::Matrix<Complex, Eigen::Dynamic, Eigen::Dynamic, 0, kMaxUnknowns, kMaxUnknowns>;
 using Vector = Eigen::Matrix<Complex, Eigen::Dynamic, 1, 0, kMaxUnknowns, 1>;
@@ -151,6 +151,9 @@ struct Unknowns {
             if (e.kind == Kind::PotSection && !IsShort(e) && of(e.a) != of(e.b)) {
                 current[i] = count++;
             }
+        }
+        if (count > kMaxUnknowns) {
+            throw std::logic_error("a circuit of the network has more unknowns than it can hold");
         }
     }
     int of(Node n) const { return slot[static_cast<std::size_t>(n)]; }
@@ -249,10 +252,25 @@ struct Shares {
     double above;
 };
 
-// The pot between top and foot with its wiper: two sections.
+// The pot between top and foot with its wiper: two sections. A section of a
+// quarter of the track or more is a conductance of at most four times the
+// track's, as well conditioned as the centre setting, and is stamped as one;
+// only a shorter section carries its current as an unknown. So at most one
+// section of each pot adds an unknown, and none at ordinary settings: the
+// centre sweep solves eight unknowns, as it would without the branches.
+constexpr double kBranchBelowShare = 0.25;
+
+void AddSection(Circuit& circuit, Node a, Node b, double track, double share) {
+    if (share < kBranchBelowShare) {
+        circuit.add(a, b, Kind::PotSection, share, track);
+    } else {
+        circuit.add(a, b, Kind::Resistor, share * track);
+    }
+}
+
 void AddPot(Circuit& circuit, Node top, Node wiper, Node foot, double track, Shares shares) {
-    circuit.add(top, wiper, Kind::PotSection, shares.above, track);
-    circuit.add(wiper, foot, Kind::PotSection, shares.below, track);
+    AddSection(circuit, top, wiper, track, shares.above);
+    AddSection(circuit, wiper, foot, track, shares.below);
 }
 
 Circuit Build(const Network& n, const Conditions& c, Shares treble, Shares bass, Problem problem) {
