@@ -4,7 +4,9 @@
 
 #include "sorvane/analysis/Quantity.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <stdexcept>
@@ -13,8 +15,8 @@ namespace sorvane::analysis {
 
 namespace {
 
-// Shortest text that reads back as the same double, so that ngspice solves
-// the very network the library solves.
+// Shortest text that reads back as the same double: the knob positions, the
+// taper, the source and the load, as the user gave them.
 std::string Exact(double value) {
     std::array<char, 32> buffer{};
     const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
@@ -24,57 +26,59 @@ std::string Exact(double value) {
     return std::string(buffer.data(), end);
 }
 
-void RequireFiniteNonNegative(double value, const char* what) {
-    if (!(value >= 0.0) || !std::isfinite(value)) {
-        throw std::invalid_argument(std::string(what) + " must be finite and not negative");
+// The element values are the calculation's single-precision results,
+// written with the fewest digits that stay within half a single-precision
+// step (4700, not 4699.999809265137).
+std::string Element(double value, std::chars_format format = std::chars_format::general) {
+    std::array<char, 64> buffer{};
+    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(),
+                                            ShortestSinglePrecision(value).value, format);
+    if (error != std::errc()) {
+        throw std::invalid_argument("an element value cannot be written");
     }
+    return std::string(buffer.data(), end);
 }
 
-// One pot as two resistors, top to wiper and wiper to the ground-side end,
-// with the knob's share of the track as a parameter. At an end of the track
-// one section is exactly 0 ohm, which a SPICE resistor cannot be: ngspice
-// turns 0 into 1 milliohm, and any small stand-in makes a conductance so much
-// larger than the others that the solution loses digits (1e-9 ohm in a
-// 15 Mohm design: errors of several dB in ngspice-39). A 0 V source is an
-// exact short in modified nodal analysis, so that section becomes one, and
-// the resistor line that replaces it when the knob moves stays beside it as
-// a comment.
+// One pot as two sections, top to wiper and wiper to the ground-side end,
+// with the knob's share of the track as a parameter. A section is not a
+// resistor: at an end of the track it is 0 ohm, which ngspice turns into
+// 1 milliohm, and just off the end it is a conductance so much larger than
+// the others that the solution loses digits (1e-9 ohm in a 15 Mohm design:
+// errors of several dB in ngspice-39). Each section is a 0 V source that
+// measures its current and a current-controlled voltage source of
+// (section resistance) x (current): modified nodal analysis keeps the
+// current as an unknown, so every share from 0 to 1 is solved as exactly as
+// the middle of the track, and editing the knob parameters needs nothing else.
 void AppendPot(std::string& out, const std::string& name, const std::string& top,
-               const std::string& wiper, const std::string& foot, double ohms, double share,
-               const std::string& totalParameter, const std::string& shareParameter) {
-    const std::string upper = "{" + totalParameter + "*(1-" + shareParameter + ")}";
-    const std::string lower = "{" + totalParameter + "*" + shareParameter + "}";
+               const std::string& wiper, const std::string& foot, const std::string& totalParameter,
+               const std::string& shareParameter) {
     const auto section = [&](const std::string& designator, const std::string& a,
-                             const std::string& b, double value, const std::string& expression) {
-        if (value == 0.0) {
-            out += "* " + designator +
-                   " is 0 ohm at this end of the track; when the knob moves,\n"
-                   "* replace the next line by: " +
-                   designator + " " + a + " " + b + " " + expression + "\n";
-            out += "V" + designator + " " + a + " " + b + " DC 0\n";
-        } else {
-            out += designator + " " + a + " " + b + " " + expression + "\n";
+                             const std::string& b, const std::string& ohms) {
+        // The node between the two, "nr1a" for R1A.
+        std::string inner = "n" + designator;
+        for (char& c : inner) {
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         }
+        out += "V" + designator + " " + a + " " + inner + " DC 0\n";
+        out += "H" + designator + " " + inner + " " + b + " V" + designator + " " + ohms + "\n";
     };
-    section(name + "A", top, wiper, (1.0 - share) * ohms, upper);
-    section(name + "B", wiper, foot, share * ohms, lower);
+    section(name + "A", top, wiper, "{" + totalParameter + "*(1-" + shareParameter + ")}");
+    section(name + "B", wiper, foot, "{" + totalParameter + "*" + shareParameter + "}");
 }
 
-// The share of the track as ngspice computes it from the knob, written with
-// exp and log (natural), which every SPICE with parameters knows; pow and ^
-// differ between programs.
-std::string ShareExpression(const Taper& taper, const std::string& knob) {
-    if (taper.isLinear()) {
-        return "{" + knob + "/100}";
-    }
-    return "{(exp(" + knob + "/100*log(tbase))-1)/(tbase-1)}";
+// The share of the track as ngspice computes it from the knob and mid,
+// written with exp and log (natural), which every SPICE with parameters
+// knows; pow and ^ differ between programs. mid = 0.5, the linear law, is
+// 0/0 in the general form.
+std::string ShareExpression(const std::string& knob) {
+    return "{mid==0.5 ? " + knob + "/100 : (exp(" + knob + "/100*log(tbase))-1)/(tbase-1)}";
 }
 
 std::string TaperName(const Taper& taper) {
     if (taper.isLinear()) {
         return "linear";
     }
-    const std::string share = FormatQuantity(taper.midShare() * 100.0, "", 6) + " % at centre";
+    const std::string share = FormatNumber(taper.midShare() * 100.0) + " % at centre";
     return (taper.midShare() < Taper::kLinearMidShare ? "log, " : "antilog, ") + share;
 }
 
@@ -100,18 +104,8 @@ std::string SpiceNetlist(const Network& network, const Conditions& conditions,
     if (pointsPerDecade < 1) {
         throw std::invalid_argument("a sweep needs at least one point per decade");
     }
-    for (double value :
-         {network.R1, network.R2, network.R3, network.R4, network.R5, network.C1, network.C2,
-          network.C3, network.C4, conditions.sourceOhms, conditions.loadFarads}) {
-        RequireFiniteNonNegative(value, "a value of the netlist");
-    }
-    if (conditions.loadOhms &&
-        !(*conditions.loadOhms > 0.0 && std::isfinite(*conditions.loadOhms))) {
-        throw std::invalid_argument("the load resistance must be positive and finite");
-    }
+    Validate(network, conditions);
     const Taper& taper = conditions.taper;
-    const double treble = taper.trackShare(conditions.treblePercent);
-    const double bass = taper.trackShare(conditions.bassPercent);
 
     std::string out;
     // The first line of a SPICE deck is its title.
@@ -123,18 +117,15 @@ std::string SpiceNetlist(const Network& network, const Conditions& conditions,
     out += "* Knob positions in percent: 0 = full cut, 100 = full boost.\n";
     out += ".param treble=" + Exact(conditions.treblePercent) +
            " bass=" + Exact(conditions.bassPercent) + "\n";
-    if (taper.isLinear()) {
-        out += "* Taper: linear; the share of the track below the wiper equals the knob.\n";
-    } else {
-        out += "* Taper: the share of the track below the wiper at centre is mid;\n"
-               "* share(p) = (b^(p/100) - 1) / (b - 1), b = (1/mid - 1)^2.\n";
-        out += ".param mid=" + Exact(taper.midShare()) + "\n";
-        out += ".param tbase={(1/mid-1)*(1/mid-1)}\n";
-    }
-    out += ".param ttreble=" + ShareExpression(taper, "treble") + "\n";
-    out += ".param tbass=" + ShareExpression(taper, "bass") + "\n";
+    out += "* Taper: the share of the track below the wiper at centre is mid, from\n"
+           "* 0.01 to 0.99 (0.5 linear, 0.1 the usual log pot);\n"
+           "* share(p) = (b^(p/100) - 1) / (b - 1), b = (1/mid - 1)^2.\n";
+    out += ".param mid=" + Exact(taper.midShare()) + "\n";
+    out += ".param tbase={(1/mid-1)*(1/mid-1)}\n";
+    out += ".param ttreble=" + ShareExpression("treble") + "\n";
+    out += ".param tbass=" + ShareExpression("bass") + "\n";
     out += "* Whole-track resistances of the pots, ohms.\n";
-    out += ".param rtreble=" + Exact(network.R1) + " rbass=" + Exact(network.R3) + "\n";
+    out += ".param rtreble=" + Element(network.R1) + " rbass=" + Element(network.R3) + "\n";
     out += "*\n";
 
     if (conditions.sourceOhms > 0.0) {
@@ -147,16 +138,16 @@ std::string SpiceNetlist(const Network& network, const Conditions& conditions,
         out += "V1 in 0 DC 0 AC 1\n";
     }
     out += "* Treble: C1, pot R1 (wiper to the output), C2.\n";
-    out += "C1 in r1top " + Exact(network.C1) + "\n";
-    AppendPot(out, "R1", "r1top", "out", "r1foot", network.R1, treble, "rtreble", "ttreble");
-    out += "C2 r1foot 0 " + Exact(network.C2) + "\n";
+    out += "C1 in r1top " + Element(network.C1) + "\n";
+    AppendPot(out, "R1", "r1top", "out", "r1foot", "rtreble", "ttreble");
+    out += "C2 r1foot 0 " + Element(network.C2) + "\n";
     out += "* Bass: R2, pot R3 bridged by C3 and C4, R4; R5 from its wiper to the output.\n";
-    out += "R2 in r3top " + Exact(network.R2) + "\n";
-    AppendPot(out, "R3", "r3top", "r3wiper", "r3foot", network.R3, bass, "rbass", "tbass");
-    out += "R4 r3foot 0 " + Exact(network.R4) + "\n";
-    out += "C3 r3top r3wiper " + Exact(network.C3) + "\n";
-    out += "C4 r3wiper r3foot " + Exact(network.C4) + "\n";
-    out += "R5 r3wiper out " + Exact(network.R5) + "\n";
+    out += "R2 in r3top " + Element(network.R2) + "\n";
+    AppendPot(out, "R3", "r3top", "r3wiper", "r3foot", "rbass", "tbass");
+    out += "R4 r3foot 0 " + Element(network.R4) + "\n";
+    out += "C3 r3top r3wiper " + Element(network.C3) + "\n";
+    out += "C4 r3wiper r3foot " + Element(network.C4) + "\n";
+    out += "R5 r3wiper out " + Element(network.R5) + "\n";
     if (conditions.loadOhms || conditions.loadFarads > 0.0) {
         out += "* Load.\n";
     }
@@ -175,19 +166,23 @@ std::string SpiceNetlist(const Network& network, const Conditions& conditions,
 }
 
 std::string PartsListCsv(const StandardChoice& choice, const Conditions& conditions) {
-    constexpr int kCalculatedDigits = 6;
-    constexpr int kStandardDigits = 3; // E192 has three significant digits
-    std::string out = "designator,kind,calculated,standard,series,taper\r\n";
+    // The text columns for a reader, then the same values as plain decimals
+    // in ohms or farads for a spreadsheet or a BOM tool.
+    std::string out = "designator,kind,calculated,standard,series,taper,calculated_value,"
+                      "standard_value,unit\r\n";
     for (const StandardPart& part : choice.parts) {
         const std::string_view unit = part.isCapacitor ? "F" : "\xCE\xA9";
         const std::string kind = part.isPotentiometer ? "potentiometer"
                                  : part.isCapacitor   ? "capacitor"
                                                       : "resistor";
         out += CsvField(part.designator) + "," + kind + "," +
-               CsvField(FormatQuantity(part.calculated, unit, kCalculatedDigits)) + "," +
-               CsvField(FormatQuantity(part.standard, unit, kStandardDigits)) + "," +
+               CsvField(FormatElementValue(part.calculated, unit)) + "," +
+               CsvField(FormatElementValue(part.standard, unit)) + "," +
                CsvField(std::string(SeriesName(part.series))) + "," +
-               (part.isPotentiometer ? CsvField(TaperName(conditions.taper)) : "") + "\r\n";
+               (part.isPotentiometer ? CsvField(TaperName(conditions.taper)) : "") + "," +
+               Element(part.calculated, std::chars_format::fixed) + "," +
+               Element(part.standard, std::chars_format::fixed) + "," +
+               (part.isCapacitor ? "F" : "ohm") + "\r\n";
     }
     return out;
 }

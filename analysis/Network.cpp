@@ -2,6 +2,9 @@
 // Copyright (C) The Sorvane authors
 #include "sorvane/analysis/Network.h"
 
+#include <stdexcept>
+#include <string>
+
 namespace sorvane::analysis {
 
 Network Network::FromDesign(float potKiloOhms, const core::ElementValues& values) {
@@ -21,6 +24,45 @@ Network Network::FromDesign(float potKiloOhms, const core::ElementValues& values
     network.C3 = static_cast<double>(values.C3) * kMicro;
     network.C4 = static_cast<double>(values.C4) * kMicro;
     return network;
+}
+
+bool IsAcceptedOhms(double ohms) {
+    // The negated comparisons are false for NaN too.
+    return ohms >= kMinOhms && ohms <= kMaxOhms;
+}
+
+bool IsAcceptedFarads(double farads) {
+    return farads == 0.0 || (farads >= kMinFarads && farads <= kMaxFarads);
+}
+
+namespace {
+
+void Require(bool accepted, const char* what, const char* range) {
+    if (!accepted) {
+        throw std::invalid_argument(std::string(what) + " must be " + range);
+    }
+}
+
+constexpr const char* kOhmsRange = "from 1 milliohm to 1 teraohm";
+constexpr const char* kFaradsRange = "0 or from 1 femtofarad to 1 farad";
+
+} // namespace
+
+void Validate(const Network& network, const Conditions& conditions) {
+    for (double r : {network.R1, network.R2, network.R3, network.R4, network.R5}) {
+        Require(IsAcceptedOhms(r), "a resistance of the network", kOhmsRange);
+    }
+    for (double c : {network.C1, network.C2, network.C3, network.C4}) {
+        Require(IsAcceptedFarads(c), "a capacitance of the network", kFaradsRange);
+    }
+    Require(conditions.sourceOhms == 0.0 || IsAcceptedOhms(conditions.sourceOhms),
+            "the source resistance", "0 or from 1 milliohm to 1 teraohm");
+    Require(!conditions.loadOhms || IsAcceptedOhms(*conditions.loadOhms), "the load resistance",
+            kOhmsRange);
+    Require(IsAcceptedFarads(conditions.loadFarads), "the load capacitance", kFaradsRange);
+    for (double position : {conditions.treblePercent, conditions.bassPercent}) {
+        Require(position >= 0.0 && position <= 100.0, "a knob position", "between 0 % and 100 %");
+    }
 }
 
 } // namespace sorvane::analysis

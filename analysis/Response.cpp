@@ -5,9 +5,10 @@
 #include <Eigen/Dense>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <iterator>
 #include <numbers>
+#include <span>
 #include <stdexcept>
 
 namespace sorvane::analysis {
@@ -47,17 +48,30 @@ enum Node : int {
     kNodeCount
 };
 
-enum class Kind { Resistor, Capacitor };
+// A pot section is not stamped as the conductance 1 / (share * track): a
+// section of pico-ohms, just off an end of the track, would swamp the other
+// entries of its rows and leave the sum of them with none of their digits
+// (6.8 dB wrong at 1e-14 % in a 100 kOhm design). Its current is an unknown
+// instead, measured as the volts J = I * track, with the branch equation
+//     (V_a - V_b) / track - share * J / track = 0
+// beside the node equations. Every entry is then of the order of 1 / track,
+// whatever the share; at share 0 the equation is an exact short.
+enum class Kind { Resistor, Capacitor, PotSection };
 
 struct Element {
-    Node a;
-    Node b;
-    Kind kind;
-    double value; // ohms or farads
+    Node a = Ground;
+    Node b = Ground;
+    Kind kind = Kind::Resistor;
+    double value = 0; // ohms, farads, or a pot section's share of its track
+    double track = 0; // a pot section's whole-track ohms
 };
 
-// At most: the ten nodes, less ground and the source, are unknown.
-constexpr int kMaxUnknowns = kNodeCount - 2;
+// The network has twelve elements (four for the two pots), the wiper link,
+// at most a source resistance and two load elements: fifteen.
+constexpr std::size_t kMaxElements = 15;
+// Ground and the source are known; the other eight nodes and the currents of
+// the shorter section of each pot may be unknown.
+constexpr int kMaxUnknowns = kNodeCount - 2 + 2;
 using Matrix =
     Eigen::Matrix<Complex, Eigen::Dynamic, Eigen::Dynamic, 0, kMaxUnknowns, kMaxUnknowns>;
 using Vector = Eigen::Matrix<Complex, Eigen::Dynamic, 1, 0, kMaxUnknowns, 1>;
@@ -65,152 +79,208 @@ using Vector = Eigen::Matrix<Complex, Eigen::Dynamic, 1, 0, kMaxUnknowns, 1>;
 // Which problem a circuit is built for.
 enum class Problem { Gain, InputImpedance, OutputImpedance };
 
-// A circuit of at most 16 elements, with an ideal 1 V source at Source or a
-// 1 A current into one node. A resistor of exactly 0 ohm (a pot section at
-// the end of its track, a source without resistance) joins its two nodes
-// into one, so the ends of the track need no small stand-in resistance and
-// the equations hold no infinite conductance.
-class Circuit {
-public:
-    void add(Node a, Node b, Kind kind, double value) { elements_[count_++] = {a, b, kind, value}; }
+// Where a node's voltage lives: one of the unknowns, or a known voltage.
+constexpr int kGround = -1;
+constexpr int kSource = -2; // 1 V
+constexpr int kUnused = -3;
 
-    // The voltage at the probe node; with a current injected, that is the
-    // impedance seen there.
-    Complex solve(double frequencyHz, Node probe, bool drivenBySource, Node injected) {
-        int root[kNodeCount] = {};
+bool IsShort(const Element& e) {
+    return e.kind != Kind::Capacitor && e.value == 0.0;
+}
+
+// The elements' nodes joined through exact shorts (a 0-ohm resistor, a pot
+// section at the end of its track, a source without resistance) into one.
+class JoinedNodes {
+public:
+    explicit JoinedNodes(std::span<const Element> elements) {
         for (int n = 0; n < kNodeCount; ++n) {
-            root[n] = n;
+            root_[static_cast<std::size_t>(n)] = n;
         }
-        auto find = [&root](int n) {
-            while (root[n] != n) {
-                n = root[n];
-            }
-            return n;
-        };
-        for (int i = 0; i < count_; ++i) {
-            const Element& e = elements_[i];
-            if (e.kind == Kind::Resistor && e.value == 0.0) {
-                root[find(e.a)] = find(e.b);
+        for (const Element& e : elements) {
+            if (IsShort(e)) {
+                root_[static_cast<std::size_t>(find(e.a))] = find(e.b);
             }
         }
-        const int groundRoot = find(Ground);
-        const int sourceRoot = drivenBySource ? find(Source) : -1;
+    }
+    int find(int n) const {
+        while (root_[static_cast<std::size_t>(n)] != n) {
+            n = root_[static_cast<std::size_t>(n)];
+        }
+        return n;
+    }
+
+private:
+    std::array<int, kNodeCount> root_{};
+};
+
+// The unknowns of one problem: one voltage for each group of joined nodes an
+// element touches, other than ground and the driven source, in node order,
+// then the current of each pot section that is not a short.
+struct Unknowns {
+    std::array<int, kNodeCount> slot{}; // of each node: an unknown, kGround or kSource
+    std::array<int, kMaxElements> current{};
+    int count = 0;
+
+    Unknowns(std::span<const Element> elements, bool drivenBySource) {
+        const JoinedNodes joined(elements);
+        const int groundRoot = joined.find(Ground);
+        const int sourceRoot = drivenBySource ? joined.find(Source) : kUnused;
         if (groundRoot == sourceRoot) {
             throw std::domain_error("the network shorts the source");
         }
-        // Each joined node gets one unknown; ground and the source are known.
-        constexpr int kGround = -1;
-        constexpr int kSource = -2;
-        constexpr int kUnused = -3;
-        int index[kNodeCount];
-        std::fill(std::begin(index), std::end(index), kUnused);
-        int unknowns = 0;
-        int nodeIndex[kNodeCount] = {};
+        // A node no element touches (the source in the impedance problems)
+        // would leave an empty row.
+        std::array<bool, kNodeCount> touched{};
+        for (const Element& e : elements) {
+            touched[static_cast<std::size_t>(e.a)] = touched[static_cast<std::size_t>(e.b)] = true;
+        }
+        std::array<int, kNodeCount> ofRoot{};
+        ofRoot.fill(kUnused);
+        slot.fill(kUnused);
         for (int n = 0; n < kNodeCount; ++n) {
-            const int r = find(n);
-            int& slot = index[r];
-            if (slot == kUnused) {
-                slot = r == groundRoot ? kGround : r == sourceRoot ? kSource : unknowns++;
+            const int r = joined.find(n);
+            int& s = ofRoot[static_cast<std::size_t>(r)];
+            if (s == kUnused && touched[static_cast<std::size_t>(n)]) {
+                s = r == groundRoot ? kGround : r == sourceRoot ? kSource : count++;
             }
-            nodeIndex[n] = slot;
+            slot[static_cast<std::size_t>(n)] = s;
         }
-        // Nodes no element touches (the source in the impedance problems)
-        // would leave an empty row; only touched nodes count.
-        bool touched[kNodeCount] = {};
-        for (int i = 0; i < count_; ++i) {
-            const Element& e = elements_[i];
-            touched[e.a] = true;
-            touched[e.b] = true;
-        }
-        // Renumber the unknowns that are touched, keeping their order.
-        int compact[kNodeCount];
-        std::fill(std::begin(compact), std::end(compact), -1);
-        bool used[kNodeCount] = {};
-        for (int n = 0; n < kNodeCount; ++n) {
-            const int k = nodeIndex[n];
-            if (k >= 0 && touched[n]) {
-                used[k] = true;
+        current.fill(kUnused);
+        for (std::size_t i = 0; i < elements.size(); ++i) {
+            const Element& e = elements[i];
+            if (e.kind == Kind::PotSection && !IsShort(e) && of(e.a) != of(e.b)) {
+                current[i] = count++;
             }
         }
-        int size = 0;
-        for (int k = 0; k < unknowns; ++k) {
-            if (used[k]) {
-                compact[k] = size++;
-            }
+        if (count > kMaxUnknowns) {
+            throw std::logic_error("a circuit of the network has more unknowns than it can hold");
         }
-        auto slotOf = [&](Node n) {
-            const int k = nodeIndex[n];
-            return k >= 0 ? compact[k] : k;
-        };
+    }
+    int of(Node n) const { return slot[static_cast<std::size_t>(n)]; }
+};
 
-        const double omega = 2.0 * std::numbers::pi * frequencyHz;
-        Matrix y = Matrix::Zero(size, size);
-        Vector rhs = Vector::Zero(size);
-        for (int i = 0; i < count_; ++i) {
-            const Element& e = elements_[i];
-            const int a = slotOf(e.a);
-            const int b = slotOf(e.b);
-            if (a == b || (a < 0 && b < 0)) {
-                continue; // shorted out, or between known voltages
-            }
-            const Complex admittance = e.kind == Kind::Resistor ? Complex(1.0 / e.value, 0.0)
-                                                                : Complex(0.0, omega * e.value);
-            if (a >= 0) {
-                y(a, a) += admittance;
-            }
-            if (b >= 0) {
-                y(b, b) += admittance;
-            }
-            if (a >= 0 && b >= 0) {
-                y(a, b) -= admittance;
-                y(b, a) -= admittance;
-            } else if (a >= 0 && b == kSource) {
-                rhs(a) += admittance; // times the 1 V of the source
-            } else if (b >= 0 && a == kSource) {
-                rhs(b) += admittance;
-            }
+// Adds `value` at (row, column) of the equations, or moves it, times the
+// 1 V of the source, to the right-hand side when the column is the source's.
+void Stamp(Matrix& y, Vector& rhs, int row, int column, Complex value) {
+    if (row < 0) {
+        return; // a known voltage needs no equation
+    }
+    if (column >= 0) {
+        y(row, column) += value;
+    } else if (column == kSource) {
+        rhs(row) -= value;
+    }
+}
+
+void StampAdmittance(Matrix& y, Vector& rhs, int a, int b, Complex admittance) {
+    Stamp(y, rhs, a, a, admittance);
+    Stamp(y, rhs, a, b, -admittance);
+    Stamp(y, rhs, b, b, admittance);
+    Stamp(y, rhs, b, a, -admittance);
+}
+
+void StampSection(Matrix& y, Vector& rhs, int a, int b, int j, const Element& e) {
+    const double g = 1.0 / e.track;
+    // The current leaves a and enters b ...
+    Stamp(y, rhs, a, j, g);
+    Stamp(y, rhs, b, j, -g);
+    // ... and the voltage across the section is share * J.
+    Stamp(y, rhs, j, a, g);
+    Stamp(y, rhs, j, b, -g);
+    Stamp(y, rhs, j, j, -e.value * g);
+}
+
+// A circuit of at most kMaxElements elements, with an ideal 1 V source at
+// Source or a 1 A current into the probed node.
+class Circuit {
+public:
+    void add(Node a, Node b, Kind kind, double value, double track = 0) {
+        if (count_ == elements_.size()) {
+            throw std::logic_error("a circuit of the network has more elements than it can hold");
         }
-        if (!drivenBySource) {
-            const int k = slotOf(injected);
-            if (k == kGround) {
-                return 0.0; // the port is shorted
-            }
-            rhs(k) += 1.0;
-        }
-        const int p = slotOf(probe);
+        elements_[count_++] = {a, b, kind, value, track};
+    }
+
+    // The voltage at the probe node; with a current injected, that is the
+    // impedance seen there.
+    Complex solve(double frequencyHz, Node probe, Problem problem) const {
+        const std::span<const Element> elements(elements_.data(), count_);
+        const Unknowns unknowns(elements, problem == Problem::Gain);
+        const int p = unknowns.of(probe);
         if (p == kGround) {
-            return 0.0;
+            return 0.0; // the port is shorted
         }
         if (p == kSource) {
             return 1.0;
+        }
+        Matrix y = Matrix::Zero(unknowns.count, unknowns.count);
+        Vector rhs = Vector::Zero(unknowns.count);
+        const double omega = 2.0 * std::numbers::pi * frequencyHz;
+        for (std::size_t i = 0; i < elements.size(); ++i) {
+            const Element& e = elements[i];
+            const int a = unknowns.of(e.a);
+            const int b = unknowns.of(e.b);
+            if (a == b) {
+                continue; // shorted out, or between the same known voltage
+            }
+            switch (e.kind) {
+            case Kind::Resistor:
+                StampAdmittance(y, rhs, a, b, Complex(1.0 / e.value, 0.0));
+                break;
+            case Kind::Capacitor:
+                StampAdmittance(y, rhs, a, b, Complex(0.0, omega * e.value));
+                break;
+            case Kind::PotSection:
+                StampSection(y, rhs, a, b, unknowns.current[i], e);
+                break;
+            }
+        }
+        if (problem != Problem::Gain) {
+            rhs(p) += 1.0;
         }
         const Vector v = Eigen::PartialPivLU<Matrix>(y).solve(rhs);
         return v(p);
     }
 
 private:
-    Element elements_[16] = {};
-    int count_ = 0;
+    std::array<Element, kMaxElements> elements_{};
+    std::size_t count_ = 0;
 };
 
-void RequireNonNegative(double value, const char* message) {
-    if (!(value >= 0.0) || !std::isfinite(value)) {
-        throw std::invalid_argument(message);
+struct Shares {
+    double below;
+    double above;
+};
+
+// The pot between top and foot with its wiper: two sections. A section of a
+// quarter of the track or more is a conductance of at most four times the
+// track's, as well conditioned as the centre setting, and is stamped as one;
+// only a shorter section carries its current as an unknown. So at most one
+// section of each pot adds an unknown, and none at ordinary settings: the
+// centre sweep solves eight unknowns, as it would without the branches.
+constexpr double kBranchBelowShare = 0.25;
+
+void AddSection(Circuit& circuit, Node a, Node b, double track, double share) {
+    if (share < kBranchBelowShare) {
+        circuit.add(a, b, Kind::PotSection, share, track);
+    } else {
+        circuit.add(a, b, Kind::Resistor, share * track);
     }
 }
 
-// `treble` and `bass` are the pots' track shares below their wipers.
-Circuit Build(const Network& n, const Conditions& c, double treble, double bass, Problem problem) {
+void AddPot(Circuit& circuit, Node top, Node wiper, Node foot, double track, Shares shares) {
+    AddSection(circuit, top, wiper, track, shares.above);
+    AddSection(circuit, wiper, foot, track, shares.below);
+}
+
+Circuit Build(const Network& n, const Conditions& c, Shares treble, Shares bass, Problem problem) {
     Circuit circuit;
-    // At the ends of the track, (1 - t) R and t R are exactly 0.
     circuit.add(Input, TrebleTop, Kind::Capacitor, n.C1);
-    circuit.add(TrebleTop, TrebleWiper, Kind::Resistor, (1.0 - treble) * n.R1);
-    circuit.add(TrebleWiper, TrebleFoot, Kind::Resistor, treble * n.R1);
+    AddPot(circuit, TrebleTop, TrebleWiper, TrebleFoot, n.R1, treble);
     circuit.add(TrebleFoot, Ground, Kind::Capacitor, n.C2);
     circuit.add(TrebleWiper, Output, Kind::Resistor, 0.0);
     circuit.add(Input, BassTop, Kind::Resistor, n.R2);
-    circuit.add(BassTop, BassWiper, Kind::Resistor, (1.0 - bass) * n.R3);
-    circuit.add(BassWiper, BassFoot, Kind::Resistor, bass * n.R3);
+    AddPot(circuit, BassTop, BassWiper, BassFoot, n.R3, bass);
     circuit.add(BassFoot, Ground, Kind::Resistor, n.R4);
     circuit.add(BassTop, BassWiper, Kind::Capacitor, n.C3);
     circuit.add(BassWiper, BassFoot, Kind::Capacitor, n.C4);
@@ -242,33 +312,22 @@ void RequireFrequency(double frequencyHz) {
 
 } // namespace
 
-// The track shares are worked out once, not again at every point of a sweep;
-// taking them here also turns knob positions outside 0 .. 100 % away before
-// the first point.
+// The track shares are worked out once, not again at every point of a sweep.
 Response::Response(const Network& network, const Conditions& conditions)
-    : network_(network), conditions_(conditions),
-      trebleShare_(conditions.taper.trackShare(conditions.treblePercent)),
-      bassShare_(conditions.taper.trackShare(conditions.bassPercent)) {
-    for (double r : {network.R1, network.R2, network.R3, network.R4, network.R5}) {
-        RequireNonNegative(r, "a resistance of the network must be finite and not negative");
-    }
-    for (double c : {network.C1, network.C2, network.C3, network.C4}) {
-        RequireNonNegative(c, "a capacitance of the network must be finite and not negative");
-    }
-    RequireNonNegative(conditions.sourceOhms,
-                       "the source resistance must be finite and not negative");
-    if (conditions.loadOhms &&
-        !(*conditions.loadOhms > 0.0 && std::isfinite(*conditions.loadOhms))) {
-        throw std::invalid_argument("the load resistance must be positive and finite");
-    }
-    RequireNonNegative(conditions.loadFarads,
-                       "the load capacitance must be finite and not negative");
+    : network_(network), conditions_(conditions) {
+    Validate(network, conditions);
+    const Taper& taper = conditions.taper;
+    trebleBelow_ = taper.trackShare(conditions.treblePercent);
+    trebleAbove_ = taper.trackShareAbove(conditions.treblePercent);
+    bassBelow_ = taper.trackShare(conditions.bassPercent);
+    bassAbove_ = taper.trackShareAbove(conditions.bassPercent);
 }
 
 std::complex<double> Response::gain(double frequencyHz) const {
     RequireFrequency(frequencyHz);
-    return Build(network_, conditions_, trebleShare_, bassShare_, Problem::Gain)
-        .solve(frequencyHz, Output, true, Output);
+    return Build(network_, conditions_, {trebleBelow_, trebleAbove_}, {bassBelow_, bassAbove_},
+                 Problem::Gain)
+        .solve(frequencyHz, Output, Problem::Gain);
 }
 
 ResponsePoint Response::at(double frequencyHz) const {
@@ -288,14 +347,16 @@ std::vector<ResponsePoint> Response::sweep(int pointsPerDecade) const {
 
 std::complex<double> Response::inputImpedance(double frequencyHz) const {
     RequireFrequency(frequencyHz);
-    return Build(network_, conditions_, trebleShare_, bassShare_, Problem::InputImpedance)
-        .solve(frequencyHz, Input, false, Input);
+    return Build(network_, conditions_, {trebleBelow_, trebleAbove_}, {bassBelow_, bassAbove_},
+                 Problem::InputImpedance)
+        .solve(frequencyHz, Input, Problem::InputImpedance);
 }
 
 std::complex<double> Response::outputImpedance(double frequencyHz) const {
     RequireFrequency(frequencyHz);
-    return Build(network_, conditions_, trebleShare_, bassShare_, Problem::OutputImpedance)
-        .solve(frequencyHz, Output, false, Output);
+    return Build(network_, conditions_, {trebleBelow_, trebleAbove_}, {bassBelow_, bassAbove_},
+                 Problem::OutputImpedance)
+        .solve(frequencyHz, Output, Problem::OutputImpedance);
 }
 
 } // namespace sorvane::analysis

@@ -15,10 +15,18 @@ Taper::Taper(double midShare) : midShare_(midShare) {
     }
 }
 
-double Taper::trackShare(double positionPercent) const {
+namespace {
+
+void RequirePosition(double positionPercent) {
     if (!(positionPercent >= 0.0 && positionPercent <= 100.0)) {
         throw std::invalid_argument("a knob position must lie between 0 % and 100 %");
     }
+}
+
+} // namespace
+
+double Taper::trackShare(double positionPercent) const {
+    RequirePosition(positionPercent);
     const double p = positionPercent / 100.0;
     // ln b = 2 ln(1/m - 1); b = 1 is the linear law, where the quotient below
     // is 0/0.
@@ -29,6 +37,24 @@ double Taper::trackShare(double positionPercent) const {
     // expm1 keeps the digits that b^p - 1 and b - 1 lose when m is near 50 %;
     // p = 0 and p = 1 give exactly 0 and 1 (0/x and x/x).
     return std::expm1(p * logBase) / std::expm1(logBase);
+}
+
+double Taper::trackShareAbove(double positionPercent) const {
+    RequirePosition(positionPercent);
+    // Below centre the share above is at least a half, and 1 - t loses no
+    // significant digit of it; this also makes 0 % give exactly 1.
+    if (positionPercent <= 50.0) {
+        return 1.0 - trackShare(positionPercent);
+    }
+    // 100 - x is exact for x from 50 to 100 (Sterbenz), so q is the distance
+    // to full rotation to a rounding.
+    const double q = (100.0 - positionPercent) / 100.0;
+    const double logBase = 2.0 * std::log(1.0 / midShare_ - 1.0);
+    if (logBase == 0.0) {
+        return q;
+    }
+    // 1 - (b^p - 1)/(b - 1) = (b - b^p)/(b - 1) = -b (b^-q - 1)/(b - 1).
+    return -std::exp(logBase) * std::expm1(-q * logBase) / std::expm1(logBase);
 }
 
 } // namespace sorvane::analysis

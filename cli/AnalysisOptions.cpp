@@ -45,13 +45,32 @@ std::string Invalid(std::string_view option, std::string_view needs, const std::
            ::sorvane::cli::TerminalText::visible(value) + "'";
 }
 
-std::optional<double> InRange(const std::string& text, char separator, double low, double high,
-                              bool lowIncluded) {
-    const std::optional<double> value = analysis::ParseQuantity(text, separator);
-    if (!value || *value > high || *value < low || (!lowIncluded && *value == low)) {
+using analysis::QuantityKind;
+
+// The value of the kind, when it is written in the kind's own unit and
+// `accepted` takes it.
+template <typename Accepted>
+std::optional<double> Read(const std::string& text, char separator, QuantityKind kind,
+                           Accepted accepted) {
+    const std::optional<double> value = analysis::ParseQuantity(text, kind, separator);
+    if (!value || !accepted(*value)) {
         return std::nullopt;
     }
     return value;
+}
+
+std::optional<double> InRange(const std::string& text, char separator, double low, double high) {
+    return Read(text, separator, QuantityKind::Percentage,
+                [low, high](double v) { return v >= low && v <= high; });
+}
+
+// "a resistance in ohms (Ohm, Ω or RKM code such as 4k7), from 1 mOhm to 1 TOhm".
+std::string Needs(QuantityKind kind, std::string_view range) {
+    const std::string_view what = kind == QuantityKind::Resistance    ? "a resistance"
+                                  : kind == QuantityKind::Capacitance ? "a capacitance"
+                                                                      : "a knob position";
+    return std::string(what) + " in " + std::string(analysis::UnitDescription(kind)) + ", " +
+           std::string(range);
 }
 
 } // namespace
@@ -141,9 +160,9 @@ AnalysisOptions::Settings AnalysisOptions::settings(const ::sorvane::cli::Comman
     analysis::Conditions& conditions = settings.conditions;
     for (const auto& [option, value] : modifiers_) {
         if (option == "--treble" || option == "--bass") {
-            const std::optional<double> percent = InRange(value, separator, 0, 100, true);
+            const std::optional<double> percent = InRange(value, separator, 0, 100);
             if (!percent) {
-                error = Invalid(option, "a knob position in percent from 0 to 100", value);
+                error = Invalid(option, Needs(QuantityKind::Percentage, "from 0 to 100"), value);
                 return {};
             }
             (option == "--treble" ? conditions.treblePercent : conditions.bassPercent) = *percent;
@@ -152,39 +171,48 @@ AnalysisOptions::Settings AnalysisOptions::settings(const ::sorvane::cli::Comman
                 conditions.taper = analysis::Taper::Linear();
             } else if (value == "log") {
                 conditions.taper = analysis::Taper::Log();
-            } else if (const std::optional<double> share = InRange(value, separator, 1, 99, true)) {
+            } else if (const std::optional<double> share = InRange(value, separator, 1, 99)) {
                 conditions.taper = analysis::Taper(*share / 100.0);
             } else {
                 error = Invalid(option,
                                 "linear, log or the share of the track below the wiper at "
-                                "centre in percent from 1 to 99",
+                                "centre in percent (a plain number or %, no SI prefix) from 1 "
+                                "to 99",
                                 value);
                 return {};
             }
         } else if (option == "--source-ohms") {
-            const std::optional<double> ohms = InRange(value, separator, 0, HUGE_VAL, true);
+            const std::optional<double> ohms =
+                Read(value, separator, QuantityKind::Resistance,
+                     [](double v) { return v == 0.0 || analysis::IsAcceptedOhms(v); });
             if (!ohms) {
-                error = Invalid(option, "a resistance in ohms, 0 or more", value);
+                error = Invalid(
+                    option, Needs(QuantityKind::Resistance, "0 or from 1 mOhm to 1 TOhm"), value);
                 return {};
             }
             conditions.sourceOhms = *ohms;
         } else if (option == "--load-ohms") {
-            const std::optional<double> ohms = InRange(value, separator, 0, HUGE_VAL, false);
+            const std::optional<double> ohms =
+                Read(value, separator, QuantityKind::Resistance, analysis::IsAcceptedOhms);
             if (!ohms) {
-                error = Invalid(option, "a resistance in ohms above 0", value);
+                error = Invalid(option, Needs(QuantityKind::Resistance, "from 1 mOhm to 1 TOhm"),
+                                value);
                 return {};
             }
             conditions.loadOhms = *ohms;
         } else if (option == "--load-farads") {
-            const std::optional<double> farads = InRange(value, separator, 0, HUGE_VAL, true);
+            const std::optional<double> farads =
+                Read(value, separator, QuantityKind::Capacitance, analysis::IsAcceptedFarads);
             if (!farads) {
-                error = Invalid(option, "a capacitance in farads, 0 or more", value);
+                error = Invalid(option, Needs(QuantityKind::Capacitance, "0 or from 1 fF to 1 F"),
+                                value);
                 return {};
             }
             conditions.loadFarads = *farads;
         } else if (option == "--points-per-decade") {
             const std::optional<double> points =
-                InRange(value, separator, 1, kMaxPointsPerDecade, true);
+                Read(value, separator, QuantityKind::Number,
+                     [](double v) { return v >= 1 && v <= kMaxPointsPerDecade; });
             if (!points || std::floor(*points) != *points) {
                 error = Invalid(option, "a whole number from 1 to 10000", value);
                 return {};

@@ -57,7 +57,7 @@ std::string TaperText(const analysis::Taper& taper, char separator) {
         return "linear";
     }
     return std::string(taper.midShare() < analysis::Taper::kLinearMidShare ? "log" : "antilog") +
-           ", " + FormatQuantity(taper.midShare() * 100, "", 6, separator) + " % at centre";
+           ", " + analysis::FormatNumber(taper.midShare() * 100, 6, separator) + " % at centre";
 }
 
 std::string ConditionsText(const analysis::Conditions& c, char separator) {
@@ -69,8 +69,8 @@ std::string ConditionsText(const analysis::Conditions& c, char separator) {
         load = (c.loadOhms ? load + " || " : "") + FormatQuantity(c.loadFarads, "F", 3, separator);
     }
     return "Taper: " + TaperText(c.taper, separator) + "; treble " +
-           FormatQuantity(c.treblePercent, "", 6, separator) + " %, bass " +
-           FormatQuantity(c.bassPercent, "", 6, separator) +
+           analysis::FormatNumber(c.treblePercent, 6, separator) + " %, bass " +
+           analysis::FormatNumber(c.bassPercent, 6, separator) +
            " %\nSource: " + Ohms(c.sourceOhms, separator) + "; load: " + load + "\n";
 }
 
@@ -136,8 +136,9 @@ std::string SummaryText(const analysis::Network& network, const AnalysisOptions:
         return Fixed(value, 2, separator, sign) + " dB";
     };
     const auto hz = [separator](double value) { return FormatQuantity(value, "Hz", 3, separator); };
-    std::string out = "Pot resistance R1 = R3: " + Ohms(network.R1, separator) + "\n" +
-                      ConditionsText(s.conditions, separator);
+    std::string out =
+        "Pot resistance R1 = R3: " + analysis::FormatElementValue(network.R1, "Ohm", separator) +
+        "\n" + ConditionsText(s.conditions, separator);
     out += "Loss at 1 kHz, both knobs at centre: " + db(summary.lossAt1kHzDb) + "\n";
     out += "Bass at 100 Hz, boost and cut: " + db(summary.bassBoostDb, true) + ", " +
            db(summary.bassCutDb, true) + "\n";

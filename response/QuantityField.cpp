@@ -2,7 +2,7 @@
 // Copyright (C) The Sorvane authors
 #include "sorvane/response/QuantityField.h"
 
-#include "sorvane/analysis/Quantity.h"
+#include "sorvane/analysis/Network.h"
 
 namespace sorvane::response {
 
@@ -23,8 +23,9 @@ void QuantityField::SetAcceptedForms(const QString& forms) {
     Read();
 }
 
-void QuantityField::SetZeroAllowed(bool allowed) {
-    zeroAllowed_ = allowed;
+void QuantityField::SetKind(analysis::QuantityKind kind, bool zeroAllowed) {
+    kind_ = kind;
+    zeroAllowed_ = zeroAllowed;
     Read();
 }
 
@@ -35,8 +36,14 @@ void QuantityField::Read() {
         value_.reset();
     } else {
         const std::optional<double> parsed =
-            analysis::ParseQuantity(trimmed.toStdString(), separator_);
-        valid_ = parsed && (zeroAllowed_ ? *parsed >= 0.0 : *parsed > 0.0);
+            analysis::ParseQuantity(trimmed.toStdString(), kind_, separator_);
+        const auto accepted = [this](double v) {
+            if (kind_ == analysis::QuantityKind::Capacitance) {
+                return analysis::IsAcceptedFarads(v);
+            }
+            return (zeroAllowed_ && v == 0.0) || analysis::IsAcceptedOhms(v);
+        };
+        valid_ = parsed && accepted(*parsed);
         value_ = valid_ ? parsed : std::nullopt;
     }
     // The mark is the frame colour and the tool tip, so it is seen and read
@@ -45,8 +52,12 @@ void QuantityField::Read() {
                          : QStringLiteral("QLineEdit { border: 2px solid #d02020; "
                                           "background: #fff0f0; }"));
     const QChar point = QChar::fromLatin1(separator_);
-    const QString invalid = QStringLiteral("Not a value: write e.g. 4k7, 4") + point +
-                            QStringLiteral("7k, 2") + point + QStringLiteral("2 nF or 1e3");
+    const QString invalid =
+        kind_ == analysis::QuantityKind::Capacitance
+            ? QStringLiteral("Not a capacitance from 1 fF to 1 F: write e.g. 2n2, 2") + point +
+                  QStringLiteral("2 nF, 1e-10 or 0")
+            : QStringLiteral("Not a resistance from 1 m\u03a9 to 1 T\u03a9: write e.g. 4k7, 4") +
+                  point + QStringLiteral("7k or 1e3");
     setToolTip(valid_ ? forms_ : forms_.isEmpty() ? invalid : invalid + u'\n' + forms_);
     setProperty("invalid", !valid_);
 }

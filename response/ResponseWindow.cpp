@@ -268,7 +268,8 @@ QWidget* ResponseWindow::BuildConditions() {
     makeField("loadCapacitance", QStringLiteral("Load &capacitance"), QStringLiteral("100p"), false,
               QStringLiteral("F"), QStringLiteral("farads"),
               decimal("Farads, e.g. 100p / 2n2 / 2.2n / 1e-10; 0 for none."), loadCapacitance_);
-    load_->SetZeroAllowed(false);
+    load_->SetKind(analysis::QuantityKind::Resistance, false);
+    loadCapacitance_->SetKind(analysis::QuantityKind::Capacitance, true);
     load_->setPlaceholderText(QStringLiteral("open"));
     source_->setPlaceholderText(QStringLiteral("e.g. 600, 4k7, 2") + point + QStringLiteral("2k"));
     return box;

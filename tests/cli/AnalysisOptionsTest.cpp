@@ -27,6 +27,7 @@ struct OptionCase {
     // Expected on failure: both must appear in the message.
     std::string errorOption;
     std::string errorValue;
+    std::string errorUnit; // the unit and range expected, when given
 };
 
 std::ostream& operator<<(std::ostream& os, const OptionCase& c) {
@@ -58,6 +59,7 @@ TEST_P(TheAnalysisOptions, AreReadInAnyOrderOrRefusedNamingOptionAndValue) {
     if (!c.errorOption.empty()) {
         EXPECT_NE(error.find(c.errorOption), std::string::npos) << error;
         EXPECT_NE(error.find(c.errorValue), std::string::npos) << error;
+        EXPECT_NE(error.find(c.errorUnit), std::string::npos) << error;
         return;
     }
     ASSERT_EQ(error, "");
@@ -152,6 +154,50 @@ std::vector<OptionCase> Cases() {
             "'5\\x1b[0m'"),
     };
     cases.insert(cases.end(), bad.begin(), bad.end());
+    // Each option its own unit, inside the accepted ranges.
+    const auto wrong = [](std::string name, std::string option, std::string value,
+                          std::string unit) {
+        OptionCase c =
+            Bad(std::move(name), {"--summary", option, value, "47"}, option, "'" + value + "'");
+        c.errorUnit = std::move(unit);
+        return c;
+    };
+    const std::vector<OptionCase> units = {
+        wrong("FaradsGivenOhms", "--load-farads", "10kohm", "farads (F), 0 or from 1 fF to 1 F"),
+        wrong("OhmsGivenFarads", "--load-ohms", "10kF", "ohms (Ohm"),
+        wrong("SourceGivenFarads", "--source-ohms", "600F", "ohms (Ohm"),
+        wrong("PercentWithPrefix", "--treble", "5m", "no SI prefix"),
+        wrong("PercentGivenOhms", "--bass", "50ohm", "percent"),
+        wrong("PercentInRkm", "--bass", "4k7", "percent"),
+        wrong("SubnormalSource", "--source-ohms", "1e-310", "0 or from 1 mOhm to 1 TOhm"),
+        wrong("SubnormalLoad", "--load-ohms", "1e-310", "from 1 mOhm to 1 TOhm"),
+        wrong("TinyLoad", "--load-ohms", "1e-300", "from 1 mOhm to 1 TOhm"),
+        wrong("LoadAboveTera", "--load-ohms", "1.1e12", "from 1 mOhm to 1 TOhm"),
+        wrong("HugeCapacitance", "--load-farads", "1e308", "to 1 F"),
+        wrong("CapacitanceBelowFemto", "--load-farads", "0.9e-15", "from 1 fF"),
+        wrong("PointsWithPercent", "--points-per-decade", "20%", "whole number"),
+    };
+    cases.insert(cases.end(), units.begin(), units.end());
+    OptionCase ends = Ok("EveryKnobPositionAndTheEndsOfTheRanges",
+                         {"--summary", "--treble", "1e-310", "--bass", "100 %", "--source-ohms",
+                          "1 mOhm", "--load-ohms", "1e12", "--load-farads", "1 F", "47"},
+                         Mode::Summary);
+    ends.treble = 1e-310;
+    ends.bass = 100;
+    ends.sourceOhms = 1e-3;
+    ends.loadOhms = 1e12;
+    ends.loadFarads = 1;
+    cases.push_back(ends);
+    // Read as written however long: the point moves 100002 places before
+    // any bound is applied.
+    OptionCase longNumber =
+        Ok("LongNumberReadExactly",
+           {"--summary", "--load-ohms", "0." + std::string(100001, '0') + "1e100005",
+            "--source-ohms", "1" + std::string(100010, '0') + "e-100008", "47"},
+           Mode::Summary);
+    longNumber.loadOhms = 1000;
+    longNumber.sourceOhms = 100;
+    cases.push_back(longNumber);
     return cases;
 }
 

@@ -253,6 +253,54 @@ private slots:
         QCOMPARE(CurrentCurve(*response) != before, accepted);
     }
 
+    // Each field reads its own unit only, within the range the analysis
+    // takes; anything else is marked and the curve stays as it was.
+    void aValueOfAnotherUnitOrOutOfRangeIsMarkedAndNeverApplied_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("subnormal_source") << "source"
+                                          << "1e-320" << false;
+        QTest::newRow("source_in_farads") << "source"
+                                          << "600F" << false;
+        QTest::newRow("source_in_rkm") << "source"
+                                       << "4k7" << true;
+        QTest::newRow("load_in_farads") << "load"
+                                        << "10kF" << false;
+        QTest::newRow("load_above_a_teraohm") << "load"
+                                              << "2e12" << false;
+        QTest::newRow("load_in_ohms") << "load"
+                                      << "10 kohm" << true;
+        QTest::newRow("capacitance_in_ohms") << "loadCapacitance"
+                                             << "10kohm" << false;
+        QTest::newRow("capacitance_above_a_farad") << "loadCapacitance"
+                                                   << "2" << false;
+        QTest::newRow("capacitance_in_rkm") << "loadCapacitance"
+                                            << "2n2" << true;
+    }
+    void aValueOfAnotherUnitOrOutOfRangeIsMarkedAndNeverApplied() {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(bool, accepted);
+        const std::unique_ptr<sorvane::ui::TSorvane> window =
+            WindowWithDesign(QStringLiteral("47"));
+        QVERIFY(window);
+        QWidget* response = window->Response()->OpenResponseWindow();
+        auto* edit = response->findChild<QLineEdit*>(field);
+        QVERIFY(edit != nullptr);
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        // Typed key by key, the text passes through other values ("1e-3" on
+        // the way to "1e-320"); the last key must not change the curve.
+        QTest::keyClicks(edit, text.chopped(1));
+        const QList<QPointF> before = CurrentCurve(*response);
+        QTest::keyClicks(edit, text.right(1));
+        QCOMPARE(edit->property("invalid").toBool(), !accepted);
+        if (!accepted) {
+            QCOMPARE(CurrentCurve(*response), before);
+        }
+    }
+
     void aNewCalculationRedrawsTheWindow() {
         const std::unique_ptr<sorvane::ui::TSorvane> window =
             WindowWithDesign(QStringLiteral("47"));

@@ -35,4 +35,22 @@ struct Conditions {
     bool operator==(const Conditions&) const = default;
 };
 
+// The values the analysis takes: wide enough for any part a designer can buy
+// or measure, narrow enough that every figure of the response is finite (a
+// source of 1e-310 ohm would be an infinite conductance). A resistance is
+// from 1 milliohm to 1 teraohm; a capacitance 0 or from 1 femtofarad to
+// 1 farad; the source resistance may also be 0 (an ideal source). Every knob
+// position from 0 % to 100 % is taken.
+inline constexpr double kMinOhms = 1e-3;
+inline constexpr double kMaxOhms = 1e12;
+inline constexpr double kMinFarads = 1e-15;
+inline constexpr double kMaxFarads = 1.0;
+
+bool IsAcceptedOhms(double ohms);     // kMinOhms .. kMaxOhms
+bool IsAcceptedFarads(double farads); // 0, or kMinFarads .. kMaxFarads
+
+// Throws std::invalid_argument, naming the value, for a network or conditions
+// outside the values above or a knob position outside 0 .. 100 %.
+void Validate(const Network& network, const Conditions& conditions);
+
 } // namespace sorvane::analysis

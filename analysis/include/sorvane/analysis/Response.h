@@ -23,8 +23,8 @@ inline constexpr int kDefaultPointsPerDecade = 50;
 // f_k = 20 * 10^(k/N) Hz, k = 0 .. 3N (the last one exactly 20 kHz).
 std::vector<double> SweepFrequencies(int pointsPerDecade);
 
-// The nodal solution of the network: gain (output voltage over the source's
-// open-circuit voltage) and the impedances at the two ports.
+// The nodal solution of the network (the values checked by Validate): gain (output voltage over the
+// source's open-circuit voltage) and the impedances at the two ports.
 class Response {
 public:
     Response(const Network& network, const Conditions& conditions);
@@ -40,8 +40,11 @@ public:
 private:
     Network network_;
     Conditions conditions_;
-    double trebleShare_;
-    double bassShare_;
+    // Each pot's shares of its track below and above the wiper.
+    double trebleBelow_;
+    double trebleAbove_;
+    double bassBelow_;
+    double bassAbove_;
 };
 
 } // namespace sorvane::analysis

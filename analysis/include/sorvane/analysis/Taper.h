@@ -27,6 +27,12 @@ public:
     // at 0 % and exactly 1 at 100 %. Throws std::invalid_argument outside
     // [0, 100] and for NaN.
     double trackShare(double positionPercent) const;
+    // The share 1 - t between the wiper and the top end, worked out from the
+    // distance to full rotation rather than by subtracting t from 1: just
+    // below 100 % the subtraction would leave one or two significant digits
+    // of a section of a few nano-ohms. Exactly 0 at 100 % and 1 at 0 %;
+    // trackShare + trackShareAbove = 1 to a rounding. Same range as trackShare.
+    double trackShareAbove(double positionPercent) const;
 
     bool operator==(const Taper&) const = default;
 

@@ -2,6 +2,8 @@
 // Copyright (C) The Sorvane authors
 #pragma once
 
+#include "sorvane/analysis/Quantity.h"
+
 #include <QLineEdit>
 
 #include <optional>
@@ -9,8 +11,10 @@
 namespace sorvane::response {
 
 // An input field for an engineering value (4k7, 2.2 nF, 100p, 1e3). Every
-// keystroke is read with analysis::ParseQuantity; a text it cannot read, or a
-// negative value, is marked at once and never handed on. An empty field may
+// keystroke is read with analysis::ParseQuantity for the field's kind; a text
+// it cannot read, a unit of another kind (10kF for a resistance) or a value
+// outside the analysis' accepted range (analysis::IsAcceptedOhms,
+// IsAcceptedFarads) is marked at once and never handed on. An empty field may
 // stand for "none" where the quantity allows it (an open load).
 class QuantityField : public QLineEdit {
     Q_OBJECT
@@ -24,9 +28,10 @@ public:
     // The forms the field reads, for its tool tip (as a user reads them,
     // with the separator of the regional settings).
     void SetAcceptedForms(const QString& forms);
-    // Whether 0 is a value (an ideal source, no capacitance) or not (a load
-    // of 0 ohm shorts the output, and the analysis refuses it).
-    void SetZeroAllowed(bool allowed);
+    // What the field holds (a resistance unless set), and whether 0 is a
+    // resistance (an ideal source) or not (a load of 0 ohm shorts the
+    // output). A capacitance may always be 0.
+    void SetKind(analysis::QuantityKind kind, bool zeroAllowed);
 
 signals:
     // A valid text changed the value (none: the field was emptied where
@@ -41,6 +46,7 @@ private:
     bool valid_ = true;
     std::optional<double> value_;
     QString forms_;
+    analysis::QuantityKind kind_ = analysis::QuantityKind::Resistance;
     bool zeroAllowed_ = true;
 };
 
