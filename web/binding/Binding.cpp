@@ -15,12 +15,9 @@
 #include "sorvane/analysis/StandardValues.h"
 #include "sorvane/analysis/Summary.h"
 #include "sorvane/analysis/Taper.h"
-#include "sorvane/core/DecimalParsing.h"
 #include "sorvane/core/DecimalSeparator.h"
-#include "sorvane/core/EConvertError.h"
-#include "sorvane/core/EOverflow.h"
-#include "sorvane/core/ElementCalculation.h"
 #include "sorvane/core/ErrorText.h"
+#include "sorvane/core/TextDesign.h"
 
 #include <cmath>
 #include <exception>
@@ -56,26 +53,22 @@ char Separator(int code) {
 
 std::string CalculationAnswer(const char* input, char separator) {
     Current().network.reset();
-    core::Extended resistance;
-    try {
-        resistance = core::ParseDecimal(input, separator);
-    } catch (const core::EConvertError& error) {
+    const core::TextDesign typed = core::TryDesignFromText(input, separator);
+    switch (typed.outcome) {
+    case core::DesignOutcome::Invalid:
         return "{\"outcome\":\"invalid\",\"message\":" +
-               web::JsonString(core::ErrorText(error.message())) + "}";
-    }
-    core::ElementOutcome outcome;
-    try {
-        outcome = core::CalculateElements(resistance);
-    } catch (const core::EOverflow& error) {
+               web::JsonString(core::ErrorText(typed.message)) + "}";
+    case core::DesignOutcome::Overflow:
         return "{\"outcome\":\"overflow\",\"message\":" +
-               web::JsonString(core::ErrorText(error.message())) + "}";
-    }
-    if (outcome.OutOfRange) {
+               web::JsonString(core::ErrorText(typed.message)) + "}";
+    case core::DesignOutcome::OutOfRange:
         return "{\"outcome\":\"outOfRange\"}";
+    case core::DesignOutcome::Calculated:
+        break;
     }
-    const float kiloOhms = resistance.toFloat().value_or(0.0F);
-    Current().network = analysis::Network::FromDesign(kiloOhms, outcome.values);
-    const auto texts = core::FormatElements(outcome.values, separator);
+    const core::Design& design = *typed.design;
+    Current().network = analysis::Network::FromDesign(design.potKiloOhms, design.values);
+    const auto texts = core::FormatElements(design.values, separator);
     return "{\"outcome\":\"calculated\",\"results\":" +
            web::JsonStrings(std::vector<std::string>(texts.begin(), texts.end())) + "}";
 }
@@ -227,10 +220,20 @@ const char* sv_parts_csv(const char* resistorSeries, const char* capacitorSeries
     });
 }
 
-// An engineering value as the command line reads it; NaN for none.
-double sv_parse_quantity(const char* text, int separator) {
-    const auto value = analysis::ParseQuantity(text, Separator(separator));
-    return value ? *value : std::nan("");
+// A source or load value as the command line reads it, in its own unit and
+// within the accepted range; NaN for none. kind: 0 a resistance, 1 a
+// resistance or 0 (the source), 2 a capacitance.
+double sv_parse_quantity(const char* text, int kind, int separator) {
+    const bool farads = kind == 2;
+    const auto value = analysis::ParseQuantity(
+        text, farads ? analysis::QuantityKind::Capacitance : analysis::QuantityKind::Resistance,
+        Separator(separator));
+    if (!value) {
+        return std::nan("");
+    }
+    const bool accepted = farads ? analysis::IsAcceptedFarads(*value)
+                                 : (kind == 1 && *value == 0.0) || analysis::IsAcceptedOhms(*value);
+    return accepted ? *value : std::nan("");
 }
 
 const char* sv_format_quantity(double value, const char* unit, int digits, int separator) {

@@ -244,15 +244,26 @@ std::string AnalysisCase(int index) {
             start = end + 1;
         }
     }
-    // Engineering values as the page's fields read them.
-    const char* quantities[] = {"4k7", "2n2", "1M", "470p", "4R7", "1.5e3 ohm", "0.1u", "33 kΩ"};
-    const std::string quantity =
-        quantities[static_cast<std::size_t>(index) % std::size(quantities)];
+    // Engineering values as the page's fields read them, each in its own unit.
+    struct Quantity {
+        const char* text;
+        analysis::QuantityKind kind;
+        const char* unit;
+    };
+    constexpr analysis::QuantityKind kOhms = analysis::QuantityKind::Resistance;
+    constexpr analysis::QuantityKind kFarads = analysis::QuantityKind::Capacitance;
+    const Quantity quantities[] = {{"4k7", kOhms, "Ohm"},    {"2n2", kFarads, "F"},
+                                   {"1M", kOhms, "Ohm"},     {"470p", kFarads, "F"},
+                                   {"4R7", kOhms, "Ohm"},    {"1.5e3 ohm", kOhms, "Ohm"},
+                                   {"0.1u", kFarads, "F"},   {"33 kΩ", kOhms, "Ohm"},
+                                   {"10kohm", kFarads, "F"}, {"10kF", kOhms, "Ohm"}};
+    const Quantity& quantity = quantities[static_cast<std::size_t>(index) % std::size(quantities)];
     for (const char separator : {'.', ','}) {
-        const auto value = analysis::ParseQuantity(quantity, separator);
-        std::snprintf(line, sizeof line, "text quantity %s %c %.17g %s\n", quantity.c_str(),
-                      separator, value.value_or(-1.0),
-                      value ? analysis::FormatQuantity(*value, "F", 4, separator).c_str() : "-");
+        const auto value = analysis::ParseQuantity(quantity.text, quantity.kind, separator);
+        std::snprintf(line, sizeof line, "text quantity %s %c %.17g %s\n", quantity.text, separator,
+                      value.value_or(-1.0),
+                      value ? analysis::FormatQuantity(*value, quantity.unit, 4, separator).c_str()
+                            : "-");
         out += line;
     }
     return out;

@@ -85,17 +85,17 @@ export class Analysis {
     }
 
     // A field's value in SI units; "open" (or empty) for no load resistance.
-    private quantity(field: HTMLInputElement, openAllowed: boolean): number | null | undefined {
+    private quantity(field: HTMLInputElement, openAllowed: boolean, kind: number): number | null | undefined {
         const text = field.value.trim();
         if (openAllowed && (text === '' || text.toLowerCase() === 'open')) return null;
-        const value = this.engine.parseQuantity(text, this.separator);
-        return value === null || value < 0 ? undefined : value;
+        const value = this.engine.parseQuantity(text, kind, this.separator);
+        return value === null ? undefined : value;
     }
 
     private applyConditions(): boolean {
-        const rs = this.quantity(this.fields.rs, false);
-        const rl = this.quantity(this.fields.rl, true);
-        const cl = this.quantity(this.fields.cl, false);
+        const rs = this.quantity(this.fields.rs, false, 1);
+        const rl = this.quantity(this.fields.rl, true, 0);
+        const cl = this.quantity(this.fields.cl, false, 2);
         const errors: string[] = [];
         const mark = (field: HTMLInputElement, bad: boolean, what: string) => {
             field.setAttribute('aria-invalid', String(bad));

@@ -21,7 +21,7 @@ interface RawModule {
     _sv_standard_values(resistors: number, capacitors: number): number;
     _sv_netlist(): number;
     _sv_parts_csv(resistors: number, capacitors: number): number;
-    _sv_parse_quantity(text: number, separator: number): number;
+    _sv_parse_quantity(text: number, kind: number, separator: number): number;
     _sv_format_quantity(value: number, unit: number, digits: number, separator: number): number;
 }
 
@@ -148,9 +148,11 @@ export class Engine {
             this.json<{ text: string }>(this.m._sv_parts_csv(r, c)).text));
     }
 
-    // An engineering value as the command line reads it; null for none.
-    parseQuantity(text: string, separator: string): number | null {
-        const value = this.withText(text, (p) => this.m._sv_parse_quantity(p, separator.charCodeAt(0)));
+    // A source or load value as the command line reads it (kind 0: a
+    // resistance, 1: a resistance or 0, 2: a capacitance); null for none or
+    // out of the accepted range.
+    parseQuantity(text: string, kind: number, separator: string): number | null {
+        const value = this.withText(text, (p) => this.m._sv_parse_quantity(p, kind, separator.charCodeAt(0)));
         return Number.isNaN(value) ? null : value;
     }
 
