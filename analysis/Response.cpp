@@ -2,6 +2,8 @@
 // Copyright (C) The Sorvane authors
 #include "sorvane/analysis/Response.h"
 
+#include "sorvane/analysis/Decibels.h"
+
 #include <Eigen/Dense>
 
 #include <algorithm>
@@ -332,7 +334,7 @@ std::complex<double> Response::gain(double frequencyHz) const {
 
 ResponsePoint Response::at(double frequencyHz) const {
     const Complex g = gain(frequencyHz);
-    return {frequencyHz, 20.0 * std::log10(std::abs(g)), std::arg(g) * 180.0 / std::numbers::pi};
+    return {frequencyHz, DecibelsOf(g), std::arg(g) * 180.0 / std::numbers::pi};
 }
 
 std::vector<ResponsePoint> Response::sweep(int pointsPerDecade) const {

@@ -4,6 +4,7 @@
 
 #include "GoldenSection.h"
 
+#include "sorvane/analysis/Decibels.h"
 #include "sorvane/analysis/KnobGrid.h"
 #include "sorvane/analysis/Response.h"
 
@@ -73,7 +74,7 @@ SourceLoadEffect SourceLoadFit::effectAt(double r1Ohms) const {
             const std::complex<double> h2 = p.openGain * p.openGain;
             const std::complex<double> ratio =
                 z11 / ((z11 + source) * (1.0 + p.outputOhms * load) + source * h2 * z11 * load);
-            const double d = 10.0 * std::log10(std::norm(ratio));
+            const double d = DecibelsOf(ratio);
             low = std::min(low, d);
             high = std::max(high, d);
         }
