@@ -106,12 +106,11 @@ void CheckSettings(const sorvane::cli::AnalysisOptions::Settings& settings,
                    const std::vector<std::string>& arguments) {
     const sorvane::analysis::Conditions& c = settings.conditions;
     const double share = c.taper.midShare();
-    const bool inRange =
-        Within(c.treblePercent, 0, 100) && Within(c.bassPercent, 0, 100) &&
-        Within(share, 0.01, 0.99) && Within(c.sourceOhms, 0, HUGE_VAL) &&
-        (!c.loadOhms || (Within(*c.loadOhms, 0, HUGE_VAL) && *c.loadOhms > 0)) &&
-        Within(c.loadFarads, 0, HUGE_VAL) && settings.pointsPerDecade >= 1 &&
-        settings.pointsPerDecade <= 10000;
+    const bool inRange = Within(c.treblePercent, 0, 100) && Within(c.bassPercent, 0, 100) &&
+                         Within(share, 0.01, 0.99) && Within(c.sourceOhms, 0, HUGE_VAL) &&
+                         (!c.loadOhms || (Within(*c.loadOhms, 0, HUGE_VAL) && *c.loadOhms > 0)) &&
+                         Within(c.loadFarads, 0, HUGE_VAL) && settings.pointsPerDecade >= 1 &&
+                         settings.pointsPerDecade <= 10000;
     if (!inRange) {
         Fail("accepted settings are out of range", arguments, "");
     }

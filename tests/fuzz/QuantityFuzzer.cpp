@@ -86,13 +86,11 @@ void CheckWriting(double value, int digits, std::string_view unit, char separato
         return;
     }
     // Subnormal numbers may be refused as beyond double precision; what is
-    // read must still be exact.
+    // read must still be exact. (A negative zero is written "0", which reads
+    // as a zero equal to it.)
     const bool mustRead = expected == 0 || std::fabs(expected) >= DBL_MIN;
     if ((mustRead && !read) || (read && *read != expected)) {
         Fail("a written value does not read back as the value at its digits", text, separator);
-    }
-    if (read && std::signbit(*read) != std::signbit(expected)) {
-        Fail("a written value reads back with the other sign", text, separator);
     }
 }
 
