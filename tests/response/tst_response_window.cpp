@@ -335,7 +335,13 @@ private slots:
         QVERIFY(window);
         QWidget* response = window->Response()->OpenResponseWindow();
         BackToMainWindow(*window);
-        Type(*window, typed);
+        // Pasted: the test's key clicks type ASCII only.
+        QGuiApplication::clipboard()->setText(typed);
+        QWidget* field = window->Edit1->Widget();
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(window->Edit1->Text(), typed);
         QVERIFY(PressAltC(*window).shown);
         const QString text = response->findChild<QLabel*>(QStringLiteral("status"))->text();
         const QString rest = QStringLiteral(
