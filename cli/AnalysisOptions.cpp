@@ -99,6 +99,11 @@ AnalysisOptions AnalysisOptions::extract(std::span<const std::string> arguments)
         bool taken = false;
         for (const ModeName& mode : kModes) {
             if (argument == mode.option) {
+                if (std::find(result.modes_.begin(), result.modes_.end(), argument) !=
+                    result.modes_.end()) {
+                    result.usageError_ = argument + " is given more than once";
+                    return result;
+                }
                 result.modes_.push_back(argument);
                 taken = true;
             }
@@ -112,10 +117,17 @@ AnalysisOptions AnalysisOptions::extract(std::span<const std::string> arguments)
             std::string value;
             if (joined) {
                 value = argument.substr(modifier.size() + 1);
-            } else if (i + 1 < arguments.size()) {
+            } else if (i + 1 < arguments.size() && !arguments[i + 1].starts_with("--")) {
                 value = arguments[++i];
             } else {
+                // A value never begins with "--": that is the next option.
                 result.usageError_ = std::string(modifier) + " needs a value";
+                return result;
+            }
+            // A repeat is refused rather than one of the two silently lost.
+            if (std::any_of(result.modifiers_.begin(), result.modifiers_.end(),
+                            [&](const auto& given) { return given.first == modifier; })) {
+                result.usageError_ = std::string(modifier) + " is given more than once";
                 return result;
             }
             result.modifiers_.emplace_back(std::string(modifier), value);

@@ -54,8 +54,11 @@ CommandLine CommandLine::parse(std::span<const std::string> arguments) {
             }
             if (value.size() != 1 || !core::IsUsableDecimalSeparator(value[0])) {
                 return failed("--separator needs one printable ASCII character other than a "
-                              "digit, '+', '-', 'e', 'E' or a space, not '" +
+                              "letter, a digit, '+', '-' or a space, not '" +
                               TerminalText::visible(value) + "'");
+            }
+            if (result.separator) {
+                return failed("--separator is given more than once");
             }
             result.separator = value[0];
         } else {

@@ -4,6 +4,7 @@
 
 #include "sorvane/core/ErrorText.h"
 #include "sorvane/core/Exception.h"
+#include "sorvane/platform/IsolatedText.h"
 #include "sorvane/platform/TApplication.h"
 
 #include <QApplication>
@@ -31,8 +32,6 @@ constexpr qsizetype kShownTail = 160;
 // never grows wider than a line of ordinary text.
 constexpr qsizetype kLongestRun = 40;
 constexpr char16_t kZeroWidthSpace = u'\u200B';
-constexpr char16_t kFirstStrongIsolate = u'\u2068';
-constexpr char16_t kPopDirectionalIsolate = u'\u2069';
 
 // Cuts and breaks go between graphemes only: inside one they would split a
 // surrogate pair into two invalid halves or part a letter from its accents.
@@ -99,80 +98,16 @@ QString WithLineBreaks(const QString& text) {
     return shown;
 }
 
-// Characters by which a text can reorder what follows it: right-to-left
-// letters and numbers, the explicit embeddings, overrides and isolates, and
-// paragraph separators. A text without them lays out the same isolated or not.
-bool CanReorder(QChar c) {
-    switch (c.direction()) {
-    case QChar::DirR:
-    case QChar::DirAL:
-    case QChar::DirAN:
-    case QChar::DirLRE:
-    case QChar::DirLRO:
-    case QChar::DirRLE:
-    case QChar::DirRLO:
-    case QChar::DirPDF:
-    case QChar::DirLRI:
-    case QChar::DirRLI:
-    case QChar::DirFSI:
-    case QChar::DirPDI:
-    case QChar::DirB:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // The quoted part of a message (between its first and its last quote mark)
-// is what the user typed; in an isolate of its own it cannot reorder the
-// message around it, whatever it holds (an override U+202E would otherwise
-// reverse the rest of the line). The isolate ends every embedding and
-// override opened inside it; what could still escape is taken care of: a
-// pop of an isolate the text never opened is dropped (it would end ours),
-// isolates the text leaves open are closed before ours, and at a paragraph
-// separator, where every isolate ends, ours is closed and opened again.
+// is what the user typed; it is isolated by the one rule for such texts.
 QString Isolated(const QString& text) {
     const qsizetype open = text.indexOf(u'\'');
     const qsizetype close = text.lastIndexOf(u'\'');
     if (open < 0 || close <= open) {
         return text;
     }
-    const QStringView quoted = QStringView(text).sliced(open + 1, close - open - 1);
-    if (std::none_of(quoted.begin(), quoted.end(), CanReorder)) {
-        return text;
-    }
-    QString isolated;
-    isolated.reserve(text.size() + 8);
-    isolated += QStringView(text).first(open + 1);
-    isolated += kFirstStrongIsolate;
-    qsizetype depth = 0;
-    for (const QChar c : quoted) {
-        switch (c.direction()) {
-        case QChar::DirLRI:
-        case QChar::DirRLI:
-        case QChar::DirFSI:
-            ++depth;
-            isolated += c;
-            break;
-        case QChar::DirPDI:
-            if (depth > 0) {
-                --depth;
-                isolated += c;
-            }
-            break;
-        case QChar::DirB:
-            isolated += QString(depth + 1, kPopDirectionalIsolate);
-            isolated += c;
-            isolated += kFirstStrongIsolate;
-            depth = 0;
-            break;
-        default:
-            isolated += c;
-        }
-    }
-    isolated += QString(depth + 1, kPopDirectionalIsolate);
-    isolated += QStringView(text).sliced(close);
-    return isolated;
+    return text.first(open + 1) +
+           IsolatedText(QStringView(text).sliced(open + 1, close - open - 1)) + text.sliced(close);
 }
 
 } // namespace

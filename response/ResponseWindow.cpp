@@ -5,9 +5,10 @@
 #include "sorvane/analysis/Export.h"
 #include "sorvane/analysis/Response.h"
 #include "sorvane/analysis/Summary.h"
-#include "sorvane/response/AtomicSave.h"
+#include "sorvane/platform/IsolatedText.h"
 #include "sorvane/response/BodePlot.h"
 #include "sorvane/response/FiguresPanel.h"
+#include "sorvane/response/ExportWriter.h"
 #include "sorvane/response/NumberText.h"
 #include "sorvane/response/QuantityField.h"
 
@@ -19,16 +20,13 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QImageWriter>
 #include <QLabel>
 #include <QMessageBox>
-#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QShortcut>
 #include <QSlider>
-#include <QSvgGenerator>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
@@ -376,7 +374,8 @@ void ResponseWindow::OnReport(const ui::CalculationReport& report) {
         SetDesign(report.design);
         return;
     }
-    const QString input = QString::fromStdString(report.inputText);
+    // What the user typed, set apart so that it cannot turn the line around.
+    const QString input = platform::IsolatedText(QString::fromStdString(report.inputText));
     QString why;
     switch (report.outcome) {
     case Outcome::OutOfRange:
@@ -549,9 +548,10 @@ bool ResponseWindow::ReportSaveFailure(const QString& path, const std::optional<
     if (!error) {
         return true;
     }
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Export failed"),
-                    QStringLiteral("%1 could not be written: %2").arg(path, *error),
-                    QMessageBox::Ok, this);
+    QMessageBox box(
+        QMessageBox::Warning, QStringLiteral("Export failed"),
+        QStringLiteral("%1 could not be written: %2").arg(platform::IsolatedText(path), *error),
+        QMessageBox::Ok, this);
     // The path and the system's words are shown as they are, never as markup.
     box.setTextFormat(Qt::PlainText);
     box.exec();
@@ -559,9 +559,7 @@ bool ResponseWindow::ReportSaveFailure(const QString& path, const std::optional<
 }
 
 bool ResponseWindow::Export(const QString& path, const QByteArray& content) {
-    return ReportSaveFailure(path, SaveAtomically(path, [&](QIODevice& device) {
-                                 return device.write(content) == content.size();
-                             }));
+    return ReportSaveFailure(path, ExportWriter::WriteBytes(path, content));
 }
 
 bool ResponseWindow::exportNetlist(const QString& path) {
@@ -586,23 +584,8 @@ bool ResponseWindow::savePlot(const QString& path) {
         UpdatePlot(); // the legend names the knobs as they are now
     }
     const bool svg = path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive);
-    return ReportSaveFailure(path, SaveAtomically(path, [&](QIODevice& device) {
-                                 if (svg) {
-                                     QSvgGenerator generator;
-                                     generator.setOutputDevice(&device);
-                                     generator.setSize(plot_->size());
-                                     generator.setViewBox(plot_->rect());
-                                     generator.setTitle(windowTitle());
-                                     QPainter painter;
-                                     if (!painter.begin(&generator)) {
-                                         return false;
-                                     }
-                                     plot_->render(&painter);
-                                     return painter.end();
-                                 }
-                                 QImageWriter writer(&device, "png");
-                                 return writer.write(plot_->grab().toImage());
-                             }));
+    return ReportSaveFailure(path, svg ? ExportWriter::WriteSvg(path, *plot_, windowTitle())
+                                       : ExportWriter::WritePng(path, plot_->grab().toImage()));
 }
 
 void ResponseWindow::AskAndExportNetlist() {

@@ -136,14 +136,20 @@ ResponseModule* ResponseLink::LoadModule() {
     for (const QString& directory : ModuleDirectories()) {
         const QString path = QDir(directory).filePath(QStringLiteral("libsorvane-response.so"));
         if (!QFileInfo::exists(path)) {
-            tried.append(path);
+            tried.append(path + QStringLiteral(" (no such file)"));
             continue;
         }
         auto* loader = new QPluginLoader(path, this);
         QObject* instance = loader->instance();
         auto* module = qobject_cast<ResponseModule*>(instance);
         if (module == nullptr) {
-            tried.append(path + QStringLiteral(" (") + loader->errorString() + QStringLiteral(")"));
+            // A plugin of another interface loads without an error of its
+            // own; Qt's "Unknown error" would say nothing.
+            tried.append(path + QStringLiteral(" (") +
+                         (instance != nullptr
+                              ? QStringLiteral("a Qt plugin, but not Sorvane's response module")
+                              : loader->errorString()) +
+                         QStringLiteral(")"));
             continue;
         }
         gModule = module;

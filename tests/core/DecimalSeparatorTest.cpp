@@ -37,7 +37,7 @@ INSTANTIATE_TEST_SUITE_P(Characters, AUsableSeparator,
                          testing::Values(SeparatorCase{"Point", '.'}, SeparatorCase{"Comma", ','},
                                          SeparatorCase{"Apostrophe", '\''},
                                          SeparatorCase{"Slash", '/'}, SeparatorCase{"Tilde", '~'},
-                                         SeparatorCase{"LetterX", 'x'}),
+                                         SeparatorCase{"Underscore", '_'}),
                          CaseName);
 
 class AnUnusableSeparator : public testing::TestWithParam<SeparatorCase> {};
@@ -57,6 +57,8 @@ INSTANTIATE_TEST_SUITE_P(Characters, AnUnusableSeparator,
                          testing::Values(SeparatorCase{"LowerE", 'e'}, SeparatorCase{"UpperE", 'E'},
                                          SeparatorCase{"Plus", '+'}, SeparatorCase{"Minus", '-'},
                                          SeparatorCase{"Zero", '0'}, SeparatorCase{"Nine", '9'},
+                                         SeparatorCase{"Milli", 'm'}, SeparatorCase{"Kilo", 'k'},
+                                         SeparatorCase{"RkmR", 'R'}, SeparatorCase{"LetterX", 'x'},
                                          SeparatorCase{"Space", ' '}, SeparatorCase{"Tab", '\t'},
                                          SeparatorCase{"Nul", '\0'},
                                          SeparatorCase{"Delete", '\x7f'},
@@ -68,6 +70,17 @@ INSTANTIATE_TEST_SUITE_P(Characters, AnUnusableSeparator,
 TEST(TheExponentLetter, CannotBecomeTheSeparator) {
     EXPECT_THROW(sorvane::core::ParseDecimal("1e5", 'e'), std::invalid_argument);
     EXPECT_EQ(sorvane::core::ParseDecimal("1e5", ','), sorvane::core::Extended::fromDouble(100000));
+}
+
+// The engineering values of the analysis give letters a meaning (prefixes,
+// units, RKM codes; more may come), so no letter can be a separator: every
+// one of the 52 is refused, and so the window's regional settings and the
+// command line's --separator agree on them.
+TEST(NoLetter, CanBeTheSeparator) {
+    for (char letter = 'A'; letter <= 'z'; ++letter) {
+        const bool isLetter = (letter >= 'A' && letter <= 'Z') || (letter >= 'a' && letter <= 'z');
+        EXPECT_EQ(sorvane::core::IsUsableDecimalSeparator(letter), !isLetter) << letter;
+    }
 }
 
 } // namespace

@@ -167,9 +167,12 @@ void RunPath(std::string_view text, char separator) {
     try {
         number = sorvane::core::ParseDecimal(text, separator);
     } catch (const sorvane::core::EConvertError& error) {
-        const std::string expected =
-            "'" + std::string(text) + "' is not a valid floating point value";
-        if (error.message() != expected) {
+        // Compared in place: a copy of a long input at every rejection was
+        // a good part of the target's allocations.
+        const std::string_view message = error.message();
+        constexpr std::string_view kTail = "' is not a valid floating point value";
+        if (message.size() != text.size() + 1 + kTail.size() || message.front() != '\'' ||
+            message.substr(1, text.size()) != text || !message.ends_with(kTail)) {
             Fail("the conversion error's message is not the expected one", text, separator);
         }
         if (grammar.matches && !grammar.exponentReaches500 && surelyFits) {

@@ -3,6 +3,7 @@
 // The error box that a failing menu command ends in, read from the real
 // modal dialog.
 
+#include "../common/BidiOrder.h"
 #include "ModalBoxReader.h"
 
 #include "sorvane/core/EAbort.h"
@@ -31,32 +32,6 @@ bool IsGraphemeBoundary(const QString& text, qsizetype position) {
     QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
     graphemes.setPosition(position);
     return graphemes.isAtBoundary();
-}
-
-// The text without the invisible characters that steer the bidirectional
-// layout or mark break opportunities: what the reader sees, in logical order.
-QString Visible(QString text) {
-    text.remove(
-        QRegularExpression(QStringLiteral("[\\x{200B}\\x{202A}-\\x{202E}\\x{2066}-\\x{2069}]")));
-    return text;
-}
-
-// Where each character of `text` starts on a line laid out left to right in
-// the application's font, as the box's label does.
-QList<qreal> CursorPositions(const QString& text) {
-    QTextLayout layout(text, QApplication::font());
-    QTextOption option;
-    option.setTextDirection(Qt::LeftToRight);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    line.setLineWidth(1e7);
-    layout.endLayout();
-    QList<qreal> positions;
-    for (int i = 0; i < text.size(); ++i) {
-        positions.append(line.cursorToX(i));
-    }
-    return positions;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // The frequency-response window as a user reaches and uses it from the main
 // window: opening it, following calculations, the knobs, and the exports.
 
+#include "../common/BidiOrder.h"
 #include "ResponseCurves.h"
 #include "ResponseFixture.h"
 
@@ -349,6 +350,43 @@ private slots:
         QVERIFY2(status->text().contains(reason) && status->text().contains(typed) &&
                      status->text().contains(QStringLiteral("47 kOhm")),
                  qPrintable(status->text()));
+    }
+
+    // What was typed may hold any bidirectional control; the words of the
+    // status line after it keep their order and stay right of it.
+    void theTypedTextCannotTurnTheStatusLineAround_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("a right-to-left override") << QStringLiteral("12\u202Eabc def");
+        QTest::newRow("an override and an embedding left open") << QStringLiteral("\u202B1\u202E2");
+        QTest::newRow("a pop of an isolate it never opened, then an override")
+            << QStringLiteral("\u2069\u202E5");
+        QTest::newRow("Hebrew letters and digits") << QStringLiteral("\u05E9\u05DC\u05D5\u05DD 5");
+    }
+    void theTypedTextCannotTurnTheStatusLineAround() {
+        QFETCH(QString, typed);
+        const std::unique_ptr<sorvane::ui::TSorvane> window =
+            WindowWithDesign(QStringLiteral("47"));
+        QVERIFY(window);
+        QWidget* response = window->Response()->OpenResponseWindow();
+        BackToMainWindow(*window);
+        // Pasted: the test's key clicks type ASCII only.
+        QGuiApplication::clipboard()->setText(typed);
+        QWidget* field = window->Edit1->Widget();
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(window->Edit1->Text(), typed);
+        QVERIFY(PressAltC(*window).shown);
+        const QString text = response->findChild<QLabel*>(QStringLiteral("status"))->text();
+        const QString rest = QStringLiteral(
+            "\" is not a number: still showing the last valid design, R1 = R3 = 47 kOhm.");
+        QCOMPARE(Visible(text), Visible(u'"' + typed + rest));
+        QVERIFY(text.endsWith(rest));
+        const qsizetype restStart = text.size() - rest.size();
+        const qsizetype wrong = FirstOutOfOrder(text, restStart);
+        QVERIFY2(
+            wrong < 0,
+            qPrintable(QStringLiteral("character %1 of \"%2\"").arg(wrong - restStart).arg(rest)));
     }
 
     void copyResultsGivesCaptionValueAndUnitLines() {

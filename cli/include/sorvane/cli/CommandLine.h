@@ -29,9 +29,8 @@ struct CommandLine {
     // anything that follows them.
     static CommandLine parse(std::span<const std::string> arguments);
 
-    // A separator must leave the number grammar unambiguous: one printable
-    // ASCII character that is not a digit, a sign, an exponent letter or a
-    // space.
+    // A separator must leave the number grammars unambiguous: one printable
+    // ASCII character that is not a letter, a digit, a sign or a space.
 };
 
 } // namespace sorvane::cli

@@ -5,9 +5,10 @@
 namespace sorvane::core {
 
 // The one rule for which characters may be a decimal separator: a printable
-// ASCII character that the number grammar does not already give a meaning,
-// so not a digit, '+', '-', 'e', 'E' or a space (under 'e', "1e5" would read
-// as 1.5 instead of 100000). The window's regional settings, the command
+// ASCII character that the number grammars do not already give a meaning,
+// so not a digit, '+', '-', a letter or a space (under 'e', "1e5" would read
+// as 1.5 instead of 100000; under 'm', the engineering value "4m7" would be
+// both 4.7 and 4.7 milli). The window's regional settings, the command
 // line's --separator and its locale reading all ask this function, and every
 // function of the core that takes a separator enforces it.
 bool IsUsableDecimalSeparator(char separator) noexcept;

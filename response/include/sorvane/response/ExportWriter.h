@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QByteArray;
+class QIODevice;
+class QImage;
+class QWidget;
+
+namespace sorvane::response {
+
+// Writes the response window's exports, whole or not at all: the content
+// goes to a temporary file in the target's folder, which then replaces the
+// target in one rename. Each function returns nothing on success, else the
+// reason in the system's words; a failed export leaves the target exactly as
+// it was and no temporary file behind. No dialogs: the window shows the
+// reason.
+//
+// A process killed after the temporary file is complete but before the
+// rename leaves it behind, named after the target with a random suffix.
+class ExportWriter {
+public:
+    static std::optional<QString> WriteBytes(const QString& path, const QByteArray& content);
+    static std::optional<QString> WritePng(const QString& path, const QImage& image);
+    // The widget as drawn, as an SVG drawing with the given title.
+    static std::optional<QString> WriteSvg(const QString& path, QWidget& widget,
+                                           const QString& title);
+
+private:
+    // The content is made in memory first, where writing cannot fail, so
+    // that the file sees one complete write whose every failure is known.
+    static std::optional<QString> Made(const QString& path,
+                                       const std::function<bool(QIODevice&)>& make);
+};
+
+} // namespace sorvane::response

@@ -1,0 +1,121 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
+// Any bytes through the engineering values of the analysis: ParseQuantity
+// and FormatQuantity, with "." and with "," as separator. Beyond surviving:
+// - what is read is a finite number, and a text without a comma reads the
+//   same under both separators ("." is read under either);
+// - a value written and read back is exactly the value the C library makes
+//   of the same number of significant digits (printf's "%.*e" read back by
+//   strtod), so at 17 digits every finite double comes back unchanged.
+
+#include "sorvane/analysis/Quantity.h"
+
+#include <array>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace {
+
+[[noreturn]] void Fail(const char* what, std::string_view text, char separator) {
+    std::fprintf(stderr, "\n%s\nseparator '%c', text of %zu bytes: \"", what, separator,
+                 text.size());
+    for (const char c : text.substr(0, 200)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7F && byte != '\\' && byte != '"') {
+            std::fputc(byte, stderr);
+        } else {
+            std::fprintf(stderr, "\\x%02x", byte);
+        }
+    }
+    std::fprintf(stderr, "%s\"\n", text.size() > 200 ? "..." : "");
+    std::abort();
+}
+
+constexpr std::array<char, 2> kSeparators = {'.', ','};
+constexpr std::array<std::string_view, 4> kUnits = {"", "\xCE\xA9", "F", "ohm"};
+
+std::optional<double> Parse(std::string_view text, char separator) {
+    try {
+        return sorvane::analysis::ParseQuantity(text, separator);
+    } catch (const std::exception& error) {
+        Fail(error.what(), text, separator);
+    }
+}
+
+void CheckReading(std::string_view text) {
+    const std::optional<double> point = Parse(text, '.');
+    const std::optional<double> comma = Parse(text, ',');
+    for (const std::optional<double>& value : {point, comma}) {
+        if (value && !std::isfinite(*value)) {
+            Fail("a text was read as a number that is not finite", text, '.');
+        }
+    }
+    if (text.find(',') == std::string_view::npos && point != comma) {
+        Fail("a text without a comma reads differently under ',' than under '.'", text, ',');
+    }
+}
+
+// The number the C library makes of `value` at `digits` significant digits.
+double RoundedByTheCLibrary(double value, int digits) {
+    std::array<char, 64> text{};
+    std::snprintf(text.data(), text.size(), "%.*e", digits - 1, value);
+    return std::strtod(text.data(), nullptr);
+}
+
+void CheckWriting(double value, int digits, std::string_view unit, char separator) {
+    std::string text;
+    try {
+        text = sorvane::analysis::FormatQuantity(value, unit, digits, separator);
+    } catch (const std::exception& error) {
+        Fail(error.what(), "(formatting)", separator);
+    }
+    const std::optional<double> read = Parse(text, separator);
+    const double expected = RoundedByTheCLibrary(value, digits);
+    if (!std::isfinite(expected)) {
+        if (read) {
+            Fail("a value beyond double precision was read back", text, separator);
+        }
+        return;
+    }
+    // Subnormal numbers may be refused as beyond double precision; what is
+    // read must still be exact. (A negative zero is written "0", which reads
+    // as a zero equal to it.)
+    const bool mustRead = expected == 0 || std::fabs(expected) >= DBL_MIN;
+    if ((mustRead && !read) || (read && *read != expected)) {
+        Fail("a written value does not read back as the value at its digits", text, separator);
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    CheckReading(text);
+    if (const std::optional<double> value = Parse(text, '.')) {
+        for (const char separator : kSeparators) {
+            CheckWriting(*value, 17, "F", separator);
+        }
+    }
+    // The first bytes as a double: every finite value, zeros, subnormals
+    // and the extremes, at 1 to 17 digits, with every unit.
+    if (size >= 10) {
+        double value = 0;
+        std::memcpy(&value, data, sizeof value);
+        const int digits = 1 + data[8] % 17;
+        const std::string_view unit = kUnits[data[9] % kUnits.size()];
+        if (std::isfinite(value)) {
+            for (const char separator : kSeparators) {
+                CheckWriting(value, digits, unit, separator);
+            }
+        }
+    }
+    return 0;
+}
