@@ -7,7 +7,7 @@
 
 namespace sorvane::analysis {
 
-Network Network::FromDesign(float potKiloOhms, const core::ElementValues& values) {
+Network Network::fromDesign(float potKiloOhms, const core::ElementValues& values) {
     // Each single-precision value widens exactly to double before the unit
     // factor, so the network holds the displayed design to double precision.
     constexpr double kKilo = 1e3;

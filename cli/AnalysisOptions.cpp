@@ -180,9 +180,9 @@ AnalysisOptions::Settings AnalysisOptions::settings(const ::sorvane::cli::Comman
             (option == "--treble" ? conditions.treblePercent : conditions.bassPercent) = *percent;
         } else if (option == "--taper") {
             if (value == "linear") {
-                conditions.taper = analysis::Taper::Linear();
+                conditions.taper = analysis::Taper::linear();
             } else if (value == "log") {
-                conditions.taper = analysis::Taper::Log();
+                conditions.taper = analysis::Taper::log();
             } else if (const std::optional<double> share = InRange(value, separator, 1, 99)) {
                 conditions.taper = analysis::Taper(*share / 100.0);
             } else {

@@ -232,18 +232,18 @@ std::string JsonNumber(double value) {
 
 } // namespace
 
-std::optional<analysis::Network> AnalysisReport::NetworkOf(std::string_view input, char separator) {
-    return NetworkOf(Evaluation::of(input, separator));
+std::optional<analysis::Network> AnalysisReport::networkOf(std::string_view input, char separator) {
+    return networkOf(Evaluation::of(input, separator));
 }
 
-std::optional<analysis::Network> AnalysisReport::NetworkOf(const Evaluation& evaluation) {
+std::optional<analysis::Network> AnalysisReport::networkOf(const Evaluation& evaluation) {
     if (!evaluation.computed()) {
         return std::nullopt;
     }
-    return analysis::Network::FromDesign(evaluation.potKiloOhms(), evaluation.values());
+    return analysis::Network::fromDesign(evaluation.potKiloOhms(), evaluation.values());
 }
 
-std::string AnalysisReport::Format(const AnalysisOptions::Settings& settings,
+std::string AnalysisReport::format(const AnalysisOptions::Settings& settings,
                                    const analysis::Network& network, char separator) {
     switch (settings.mode) {
     case AnalysisOptions::Mode::Response:
@@ -265,17 +265,17 @@ std::string AnalysisReport::Format(const AnalysisOptions::Settings& settings,
     return {};
 }
 
-int AnalysisReport::Run(const AnalysisOptions::Settings& settings, const std::string& input,
+int AnalysisReport::run(const AnalysisOptions::Settings& settings, const std::string& input,
                         char separator, std::ostream& output, std::ostream& errors) {
     const ::sorvane::cli::Evaluation evaluation = ::sorvane::cli::Evaluation::of(input, separator);
-    const std::optional<analysis::Network> network = NetworkOf(evaluation);
+    const std::optional<analysis::Network> network = networkOf(evaluation);
     if (!network) {
         output << ::sorvane::cli::TextReport::format(input, evaluation) << std::flush;
         return ::sorvane::cli::Application::kSomeRejected;
     }
     std::string text;
     try {
-        text = Format(settings, *network, separator);
+        text = format(settings, *network, separator);
     } catch (const std::exception& error) {
         // Not expected: the options are checked and the design is in range.
         errors << "sorvane-calc: " << error.what() << "\n";
@@ -285,12 +285,12 @@ int AnalysisReport::Run(const AnalysisOptions::Settings& settings, const std::st
     return ::sorvane::cli::Application::kAllComputed;
 }
 
-std::string AnalysisReport::BatchMembers(const Evaluation& evaluation,
+std::string AnalysisReport::batchMembers(const Evaluation& evaluation,
                                          const AnalysisOptions::Settings& settings) {
     if (settings.mode != AnalysisOptions::Mode::Summary) {
         return {};
     }
-    const std::optional<analysis::Network> network = NetworkOf(evaluation);
+    const std::optional<analysis::Network> network = networkOf(evaluation);
     if (!network) {
         return {};
     }

@@ -111,7 +111,7 @@ int Application::run(std::span<const std::string> arguments) {
     }
     if (analysis_.mode != sorvane::cli::AnalysisOptions::Mode::None &&
         commandLine.action == CommandLine::Action::Calculate) {
-        return sorvane::cli::AnalysisReport::Run(analysis_, commandLine.values.front(), separator,
+        return sorvane::cli::AnalysisReport::run(analysis_, commandLine.values.front(), separator,
                                                  output_, errors_);
     }
     return commandLine.action == CommandLine::Action::Batch
@@ -168,7 +168,7 @@ int Application::batch(char separator) {
                         status = kSomeRejected;
                     }
                     const std::string summary =
-                        sorvane::cli::AnalysisReport::BatchMembers(evaluation, analysis_);
+                        sorvane::cli::AnalysisReport::batchMembers(evaluation, analysis_);
                     BatchRecord::write(output_, lines.text(), evaluation, summary);
                 } catch (const std::bad_alloc&) {
                     // A line that fitted in memory but its answer did not;

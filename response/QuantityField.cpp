@@ -12,7 +12,7 @@ QuantityField::QuantityField(const QString& text, char separator, bool emptyMean
     connect(this, &QLineEdit::textEdited, this, [this] {
         Read();
         if (valid_) {
-            emit valueEdited(value_);
+            emit ValueEdited(value_);
         }
     });
     Read();

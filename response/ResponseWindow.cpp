@@ -7,8 +7,8 @@
 #include "sorvane/analysis/Summary.h"
 #include "sorvane/platform/IsolatedText.h"
 #include "sorvane/response/BodePlot.h"
-#include "sorvane/response/FiguresPanel.h"
 #include "sorvane/response/ExportWriter.h"
+#include "sorvane/response/FiguresPanel.h"
 #include "sorvane/response/NumberText.h"
 #include "sorvane/response/QuantityField.h"
 
@@ -93,7 +93,7 @@ ResponseWindow::ResponseWindow(ui::ResponseHost& host, QWidget* owner)
     conditions_.sourceOhms = 100.0;
     conditions_.loadOhms = 1.0e6;
     conditions_.loadFarads = 100.0e-12;
-    conditions_.taper = analysis::Taper::Log();
+    conditions_.taper = analysis::Taper::log();
     BuildControls();
     resize(1120, 720);
 
@@ -253,7 +253,7 @@ QWidget* ResponseWindow::BuildConditions() {
         label->setBuddy(field);
         formLabels_.push_back(label);
         form->addRow(label, row);
-        connect(field, &QuantityField::valueEdited, this,
+        connect(field, &QuantityField::ValueEdited, this,
                 [this] { Guarded([this] { ConditionsChanged(); }); });
     };
     const QString ohm = QStringLiteral("\u03a9");
@@ -402,7 +402,7 @@ void ResponseWindow::SetDesign(const std::optional<ui::Design>& design) {
     design_ = design;
     familyKey_.reset();
     if (design_) {
-        network_ = analysis::Network::FromDesign(design_->potKiloOhms, design_->values);
+        network_ = analysis::Network::fromDesign(design_->potKiloOhms, design_->values);
     }
     for (QPushButton* button : {netlistButton_, partsButton_, plotButton_}) {
         button->setEnabled(design_.has_value());
@@ -429,14 +429,14 @@ void ResponseWindow::KnobMoved(Knob knob) {
 }
 
 void ResponseWindow::ConditionsChanged() {
-    if (source_->isValid()) {
-        conditions_.sourceOhms = source_->value().value_or(0.0);
+    if (source_->IsValid()) {
+        conditions_.sourceOhms = source_->Value().value_or(0.0);
     }
-    if (load_->isValid()) {
-        conditions_.loadOhms = load_->value();
+    if (load_->IsValid()) {
+        conditions_.loadOhms = load_->Value();
     }
-    if (loadCapacitance_->isValid()) {
-        conditions_.loadFarads = loadCapacitance_->value().value_or(0.0);
+    if (loadCapacitance_->IsValid()) {
+        conditions_.loadFarads = loadCapacitance_->Value().value_or(0.0);
     }
     UpdateStandardValues();
     UpdateFigures();
@@ -562,21 +562,21 @@ bool ResponseWindow::Export(const QString& path, const QByteArray& content) {
     return ReportSaveFailure(path, ExportWriter::WriteBytes(path, content));
 }
 
-bool ResponseWindow::exportNetlist(const QString& path) {
+bool ResponseWindow::ExportNetlist(const QString& path) {
     if (!design_) {
         return false;
     }
     return Export(path, QByteArray::fromStdString(analysis::SpiceNetlist(network_, conditions_)));
 }
 
-bool ResponseWindow::exportPartsList(const QString& path) {
+bool ResponseWindow::ExportPartsList(const QString& path) {
     if (!design_ || !choice_) {
         return false;
     }
     return Export(path, QByteArray::fromStdString(analysis::PartsListCsv(*choice_, conditions_)));
 }
 
-bool ResponseWindow::savePlot(const QString& path) {
+bool ResponseWindow::SavePlot(const QString& path) {
     if (!design_) {
         return false;
     }
@@ -593,7 +593,7 @@ void ResponseWindow::AskAndExportNetlist() {
         this, QStringLiteral("Export SPICE netlist"), QStringLiteral("tone-control.cir"),
         QStringLiteral("SPICE netlist (*.cir *.sp *.net);;All files (*)"));
     if (!path.isEmpty()) {
-        exportNetlist(path);
+        ExportNetlist(path);
     }
 }
 
@@ -602,7 +602,7 @@ void ResponseWindow::AskAndExportPartsList() {
                                                       QStringLiteral("tone-control-parts.csv"),
                                                       QStringLiteral("CSV (*.csv);;All files (*)"));
     if (!path.isEmpty()) {
-        exportPartsList(path);
+        ExportPartsList(path);
     }
 }
 
@@ -618,7 +618,7 @@ void ResponseWindow::AskAndSavePlot() {
     if (svgChosen && !path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
         path += QStringLiteral(".svg");
     }
-    savePlot(path);
+    SavePlot(path);
 }
 
 } // namespace sorvane::response

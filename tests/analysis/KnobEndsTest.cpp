@@ -252,7 +252,7 @@ std::complex<double> Reference(const Network& n, const Conditions& c, double f, 
 }
 
 Network Designed(float kiloOhms) {
-    return Network::FromDesign(kiloOhms,
+    return Network::fromDesign(kiloOhms,
                                core::CalculateElements(core::Extended::fromFloat(kiloOhms)).values);
 }
 

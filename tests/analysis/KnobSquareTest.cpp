@@ -65,7 +65,7 @@ class KnobSquareSearch : public ::testing::TestWithParam<Case> {
 protected:
     Conditions conditions() const {
         Conditions c;
-        c.taper = GetParam().linear ? Taper::Linear() : Taper::Log();
+        c.taper = GetParam().linear ? Taper::linear() : Taper::log();
         c.sourceOhms = GetParam().sourceOhms;
         c.loadOhms = GetParam().loadOhms;
         c.loadFarads = GetParam().loadFarads;

@@ -157,7 +157,7 @@ std::vector<SpicePoint> ReadRawFile(const std::string& raw) {
 Network Designed(float kiloOhms) {
     const core::ElementOutcome outcome =
         core::CalculateElements(core::Extended::fromFloat(kiloOhms));
-    return Network::FromDesign(kiloOhms, outcome.values);
+    return Network::fromDesign(kiloOhms, outcome.values);
 }
 
 // The network as the netlist writes it: the element values are written with

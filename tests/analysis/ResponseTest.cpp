@@ -44,7 +44,7 @@ double Db(std::complex<double> g) {
 TEST(NetworkFromDesign, ConvertsKiloOhmsNanofaradsAndMicrofaradsToSiUnits) {
     const core::ElementValues values{4.7f,       0.47f,      2.82f,    2.12766f,
                                      0.0319149f, 0.0468085f, 0.468085f};
-    const Network n = Network::FromDesign(47.0f, values);
+    const Network n = Network::fromDesign(47.0f, values);
     EXPECT_EQ(n.R1, 47e3);
     EXPECT_EQ(n.R3, 47e3);
     EXPECT_DOUBLE_EQ(n.R2, static_cast<double>(4.7f) * 1e3);
@@ -172,7 +172,7 @@ TEST(Response, ReachesTheEndsOfTheTrackContinuously) {
     for (double end : {0.0, 100.0}) {
         auto at = [end](double offset) {
             Conditions c;
-            c.taper = Taper::Linear();
+            c.taper = Taper::linear();
             c.treblePercent = c.bassPercent = end == 0.0 ? offset : 100.0 - offset;
             return Response(Design100k(), c);
         };

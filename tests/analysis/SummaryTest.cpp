@@ -53,7 +53,7 @@ protected:
 };
 
 TEST_F(MeasuredWithNgspice, LogPotsLoseAboutTwentyTwoDecibelsAtOneKilohertz) {
-    const Summary s = Summarize(network, Measured(Taper::Log()));
+    const Summary s = Summarize(network, Measured(Taper::log()));
     EXPECT_NEAR(s.lossAt1kHzDb, 21.8, 0.1);
     EXPECT_NEAR(s.bassBoostDb, 15.0, 0.5);
     EXPECT_NEAR(s.bassCutDb, -14.0, 0.5);
@@ -64,20 +64,20 @@ TEST_F(MeasuredWithNgspice, LogPotsLoseAboutTwentyTwoDecibelsAtOneKilohertz) {
 }
 
 TEST_F(MeasuredWithNgspice, LinearPotsLeaveTheCentreCurveUnevenAndAdviseTheFlattestTaper) {
-    const Summary s = Summarize(network, Measured(Taper::Linear()));
+    const Summary s = Summarize(network, Measured(Taper::linear()));
     EXPECT_NEAR(s.centreSpreadDb, 12.7, 0.1);
     EXPECT_TRUE(Mentions(s, "12.7 dB"));
     EXPECT_TRUE(Mentions(s, "make it flattest"));
 }
 
 TEST_F(MeasuredWithNgspice, OutputImpedanceRisesToAboutASixthOfThePotAtCentre) {
-    const Summary s = Summarize(network, Measured(Taper::Log()));
+    const Summary s = Summarize(network, Measured(Taper::log()));
     EXPECT_NEAR(s.maxOutputImpedanceOhms / network.R1, 0.154, 0.002);
     EXPECT_EQ(s.maxOutputImpedanceHz, 20.0);
 }
 
 TEST_F(MeasuredWithNgspice, InputImpedanceFallsToAboutSixPercentOfThePotWithTrebleBoosted) {
-    Conditions c = Measured(Taper::Log());
+    Conditions c = Measured(Taper::log());
     c.treblePercent = 100;
     c.bassPercent = 0;
     const Summary s = Summarize(network, c);
@@ -233,7 +233,7 @@ TEST(SummaryAdvice, WritesDecimalPointsWhateverTheLocale) {
     }
     ASSERT_EQ(*std::localeconv()->decimal_point, ',');
     Conditions c;
-    c.taper = Taper::Linear();
+    c.taper = Taper::linear();
     c.loadFarads = 1e-9;
     const Summary s = Summarize(Design(47e3), c);
     const Summary comma = Summarize(Design(47e3), c, ',');

@@ -54,10 +54,10 @@ INSTANTIATE_TEST_SUITE_P(Shares, TaperOfMidShare,
                          });
 
 TEST(Taper, IsLinearAtHalfAndLogTenPercentByDefault) {
-    EXPECT_TRUE(Taper::Linear().isLinear());
-    EXPECT_EQ(Taper::Linear().trackShare(37.0), 0.37);
+    EXPECT_TRUE(Taper::linear().isLinear());
+    EXPECT_EQ(Taper::linear().trackShare(37.0), 0.37);
     EXPECT_EQ(Taper().midShare(), 0.10);
-    EXPECT_EQ(Taper(), Taper::Log());
+    EXPECT_EQ(Taper(), Taper::log());
 }
 
 TEST(Taper, NearHalfJoinsTheLinearLawWithoutLosingDigits) {

@@ -18,7 +18,7 @@
 // written with ".".
 inline sorvane::analysis::Network DesignFor(const char* kiloOhms) {
     const sorvane::core::Extended resistance = sorvane::core::ParseDecimal(kiloOhms, '.');
-    return sorvane::analysis::Network::FromDesign(
+    return sorvane::analysis::Network::fromDesign(
         resistance.toFloat().value(), sorvane::core::CalculateElements(resistance).values);
 }
 

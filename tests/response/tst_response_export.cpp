@@ -172,10 +172,10 @@ private slots:
             const char* row;
             const char* method;
             const char* name;
-        } exports[] = {{"netlist", "exportNetlist", "tone.cir"},
-                       {"parts_list", "exportPartsList", "parts.csv"},
-                       {"plot_png", "savePlot", "plot.png"},
-                       {"plot_svg", "savePlot", "plot.svg"}};
+        } exports[] = {{"netlist", "ExportNetlist", "tone.cir"},
+                       {"parts_list", "ExportPartsList", "parts.csv"},
+                       {"plot_png", "SavePlot", "plot.png"},
+                       {"plot_svg", "SavePlot", "plot.svg"}};
         for (const bool full : {false, true}) {
             for (const auto& e : exports) {
                 QTest::addRow("%s_%s", e.row, full ? "full_file_system" : "file_size_limit")
@@ -268,7 +268,7 @@ private slots:
         blocker.close();
         const QString path = blocker.fileName() + u'/' + name;
         ModalBoxReader reader;
-        QVERIFY(!Export(response, QStringLiteral("exportNetlist"), path));
+        QVERIFY(!Export(response, QStringLiteral("ExportNetlist"), path));
         const QString text = reader.Box().text;
         QVERIFY(reader.Box().shown);
         const QString rest = QStringLiteral(" could not be written: ");

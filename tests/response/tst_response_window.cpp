@@ -418,7 +418,7 @@ private slots:
         QTemporaryDir folder;
         const QString netlist = folder.filePath(QStringLiteral("tone.cir"));
         bool written = false;
-        QVERIFY(QMetaObject::invokeMethod(response, "exportNetlist", Q_RETURN_ARG(bool, written),
+        QVERIFY(QMetaObject::invokeMethod(response, "ExportNetlist", Q_RETURN_ARG(bool, written),
                                           Q_ARG(QString, netlist)));
         QVERIFY(written);
         QProcess ngspice;
@@ -439,7 +439,7 @@ private slots:
         QVERIFY(qAbs(CurrentCurve(*response).first().y() - ngspiceDb) < 0.01);
 
         const QString parts = folder.filePath(QStringLiteral("parts.csv"));
-        QVERIFY(QMetaObject::invokeMethod(response, "exportPartsList", Q_RETURN_ARG(bool, written),
+        QVERIFY(QMetaObject::invokeMethod(response, "ExportPartsList", Q_RETURN_ARG(bool, written),
                                           Q_ARG(QString, parts)));
         QVERIFY(written);
         QFile csv(parts);
@@ -453,7 +453,7 @@ private slots:
 
         for (const char* name : {"plot.png", "plot.svg"}) {
             const QString path = folder.filePath(QString::fromLatin1(name));
-            QVERIFY(QMetaObject::invokeMethod(response, "savePlot", Q_RETURN_ARG(bool, written),
+            QVERIFY(QMetaObject::invokeMethod(response, "SavePlot", Q_RETURN_ARG(bool, written),
                                               Q_ARG(QString, path)));
             QVERIFY(written);
         }
@@ -472,13 +472,13 @@ private slots:
     void aFailedExportSaysWhyAndLeavesNothing_data() {
         QTest::addColumn<QString>("method");
         QTest::addColumn<QString>("name");
-        QTest::newRow("netlist") << "exportNetlist"
+        QTest::newRow("netlist") << "ExportNetlist"
                                  << "tone.cir";
-        QTest::newRow("parts_list") << "exportPartsList"
+        QTest::newRow("parts_list") << "ExportPartsList"
                                     << "parts.csv";
-        QTest::newRow("plot_png") << "savePlot"
+        QTest::newRow("plot_png") << "SavePlot"
                                   << "plot.png";
-        QTest::newRow("plot_svg") << "savePlot"
+        QTest::newRow("plot_svg") << "SavePlot"
                                   << "plot.svg";
     }
     void aFailedExportSaysWhyAndLeavesNothing() {

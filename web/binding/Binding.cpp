@@ -67,7 +67,7 @@ std::string CalculationAnswer(const char* input, char separator) {
         break;
     }
     const core::Design& design = *typed.design;
-    Current().network = analysis::Network::FromDesign(design.potKiloOhms, design.values);
+    Current().network = analysis::Network::fromDesign(design.potKiloOhms, design.values);
     const auto texts = core::FormatElements(design.values, separator);
     return "{\"outcome\":\"calculated\",\"results\":" +
            web::JsonStrings(std::vector<std::string>(texts.begin(), texts.end())) + "}";

@@ -202,7 +202,7 @@ std::string AnalysisCase(int index) {
     }
     const Case& c = cases[static_cast<std::size_t>(index)];
     const auto outcome = core::CalculateElements(core::Extended::fromFloat(c.kiloOhms));
-    const auto network = analysis::Network::FromDesign(c.kiloOhms, outcome.values);
+    const auto network = analysis::Network::fromDesign(c.kiloOhms, outcome.values);
     analysis::Conditions conditions;
     conditions.treblePercent = c.treble;
     conditions.bassPercent = c.bass;

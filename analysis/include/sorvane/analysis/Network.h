@@ -18,7 +18,7 @@ struct Network {
 
     // The network the calculation designs for a pot resistance (kilo-ohms,
     // R1 = R3) and its single-precision element values.
-    static Network FromDesign(float potKiloOhms, const core::ElementValues& values);
+    static Network fromDesign(float potKiloOhms, const core::ElementValues& values);
 
     bool operator==(const Network&) const = default;
 };

@@ -17,8 +17,8 @@ public:
     Taper() = default; // log, 10 %
     // Throws std::invalid_argument outside [kMinMidShare, kMaxMidShare].
     explicit Taper(double midShare);
-    static Taper Linear() { return Taper(kLinearMidShare); }
-    static Taper Log() { return Taper(kLogMidShare); }
+    static Taper linear() { return Taper(kLinearMidShare); }
+    static Taper log() { return Taper(kLogMidShare); }
 
     double midShare() const { return midShare_; }
     bool isLinear() const { return midShare_ == kLinearMidShare; }

@@ -18,23 +18,23 @@ namespace sorvane::cli {
 class AnalysisReport {
 public:
     // The designed network, or nothing when the plain program would reject the input.
-    static std::optional<analysis::Network> NetworkOf(std::string_view input, char separator);
-    static std::optional<analysis::Network> NetworkOf(const Evaluation& evaluation);
+    static std::optional<analysis::Network> networkOf(std::string_view input, char separator);
+    static std::optional<analysis::Network> networkOf(const Evaluation& evaluation);
 
     // Writes the whole answer of the mode, or, for an input the plain program
     // rejects, its report; returns the exit status as the plain program does.
     // The answer is built in full before anything is written.
-    static int Run(const AnalysisOptions::Settings& settings, const std::string& input,
+    static int run(const AnalysisOptions::Settings& settings, const std::string& input,
                    char separator, std::ostream& output, std::ostream& errors);
 
     // The answer as text: the CSV of the response, the summary, the table of
     // standard values, the netlist or the parts list.
-    static std::string Format(const AnalysisOptions::Settings& settings,
+    static std::string format(const AnalysisOptions::Settings& settings,
                               const analysis::Network& network, char separator);
 
     // The members a computed batch record gains with --summary, starting with
     // a comma: ,"summary":{...}. Empty for any other input or mode.
-    static std::string BatchMembers(const Evaluation& evaluation,
+    static std::string batchMembers(const Evaluation& evaluation,
                                     const AnalysisOptions::Settings& settings);
 };
 

@@ -23,8 +23,8 @@ public:
     QuantityField(const QString& text, char separator, bool emptyMeansNone, QWidget* parent);
 
     // The value the text stands for; none while it is empty or unreadable.
-    std::optional<double> value() const { return value_; }
-    bool isValid() const { return valid_; }
+    std::optional<double> Value() const { return value_; }
+    bool IsValid() const { return valid_; }
     // The forms the field reads, for its tool tip (as a user reads them,
     // with the separator of the regional settings).
     void SetAcceptedForms(const QString& forms);
@@ -36,7 +36,7 @@ public:
 signals:
     // A valid text changed the value (none: the field was emptied where
     // empty is allowed).
-    void valueEdited(std::optional<double> value);
+    void ValueEdited(std::optional<double> value);
 
 private:
     void Read();

@@ -44,10 +44,10 @@ public:
     // The exports, also behind the window's buttons (which first ask for
     // the path). A failed write is reported in a message box and leaves no
     // file behind; each returns whether the file was written.
-    Q_INVOKABLE bool exportNetlist(const QString& path);
-    Q_INVOKABLE bool exportPartsList(const QString& path);
+    Q_INVOKABLE bool ExportNetlist(const QString& path);
+    Q_INVOKABLE bool ExportPartsList(const QString& path);
     // PNG, or SVG for a path ending in ".svg".
-    Q_INVOKABLE bool savePlot(const QString& path);
+    Q_INVOKABLE bool SavePlot(const QString& path);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
