@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) The Sorvane authors
 // Any bytes through the engineering values of the analysis: ParseQuantity
-// and FormatQuantity, with "." and with "," as separator. Beyond surviving:
+// of every kind of value and FormatQuantity, with "." and with "," as
+// separator. Beyond surviving:
 // - what is read is a finite number, and a text without a comma reads the
 //   same under both separators ("." is read under either);
 // - a value written and read back is exactly the value the C library makes
@@ -39,20 +40,31 @@ namespace {
     std::abort();
 }
 
-constexpr std::array<char, 2> kSeparators = {'.', ','};
-constexpr std::array<std::string_view, 4> kUnits = {"", "\xCE\xA9", "F", "ohm"};
+using sorvane::analysis::QuantityKind;
 
-std::optional<double> Parse(std::string_view text, char separator) {
+constexpr std::array<char, 2> kSeparators = {'.', ','};
+constexpr std::array<QuantityKind, 4> kKinds = {QuantityKind::Resistance, QuantityKind::Capacitance,
+                                                QuantityKind::Percentage, QuantityKind::Number};
+// The units FormatQuantity writes, each with the kind that reads it back.
+struct Unit {
+    std::string_view text;
+    QuantityKind kind;
+};
+constexpr std::array<Unit, 4> kUnits = {
+    Unit{"", QuantityKind::Resistance}, Unit{"\xCE\xA9", QuantityKind::Resistance},
+    Unit{"F", QuantityKind::Capacitance}, Unit{"ohm", QuantityKind::Resistance}};
+
+std::optional<double> Parse(std::string_view text, QuantityKind kind, char separator) {
     try {
-        return sorvane::analysis::ParseQuantity(text, separator);
+        return sorvane::analysis::ParseQuantity(text, kind, separator);
     } catch (const std::exception& error) {
         Fail(error.what(), text, separator);
     }
 }
 
-void CheckReading(std::string_view text) {
-    const std::optional<double> point = Parse(text, '.');
-    const std::optional<double> comma = Parse(text, ',');
+void CheckReading(std::string_view text, QuantityKind kind) {
+    const std::optional<double> point = Parse(text, kind, '.');
+    const std::optional<double> comma = Parse(text, kind, ',');
     for (const std::optional<double>& value : {point, comma}) {
         if (value && !std::isfinite(*value)) {
             Fail("a text was read as a number that is not finite", text, '.');
@@ -70,14 +82,14 @@ double RoundedByTheCLibrary(double value, int digits) {
     return std::strtod(text.data(), nullptr);
 }
 
-void CheckWriting(double value, int digits, std::string_view unit, char separator) {
+void CheckWriting(double value, int digits, const Unit& unit, char separator) {
     std::string text;
     try {
-        text = sorvane::analysis::FormatQuantity(value, unit, digits, separator);
+        text = sorvane::analysis::FormatQuantity(value, unit.text, digits, separator);
     } catch (const std::exception& error) {
         Fail(error.what(), "(formatting)", separator);
     }
-    const std::optional<double> read = Parse(text, separator);
+    const std::optional<double> read = Parse(text, unit.kind, separator);
     const double expected = RoundedByTheCLibrary(value, digits);
     if (!std::isfinite(expected)) {
         if (read) {
@@ -98,10 +110,12 @@ void CheckWriting(double value, int digits, std::string_view unit, char separato
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    CheckReading(text);
-    if (const std::optional<double> value = Parse(text, '.')) {
+    for (const QuantityKind kind : kKinds) {
+        CheckReading(text, kind);
+    }
+    if (const std::optional<double> value = Parse(text, QuantityKind::Capacitance, '.')) {
         for (const char separator : kSeparators) {
-            CheckWriting(*value, 17, "F", separator);
+            CheckWriting(*value, 17, kUnits[2], separator);
         }
     }
     // The first bytes as a double: every finite value, zeros, subnormals
@@ -110,7 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         double value = 0;
         std::memcpy(&value, data, sizeof value);
         const int digits = 1 + data[8] % 17;
-        const std::string_view unit = kUnits[data[9] % kUnits.size()];
+        const Unit& unit = kUnits[data[9] % kUnits.size()];
         if (std::isfinite(value)) {
             for (const char separator : kSeparators) {
                 CheckWriting(value, digits, unit, separator);
