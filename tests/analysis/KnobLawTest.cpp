@@ -2,6 +2,7 @@
 // Copyright (C) The Sorvane authors
 // How evenly the knobs act and the flattest taper, against scans.
 #include "sorvane/analysis/KnobLaw.h"
+#include "HandDesign.h"
 
 #include "sorvane/analysis/Response.h"
 
@@ -13,19 +14,6 @@
 
 namespace sorvane::analysis {
 namespace {
-
-Network Design(double r1) {
-    Network n;
-    n.R1 = n.R3 = r1;
-    n.R2 = r1 / 10;
-    n.R4 = r1 / 100;
-    n.R5 = 0.06 * r1;
-    n.C1 = 1e-4 / r1;
-    n.C2 = 15 * n.C1;
-    n.C3 = 22 * n.C1;
-    n.C4 = 220 * n.C1;
-    return n;
-}
 
 double Spread(const Network& network, double midShare) {
     Conditions c;
@@ -42,7 +30,7 @@ double Spread(const Network& network, double midShare) {
 }
 
 TEST(FlattestTaper, AgreesWithAScanOfTheCentreShare) {
-    const Network network = Design(100e3);
+    const Network network = HandDesign(100e3);
     // 0.1 % steps from 1 % to 30 %: the flattest lies well inside.
     double bestShare = 0;
     double bestSpread = 1e300;
@@ -73,7 +61,7 @@ struct Evenness {
 class KnobEvennessTable : public ::testing::TestWithParam<Evenness> {};
 
 TEST_P(KnobEvennessTable, GivesTheKnobsEffectAtEachTenthOfRotation) {
-    const Network network = Design(100e3);
+    const Network network = HandDesign(100e3);
     const KnobEvenness evenness = MeasureKnobEvenness(network, Conditions{});
     const KnobAction& action = GetParam().bass ? evenness.bass : evenness.treble;
     const double hz = GetParam().hz;
@@ -99,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(Knobs, KnobEvennessTable,
 
 TEST(KnobEvenness, PutsMostOfTheBassBoostOfALogPotInTheLastTenth) {
     // For R1 = 100 kOhm and a 10 % log pot: 10.8 of the 15 dB of boost.
-    const KnobEvenness evenness = MeasureKnobEvenness(Design(100e3), Conditions{});
+    const KnobEvenness evenness = MeasureKnobEvenness(HandDesign(100e3), Conditions{});
     EXPECT_NEAR(evenness.bass.lastTenthDb(), 10.8, 0.05);
     EXPECT_NEAR(evenness.bass.boostDb(), 15.0, 0.05);
 }

@@ -2,6 +2,7 @@
 // Copyright (C) The Sorvane authors
 // The impedance extremes over every knob position against a fine grid.
 #include "sorvane/analysis/KnobSquare.h"
+#include "HandDesign.h"
 
 #include "sorvane/analysis/Response.h"
 
@@ -15,19 +16,6 @@
 
 namespace sorvane::analysis {
 namespace {
-
-Network Design(double r1) {
-    Network n;
-    n.R1 = n.R3 = r1;
-    n.R2 = r1 / 10;
-    n.R4 = r1 / 100;
-    n.R5 = 0.06 * r1;
-    n.C1 = 1e-4 / r1;
-    n.C2 = 15 * n.C1;
-    n.C3 = 22 * n.C1;
-    n.C4 = 220 * n.C1;
-    return n;
-}
 
 struct Grid {
     double minInput = 1e300;
@@ -74,7 +62,7 @@ protected:
 };
 
 TEST_P(KnobSquareSearch, ReachesAtLeastTheExtremesOfAFineGridAndNamesWhereTheyAre) {
-    const Network network = Design(GetParam().r1);
+    const Network network = HandDesign(GetParam().r1);
     const Conditions c = conditions();
     const KnobSquareExtremes found = FindKnobSquareExtremes(network, c);
     const Grid grid = FineGrid(network, c);
@@ -149,7 +137,7 @@ TEST(KnobSquareSearch, FindsTheLowestInputImpedanceWithTrebleUpAndBassDown) {
     const double byHand = std::abs(cofactor / determinant);
     ASSERT_NEAR(byHand, 6358.5, 0.1);
 
-    const KnobSquareExtremes found = FindKnobSquareExtremes(Design(100e3), Conditions{});
+    const KnobSquareExtremes found = FindKnobSquareExtremes(HandDesign(100e3), Conditions{});
     EXPECT_NEAR(found.minInput.ohms, byHand, 1e-9 * byHand);
     EXPECT_EQ(found.minInput.treblePercent, 100.0);
     EXPECT_EQ(found.minInput.bassPercent, 0.0);

@@ -5,6 +5,8 @@
 // in batch mode, must give the library's sweep at every point. ngspice is a
 // test dependency (./dev test installs it); a missing ngspice fails here.
 #include "sorvane/analysis/Export.h"
+
+#include "../common/NgspiceCases.h"
 #include "sorvane/analysis/Response.h"
 #include "sorvane/core/ElementCalculation.h"
 #include "sorvane/core/Extended.h"
@@ -248,15 +250,7 @@ Comparison CompareWithNgspice(const fs::path& ngspice, const std::string& netlis
     return result;
 }
 
-struct Case {
-    float kiloOhms;
-    double treble;
-    double bass;
-    double midShare;
-    double sourceOhms;
-    std::optional<double> loadOhms;
-    double loadFarads;
-};
+using Case = testcases::NgspiceCase;
 
 std::string Token(double value) {
     std::ostringstream out;
@@ -273,40 +267,6 @@ std::string Name(const Case& c) {
            Token(c.midShare * 100) + "_Rs" + Token(c.sourceOhms) + "_RL" +
            (c.loadOhms ? Token(*c.loadOhms) : std::string("open")) + "_CL" +
            Token(c.loadFarads * 1e12) + "p";
-}
-
-std::ostream& operator<<(std::ostream& os, const Case& c) {
-    return os << Name(c);
-}
-
-// Every design size across the accepted range, every pair of knob ends, the
-// centre and one setting between, each with four tapers; the source and the
-// load turn over so that each meets several of the others.
-std::vector<Case> Cases() {
-    const std::vector<float> designs = {0.1001f, 1.0f, 47.0f, 100.0f, 2200.0f, 14999.0f};
-    const std::vector<std::pair<double, double>> knobs = {{0, 0},   {100, 100}, {0, 100},
-                                                          {100, 0}, {50, 50},   {30, 85}};
-    const std::vector<double> tapers = {Taper::kLogMidShare, Taper::kLinearMidShare, 0.2, 0.9};
-    struct Load {
-        std::optional<double> ohms;
-        double farads;
-    };
-    const std::vector<double> sources = {0, 600, 10e3};
-    const std::vector<Load> loads = {
-        {std::nullopt, 0}, {10e3, 0}, {1e6, 470e-12}, {{}, 1e-9}, {47, 0}};
-    std::vector<Case> cases;
-    std::size_t i = 0;
-    for (float design : designs) {
-        for (const auto& [treble, bass] : knobs) {
-            for (double taper : tapers) {
-                const Load& load = loads[i % loads.size()];
-                cases.push_back({design, treble, bass, taper, sources[(i / 2) % sources.size()],
-                                 load.ohms, load.farads});
-                ++i;
-            }
-        }
-    }
-    return cases;
 }
 
 class TheExportedNetlistInNgspice : public testing::TestWithParam<Case> {
@@ -369,7 +329,8 @@ TEST_P(TheExportedNetlistInNgspice, GivesTheLibrarysSweepAtEveryPointWithoutAWar
                 worstDegrees);
 }
 
-INSTANTIATE_TEST_SUITE_P(, TheExportedNetlistInNgspice, testing::ValuesIn(Cases()),
+INSTANTIATE_TEST_SUITE_P(, TheExportedNetlistInNgspice,
+                         testing::ValuesIn(testcases::NgspiceCases()),
                          [](const testing::TestParamInfo<Case>& param) {
                              return Name(param.param);
                          });

@@ -3,6 +3,7 @@
 // The R1 search against a brute-force scan that solves the whole network,
 // source and load included, at every R1 it tries.
 #include "sorvane/analysis/SourceLoadFit.h"
+#include "HandDesign.h"
 
 #include "sorvane/analysis/Response.h"
 
@@ -18,18 +19,6 @@ namespace sorvane::analysis {
 namespace {
 
 // The design's proportions for any R1.
-Network Design(double r1) {
-    Network n;
-    n.R1 = n.R3 = r1;
-    n.R2 = r1 / 10;
-    n.R4 = r1 / 100;
-    n.R5 = 0.06 * r1;
-    n.C1 = 1e-4 / r1;
-    n.C2 = 15 * n.C1;
-    n.C3 = 22 * n.C1;
-    n.C4 = 220 * n.C1;
-    return n;
-}
 
 double Db(std::complex<double> g) {
     return 20 * std::log10(std::abs(g));
@@ -75,7 +64,7 @@ Direct DirectEffect(const Network& network, const Conditions& c) {
 }
 
 bool Suits(double r1, const Conditions& c) {
-    return DirectEffect(Design(r1), c).shape <= 0.5;
+    return DirectEffect(HandDesign(r1), c).shape <= 0.5;
 }
 
 // Where suitability changes between two R1, to 0.25 % by a fine scan.
@@ -106,7 +95,7 @@ Range BruteForce(const Conditions& c) {
     std::size_t first = r1.size();
     std::size_t last = 0;
     for (std::size_t i = 0; i < r1.size(); ++i) {
-        const double shape = DirectEffect(Design(r1[i]), c).shape;
+        const double shape = DirectEffect(HandDesign(r1[i]), c).shape;
         range.bestShape = std::min(range.bestShape, shape);
         if (shape <= 0.5) {
             first = std::min(first, i);
@@ -142,7 +131,7 @@ protected:
 
 TEST_P(SuitableR1Search, FindsTheRangeABruteForceScanFindsWithinTwoPercent) {
     const Conditions c = conditions();
-    const SuitableR1 fit = SourceLoadFit(Design(GetParam().r1), c).suitableR1();
+    const SuitableR1 fit = SourceLoadFit(HandDesign(GetParam().r1), c).suitableR1();
     const Range scan = BruteForce(c);
     ASSERT_EQ(fit.lowestOhms.has_value(), scan.lowest.has_value());
     if (scan.lowest) {
@@ -151,14 +140,14 @@ TEST_P(SuitableR1Search, FindsTheRangeABruteForceScanFindsWithinTwoPercent) {
     } else {
         // No R1 suits: the closest the search names is no worse than the scan's.
         EXPECT_LE(fit.bestShapeDb, scan.bestShape + 1e-9);
-        EXPECT_NEAR(fit.bestShapeDb, DirectEffect(Design(fit.bestOhms), c).shape, 1e-9);
+        EXPECT_NEAR(fit.bestShapeDb, DirectEffect(HandDesign(fit.bestOhms), c).shape, 1e-9);
     }
 }
 
 TEST_P(SuitableR1Search, GivesTheShapeAndLevelOfTheFullSolutionAtTheCurrentR1) {
     const Conditions c = conditions();
-    const SourceLoadEffect here = SourceLoadFit(Design(GetParam().r1), c).effectHere();
-    const Direct direct = DirectEffect(Design(GetParam().r1), c);
+    const SourceLoadEffect here = SourceLoadFit(HandDesign(GetParam().r1), c).effectHere();
+    const Direct direct = DirectEffect(HandDesign(GetParam().r1), c);
     EXPECT_NEAR(here.shapeDb, direct.shape, 1e-9);
     EXPECT_NEAR(here.levelDb, direct.level, 1e-9);
 }
@@ -180,11 +169,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, SuitableR1Search,
                          });
 
 TEST(SuitableR1Search, TakesTheWholeRangeWhenNothingIsAttached) {
-    const SuitableR1 fit = SourceLoadFit(Design(47e3), Conditions{}).suitableR1();
+    const SuitableR1 fit = SourceLoadFit(HandDesign(47e3), Conditions{}).suitableR1();
     ASSERT_TRUE(fit.lowestOhms && fit.highestOhms);
     EXPECT_EQ(*fit.lowestOhms, kLowestR1Ohms);
     EXPECT_EQ(*fit.highestOhms, kHighestR1Ohms);
-    EXPECT_EQ(SourceLoadFit(Design(47e3), Conditions{}).effectHere().shapeDb, 0.0);
+    EXPECT_EQ(SourceLoadFit(HandDesign(47e3), Conditions{}).effectHere().shapeDb, 0.0);
 }
 
 TEST(SourceLoadEffect, StaysWithinTheHandBoundOfATinySource) {
@@ -195,7 +184,7 @@ TEST(SourceLoadEffect, StaysWithinTheHandBoundOfATinySource) {
     // and the shape is at most half its width.
     Conditions c;
     c.sourceOhms = 1;
-    const SourceLoadEffect e = SourceLoadFit(Design(100e3), c).effectHere();
+    const SourceLoadEffect e = SourceLoadFit(HandDesign(100e3), c).effectHere();
     EXPECT_LT(e.levelDb, 0.0);
     EXPECT_GT(e.levelDb, -0.00137);
     EXPECT_LT(e.shapeDb, 0.00137 / 2);

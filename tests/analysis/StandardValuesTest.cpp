@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) The Sorvane authors
 #include "sorvane/analysis/StandardValues.h"
+#include "HandDesign.h"
 
 #include "sorvane/analysis/Response.h"
 
@@ -206,19 +207,6 @@ TEST(StandardChoice, ChangesNothingWhenRoundingScalesEveryImpedanceAlike) {
     EXPECT_LT(withSource, 0.066);
 }
 
-Network Design(double r1) {
-    Network n;
-    n.R1 = n.R3 = r1;
-    n.R2 = r1 / 10;
-    n.R4 = r1 / 100;
-    n.R5 = 0.06 * r1;
-    n.C1 = 1e-4 / r1;
-    n.C2 = 15 * n.C1;
-    n.C3 = 22 * n.C1;
-    n.C4 = 220 * n.C1;
-    return n;
-}
-
 struct Measured {
     const char* name;
     double r1;
@@ -230,7 +218,7 @@ class RoundingTheParts : public ::testing::TestWithParam<Measured> {};
 
 TEST_P(RoundingTheParts, ChangesTheResponseAsMeasured) {
     const StandardChoice choice = ChooseStandardValues(
-        Design(GetParam().r1), Conditions{}, Series::E24, Series::E12, GetParam().rounding);
+        HandDesign(GetParam().r1), Conditions{}, Series::E24, Series::E12, GetParam().rounding);
     EXPECT_EQ(choice.rounding, GetParam().rounding);
     EXPECT_NEAR(choice.worstChangeDb, GetParam().worstChangeDb, 0.01);
 }
@@ -248,7 +236,7 @@ TEST(StandardChoice, DerivesThePartsFromTheStandardPotByDefault) {
     // 33.3 kOhm: the pot becomes 25 kOhm (the calculated column keeps 33.3 k), and the design for
     // 25 kOhm wants R2 = 2.5 k, R4 = 250, R5 = 1.5 k, C1 = 4 n, C2..C4 = 60, 88, 880 n. Rounded by
     // hand on a log scale: 2.4 k (E24), 240, 1.5 k; 3.9 n (E12), 56 n, 82 n, 820 n.
-    const StandardChoice choice = ChooseStandardValues(Design(33.3e3), Conditions{});
+    const StandardChoice choice = ChooseStandardValues(HandDesign(33.3e3), Conditions{});
     const std::vector<std::array<double, 2>> expected = {
         {33.3e3, 25e3}, {2.5e3, 2.4e3}, {33.3e3, 25e3}, {250, 240},      {1.5e3, 1.5e3},
         {4e-9, 3.9e-9}, {60e-9, 56e-9}, {88e-9, 82e-9}, {880e-9, 820e-9}};
@@ -267,7 +255,7 @@ TEST_P(SoldPots, AreNeverBelowOneKilohmNorAboveTwoMegohms) {
     const double r1 = GetParam()[0];
     for (Rounding rounding : {Rounding::PotFirst, Rounding::EachOnItsOwn}) {
         const StandardChoice choice =
-            ChooseStandardValues(Design(r1), Conditions{}, Series::E24, Series::E12, rounding);
+            ChooseStandardValues(HandDesign(r1), Conditions{}, Series::E24, Series::E12, rounding);
         EXPECT_EQ(choice.network.R1, GetParam()[1]) << r1;
         EXPECT_EQ(choice.network.R3, GetParam()[1]) << r1;
     }
@@ -293,8 +281,10 @@ TEST(FinerSeriesNote, SaysWhyE48ChangesTheResponseMoreThanE24) {
     }
     // Nothing to explain where E24 is chosen, or where E48 does better.
     EXPECT_EQ(FinerSeriesNote(Design47k(), Conditions{}, e24, Series::E24, Series::E12), "");
-    const StandardChoice at100k = ChooseStandardValues(Design(100e3), Conditions{}, Series::E48);
-    EXPECT_EQ(FinerSeriesNote(Design(100e3), Conditions{}, at100k, Series::E48, Series::E12), "");
+    const StandardChoice at100k =
+        ChooseStandardValues(HandDesign(100e3), Conditions{}, Series::E48);
+    EXPECT_EQ(FinerSeriesNote(HandDesign(100e3), Conditions{}, at100k, Series::E48, Series::E12),
+              "");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) The Sorvane authors
 #include "sorvane/analysis/Summary.h"
+#include "HandDesign.h"
 
 #include <gtest/gtest.h>
 
@@ -15,21 +16,6 @@
 
 namespace sorvane::analysis {
 namespace {
-
-Network Design(double potOhms) {
-    // The design's ratios: R2 = R1/10, R4 = R1/100, R5 = 0.06 R1,
-    // C1 = 100 nF kOhm / R1, C2..C4 = 15, 22, 220 times C1.
-    Network n;
-    n.R1 = n.R3 = potOhms;
-    n.R2 = potOhms / 10;
-    n.R4 = potOhms / 100;
-    n.R5 = 0.06 * potOhms;
-    n.C1 = 1e-4 / potOhms;
-    n.C2 = 15 * n.C1;
-    n.C3 = 22 * n.C1;
-    n.C4 = 220 * n.C1;
-    return n;
-}
 
 bool Mentions(const Summary& s, const std::string& text) {
     for (const std::string& sentence : s.advice) {
@@ -49,7 +35,7 @@ protected:
         c.loadOhms = 1e6;
         return c;
     }
-    const Network network = Design(100e3);
+    const Network network = HandDesign(100e3);
 };
 
 TEST_F(MeasuredWithNgspice, LogPotsLoseAboutTwentyTwoDecibelsAtOneKilohertz) {
@@ -86,8 +72,8 @@ TEST_F(MeasuredWithNgspice, InputImpedanceFallsToAboutSixPercentOfThePotWithTreb
 }
 
 TEST(Summary, DoesNotDependOnThePotResistanceFromAnIdealSourceUnloaded) {
-    const Summary a = Summarize(Design(4.7e3), Conditions{});
-    const Summary b = Summarize(Design(470e3), Conditions{});
+    const Summary a = Summarize(HandDesign(4.7e3), Conditions{});
+    const Summary b = Summarize(HandDesign(470e3), Conditions{});
     EXPECT_NEAR(a.lossAt1kHzDb, b.lossAt1kHzDb, 1e-9);
     EXPECT_NEAR(a.bassBoostDb, b.bassBoostDb, 1e-9);
     EXPECT_NEAR(a.trebleCutDb, b.trebleCutDb, 1e-9);
@@ -113,7 +99,7 @@ TEST_P(SummaryAdvice, NamesTheRangeOfR1ThatKeepsTheShapeOrSaysThatNoneDoes) {
     c.sourceOhms = GetParam().sourceOhms;
     c.loadOhms = GetParam().loadOhms;
     c.loadFarads = GetParam().loadFarads;
-    const Summary s = Summarize(Design(GetParam().r1), c);
+    const Summary s = Summarize(HandDesign(GetParam().r1), c);
     if (GetParam().mentioned.empty()) {
         EXPECT_TRUE(s.advice.empty()) << testing::PrintToString(s.advice);
     }
@@ -163,9 +149,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, SummaryAdvice,
 TEST(SummaryAdvice, AdvisesTheFlattestTaperOnlyWhenTheChosenOneIsMoreThanADecibelWorse) {
     // 10 %: 1.59 dB against 0.67 dB at the best share, within the margin.
     Conditions c;
-    EXPECT_TRUE(Summarize(Design(100e3), c).advice.empty());
+    EXPECT_TRUE(Summarize(HandDesign(100e3), c).advice.empty());
     c.taper = Taper(0.2);
-    const Summary s = Summarize(Design(100e3), c);
+    const Summary s = Summarize(HandDesign(100e3), c);
     EXPECT_TRUE(Mentions(s, "8.4 % of the track")) << testing::PrintToString(s.advice);
     EXPECT_TRUE(Mentions(s, "0.67 dB")) << testing::PrintToString(s.advice);
 }
@@ -179,7 +165,7 @@ struct WarningCase {
 class BuildWarnings : public ::testing::TestWithParam<WarningCase> {};
 
 TEST_P(BuildWarnings, NameThePartsThatAreHardToBuyOrDrive) {
-    const Summary s = Summarize(Design(GetParam().r1), Conditions{});
+    const Summary s = Summarize(HandDesign(GetParam().r1), Conditions{});
     EXPECT_EQ(s.warnings.empty(), GetParam().mentioned.empty())
         << testing::PrintToString(s.warnings);
     for (const std::string& text : GetParam().mentioned) {
@@ -206,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(Summary, GivesTheImpedanceExtremesOverAllKnobsBesideThoseAtTheKnobs) {
-    const Summary s = Summarize(Design(100e3), Conditions{});
+    const Summary s = Summarize(HandDesign(100e3), Conditions{});
     // At the centre 9.92 kOhm and 15.4 kOhm; over all knobs 6.36 kOhm
     // (treble 100 %, bass 0 %) and more than 25 kOhm.
     EXPECT_NEAR(s.minInputImpedanceOhms, 9.92e3, 0.01e3);
@@ -235,8 +221,8 @@ TEST(SummaryAdvice, WritesDecimalPointsWhateverTheLocale) {
     Conditions c;
     c.taper = Taper::linear();
     c.loadFarads = 1e-9;
-    const Summary s = Summarize(Design(47e3), c);
-    const Summary comma = Summarize(Design(47e3), c, ',');
+    const Summary s = Summarize(HandDesign(47e3), c);
+    const Summary comma = Summarize(HandDesign(47e3), c, ',');
     std::setlocale(LC_ALL, previous.c_str());
     if (const char* made = std::getenv("LOCPATH");
         made != nullptr && std::string(made).starts_with("/tmp/sorvane-locale-")) {

@@ -2,6 +2,8 @@
 // Copyright (C) The Sorvane authors
 #include "Agreement.h"
 
+#include "../../tests/common/NgspiceCases.h"
+
 #include "sorvane/analysis/Export.h"
 #include "sorvane/analysis/Network.h"
 #include "sorvane/analysis/Quantity.h"
@@ -108,44 +110,7 @@ std::string Read(const std::string& text, char separator) {
     }
 }
 
-struct Case {
-    float kiloOhms;
-    double treble;
-    double bass;
-    double midShare;
-    double sourceOhms;
-    std::optional<double> loadOhms;
-    double loadFarads;
-};
-
-// The ngspice comparison's table of cases, built the same way.
-std::vector<Case> Cases() {
-    const std::vector<float> designs = {0.1001f, 1.0f, 47.0f, 100.0f, 2200.0f, 14999.0f};
-    const std::vector<std::pair<double, double>> knobs = {{0, 0},   {100, 100}, {0, 100},
-                                                          {100, 0}, {50, 50},   {30, 85}};
-    const std::vector<double> tapers = {analysis::Taper::kLogMidShare,
-                                        analysis::Taper::kLinearMidShare, 0.2, 0.9};
-    struct Load {
-        std::optional<double> ohms;
-        double farads;
-    };
-    const std::vector<double> sources = {0, 600, 10e3};
-    const std::vector<Load> loads = {
-        {std::nullopt, 0}, {10e3, 0}, {1e6, 470e-12}, {{}, 1e-9}, {47, 0}};
-    std::vector<Case> cases;
-    std::size_t i = 0;
-    for (float design : designs) {
-        for (const auto& [treble, bass] : knobs) {
-            for (double taper : tapers) {
-                const Load& load = loads[i % loads.size()];
-                cases.push_back({design, treble, bass, taper, sources[(i / 2) % sources.size()],
-                                 load.ohms, load.farads});
-                ++i;
-            }
-        }
-    }
-    return cases;
-}
+using Case = testcases::NgspiceCase;
 
 } // namespace
 
@@ -196,7 +161,7 @@ std::string TypedText(const std::string& text) {
 }
 
 std::string AnalysisCase(int index) {
-    static const std::vector<Case> cases = Cases();
+    static const std::vector<Case> cases = testcases::NgspiceCases();
     if (index < 0 || static_cast<std::size_t>(index) >= cases.size()) {
         return {};
     }
