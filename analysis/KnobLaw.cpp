@@ -35,13 +35,19 @@ KnobAction Action(const Network& network, const Conditions& conditions, bool bas
     Conditions at = conditions;
     at.treblePercent = 50;
     at.bassPercent = 50;
-    const double centre = DecibelsOf(Response(network, at).gain(hz));
     KnobAction action;
     for (int step = 0; step <= kEvennessSteps; ++step) {
         const double position = 100.0 * step / kEvennessSteps;
         (bass ? at.bassPercent : at.treblePercent) = position;
-        action.db[static_cast<std::size_t>(step)] =
-            DecibelsOf(Response(network, at).gain(hz)) - centre;
+        action.db[static_cast<std::size_t>(step)] = DecibelsOf(Response(network, at).gain(hz));
+    }
+    // The middle step is the centre setting itself: taken from the same
+    // solution, it comes out exactly 0 on every host (a second solve of the
+    // same setting differed from it in the last bit under aarch64).
+    static_assert(kEvennessSteps % 2 == 0);
+    const double centre = action.db[static_cast<std::size_t>(kEvennessSteps / 2)];
+    for (double& db : action.db) {
+        db -= centre;
     }
     return action;
 }
