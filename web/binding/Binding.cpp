@@ -16,6 +16,7 @@
 #include "sorvane/analysis/Summary.h"
 #include "sorvane/analysis/Taper.h"
 #include "sorvane/core/DecimalSeparator.h"
+#include "sorvane/core/ElementCalculation.h"
 #include "sorvane/core/ErrorText.h"
 #include "sorvane/core/TextDesign.h"
 

@@ -11,11 +11,13 @@
 // overloads (checked against the native build by the agreement tests).
 #pragma once
 
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <type_traits>
@@ -57,7 +59,13 @@ inline std::to_chars_result Printed(char* first, char* last, const char* format,
 
 // The shortest digits that read back as the value, then fixed or scientific
 // notation, whichever is shorter (fixed on a tie), as the standard asks.
-inline std::to_chars_result Shortest(char* first, char* last, double value) {
+// The shortest round-trip digits of `value`, written as libstdc++ writes
+// them: plain to_chars picks the shorter of fixed and scientific (a tie goes
+// to fixed); chars_format::general picks as printf's %g does at its default
+// precision of 6 (fixed for exponents from -4 to 5); fixed and scientific
+// are what they say.
+inline std::to_chars_result Shortest(char* first, char* last, double value,
+                                     std::optional<std::chars_format> format = std::nullopt) {
     char buffer[64];
     int digits = 1;
     for (; digits < 17; ++digits) {
@@ -79,7 +87,7 @@ inline std::to_chars_result Shortest(char* first, char* last, double value) {
     while (mantissa.size() > 1 && mantissa.back() == '0') {
         mantissa.pop_back();
     }
-    const int exponent = std::atoi(scientific.c_str() + e + 1);
+    const int exponent = value == 0 ? 0 : std::atoi(scientific.c_str() + e + 1);
     std::string shortScientific = negative ? "-" : "";
     shortScientific += mantissa.substr(0, 1);
     if (mantissa.size() > 1) {
@@ -100,7 +108,23 @@ inline std::to_chars_result Shortest(char* first, char* last, double value) {
     } else {
         fixed += "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + mantissa;
     }
-    const std::string& chosen = fixed.size() <= shortScientific.size() ? fixed : shortScientific;
+    bool useFixed = fixed.size() <= shortScientific.size();
+    if (format == std::chars_format::general) {
+        useFixed = exponent >= -4 && exponent < 6;
+    } else if (format == std::chars_format::fixed) {
+        useFixed = true;
+    } else if (format == std::chars_format::scientific) {
+        useFixed = false;
+    }
+    if (useFixed && (value >= 0x1p53 || value <= -0x1p53)) {
+        // Where doubles are integers spaced wider than 1, libstdc++ writes
+        // the exact integer value rather than the shortest digits padded
+        // with zeros.
+        std::array<char, 400> exact{};
+        std::snprintf(exact.data(), exact.size(), "%.0f", value);
+        fixed = exact.data();
+    }
+    const std::string& chosen = useFixed ? fixed : shortScientific;
     if (static_cast<std::ptrdiff_t>(chosen.size()) > last - first) {
         return {last, std::errc::value_too_large};
     }
@@ -114,6 +138,10 @@ namespace std {
 
 inline to_chars_result to_chars(char* first, char* last, double value) {
     return sorvane::compat::Shortest(first, last, value);
+}
+
+inline to_chars_result to_chars(char* first, char* last, double value, chars_format format) {
+    return sorvane::compat::Shortest(first, last, value, format);
 }
 
 inline to_chars_result to_chars(char* first, char* last, double value, chars_format format,
