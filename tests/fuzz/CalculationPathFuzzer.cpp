@@ -9,6 +9,8 @@
 
 #include "sorvane/core/DecimalParsing.h"
 
+#include "FuzzFailure.h"
+
 #include "sorvane/core/EConvertError.h"
 #include "sorvane/core/EOverflow.h"
 #include "sorvane/core/ElementCalculation.h"
@@ -25,20 +27,7 @@
 
 namespace {
 
-[[noreturn]] void Fail(const char* what, std::string_view text, char separator) {
-    std::fprintf(stderr, "\n%s\nseparator '%c', input of %zu bytes: \"", what, separator,
-                 text.size());
-    for (const char c : text.substr(0, 200)) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte < 0x7F && byte != '\\' && byte != '"') {
-            std::fputc(byte, stderr);
-        } else {
-            std::fprintf(stderr, "\\x%02x", byte);
-        }
-    }
-    std::fprintf(stderr, "%s\"\n", text.size() > 200 ? "..." : "");
-    std::abort();
-}
+using sorvane::fuzz::Fail;
 
 constexpr std::size_t kRegexLimit = 256;
 

@@ -11,6 +11,8 @@
 
 #include "sorvane/analysis/Quantity.h"
 
+#include "FuzzFailure.h"
+
 #include <array>
 #include <cfloat>
 #include <cmath>
@@ -25,20 +27,7 @@
 
 namespace {
 
-[[noreturn]] void Fail(const char* what, std::string_view text, char separator) {
-    std::fprintf(stderr, "\n%s\nseparator '%c', text of %zu bytes: \"", what, separator,
-                 text.size());
-    for (const char c : text.substr(0, 200)) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte < 0x7F && byte != '\\' && byte != '"') {
-            std::fputc(byte, stderr);
-        } else {
-            std::fprintf(stderr, "\\x%02x", byte);
-        }
-    }
-    std::fprintf(stderr, "%s\"\n", text.size() > 200 ? "..." : "");
-    std::abort();
-}
+using sorvane::fuzz::Fail;
 
 using sorvane::analysis::QuantityKind;
 
