@@ -35,25 +35,11 @@ std::vector<double> Omegas(std::span<const double> frequenciesHz) {
     return omegas;
 }
 
-// The interpolated percentile of |gain|^2 values, in dB: the order
-// statistics are the same for the squared magnitudes as for their
-// decibels, and only the two around the position need a logarithm.
-double PercentileDb(std::span<double> norms, double p) {
-    const double position = static_cast<double>(norms.size() - 1) * p;
-    const auto below = static_cast<std::size_t>(position);
-    const auto nth = norms.begin() + static_cast<std::ptrdiff_t>(below);
-    std::nth_element(norms.begin(), nth, norms.end());
-    const double low = DbOfNorm(*nth);
-    if (below + 1 >= norms.size()) {
-        return low;
-    }
-    const double high = DbOfNorm(*std::min_element(nth + 1, norms.end()));
-    return low + (position - static_cast<double>(below)) * (high - low);
-}
-
-} // namespace
-
-double Percentile(std::span<double> values, double p) {
+// The p-quantile of the values as Percentile defines it, interpolated
+// between the two order statistics around its position after `scale` takes
+// them: the order of |gain|^2 values is that of their decibels, so only
+// those two need a logarithm.
+template <typename Scale> double ScaledPercentile(std::span<double> values, double p, Scale scale) {
     if (values.empty() || !(p >= 0.0 && p <= 1.0)) {
         throw std::invalid_argument("a percentile needs values and a share from 0 to 1");
     }
@@ -61,12 +47,22 @@ double Percentile(std::span<double> values, double p) {
     const auto below = static_cast<std::size_t>(position);
     const auto nth = values.begin() + static_cast<std::ptrdiff_t>(below);
     std::nth_element(values.begin(), nth, values.end());
-    const double low = *nth;
+    const double low = scale(*nth);
     if (below + 1 >= values.size()) {
         return low;
     }
-    const double high = *std::min_element(nth + 1, values.end());
+    const double high = scale(*std::min_element(nth + 1, values.end()));
     return low + (position - static_cast<double>(below)) * (high - low);
+}
+
+double PercentileDb(std::span<double> norms, double p) {
+    return ScaledPercentile(norms, p, DbOfNorm);
+}
+
+} // namespace
+
+double Percentile(std::span<double> values, double p) {
+    return ScaledPercentile(values, p, [](double value) { return value; });
 }
 
 SampledBand SampleBand(const Network& network, const Conditions& conditions,
