@@ -111,9 +111,9 @@ INSTANTIATE_TEST_SUITE_P(
         SampleCase{47.0f, 423, 100, 0, 0.2, 0.9, 0.01, 10e3, 47e3, Distribution::Normal},
         SampleCase{2200.0f, 999, 30, 85, 0.9, 0.1, 0.001, 600, 0, Distribution::Uniform},
         SampleCase{1.0f, 5, 100, 100, 0.5, 0.5, 0, 0, 1e6, Distribution::Normal}),
-    [](const testing::TestParamInfo<SampleCase>& info) {
-        return "Design" + std::to_string(static_cast<int>(info.param.kiloOhms * 10)) + "_Sample" +
-               std::to_string(info.param.sample) + "_" + std::to_string(info.index);
+    [](const testing::TestParamInfo<SampleCase>& param) {
+        return "Design" + std::to_string(static_cast<int>(param.param.kiloOhms * 10)) + "_Sample" +
+               std::to_string(param.param.sample) + "_" + std::to_string(param.index);
     });
 
 // The sensitivities against ngspice's own differences: each part 0.1 %
