@@ -71,23 +71,33 @@ SampledBand SampleBand(const Network& network, const Conditions& conditions,
     Validate(spec);
     const std::vector<double> omegas = Omegas(frequenciesHz);
     const auto n = static_cast<std::size_t>(spec.samples);
-    // Frequency-major, so that each frequency's samples are one run.
-    std::vector<double> norms(n * omegas.size());
-    for (std::size_t k = 0; k < n; ++k) {
-        const BuiltNetwork built =
-            Build(network, conditions, percents,
-                  DrawDeviations(spec.seed, static_cast<int>(k) + 1, spec.distribution));
-        const Elements e = algebra::ElementsOf(built.network, built.conditions);
-        for (std::size_t f = 0; f < omegas.size(); ++f) {
-            norms[f * n + k] = algebra::GainNorm(algebra::BranchesAt(e, omegas[f]), e.sourceOhms);
-        }
-    }
+    // The responses are held for a block of frequencies at a time, so that a
+    // million samples over a dense sweep take no more than 32 MB; the default
+    // study (1,000 samples, 151 points) is one block. Each block builds the
+    // samples again, a small part of the work of their responses.
+    constexpr std::size_t kMaxHeld = std::size_t{1} << 22;
+    const std::size_t block = std::max<std::size_t>(1, kMaxHeld / n);
+    std::vector<double> norms(n * std::min(block, omegas.size()));
     SampledBand band;
-    for (std::size_t f = 0; f < omegas.size(); ++f) {
-        const std::span<double> at(norms.data() + f * n, n);
-        band.p5Db.push_back(PercentileDb(at, 0.05));
-        band.p50Db.push_back(PercentileDb(at, 0.50));
-        band.p95Db.push_back(PercentileDb(at, 0.95));
+    for (std::size_t first = 0; first < omegas.size(); first += block) {
+        const std::size_t count = std::min(block, omegas.size() - first);
+        for (std::size_t k = 0; k < n; ++k) {
+            const BuiltNetwork built =
+                Build(network, conditions, percents,
+                      DrawDeviations(spec.seed, static_cast<int>(k) + 1, spec.distribution));
+            const Elements e = algebra::ElementsOf(built.network, built.conditions);
+            // Frequency-major, so that each frequency's samples are one run.
+            for (std::size_t f = 0; f < count; ++f) {
+                norms[f * n + k] =
+                    algebra::GainNorm(algebra::BranchesAt(e, omegas[first + f]), e.sourceOhms);
+            }
+        }
+        for (std::size_t f = 0; f < count; ++f) {
+            const std::span<double> at(norms.data() + f * n, n);
+            band.p5Db.push_back(PercentileDb(at, 0.05));
+            band.p50Db.push_back(PercentileDb(at, 0.50));
+            band.p95Db.push_back(PercentileDb(at, 0.95));
+        }
     }
     return band;
 }
