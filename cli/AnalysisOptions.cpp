@@ -180,11 +180,11 @@ AnalysisOptions::Settings AnalysisOptions::settings(const ::sorvane::cli::Comman
             (option == "--treble" ? conditions.treblePercent : conditions.bassPercent) = *percent;
         } else if (option == "--taper") {
             if (value == "linear") {
-                conditions.taper = analysis::Taper::linear();
+                conditions.trebleTaper = conditions.bassTaper = analysis::Taper::linear();
             } else if (value == "log") {
-                conditions.taper = analysis::Taper::log();
+                conditions.trebleTaper = conditions.bassTaper = analysis::Taper::log();
             } else if (const std::optional<double> share = InRange(value, separator, 1, 99)) {
-                conditions.taper = analysis::Taper(*share / 100.0);
+                conditions.trebleTaper = conditions.bassTaper = analysis::Taper(*share / 100.0);
             } else {
                 error = Invalid(option,
                                 "linear, log or the share of the track below the wiper at "

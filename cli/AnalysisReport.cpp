@@ -68,7 +68,11 @@ std::string ConditionsText(const analysis::Conditions& c, char separator) {
     if (c.loadFarads > 0) {
         load = (c.loadOhms ? load + " || " : "") + FormatQuantity(c.loadFarads, "F", 3, separator);
     }
-    return "Taper: " + TaperText(c.taper, separator) + "; treble " +
+    const std::string tapers = c.trebleTaper == c.bassTaper
+                                   ? TaperText(c.trebleTaper, separator)
+                                   : "treble " + TaperText(c.trebleTaper, separator) + ", bass " +
+                                         TaperText(c.bassTaper, separator);
+    return "Taper: " + tapers + "; treble " +
            analysis::FormatNumber(c.treblePercent, 6, separator) + " %, bass " +
            analysis::FormatNumber(c.bassPercent, 6, separator) +
            " %\nSource: " + Ohms(c.sourceOhms, separator) + "; load: " + load + "\n";

@@ -93,7 +93,7 @@ ResponseWindow::ResponseWindow(ui::ResponseHost& host, QWidget* owner)
     conditions_.sourceOhms = 100.0;
     conditions_.loadOhms = 1.0e6;
     conditions_.loadFarads = 100.0e-12;
-    conditions_.taper = analysis::Taper::log();
+    conditions_.trebleTaper = conditions_.bassTaper = analysis::Taper::log();
     BuildControls();
     resize(1120, 720);
 
@@ -215,8 +215,10 @@ QWidget* ResponseWindow::BuildKnobs() {
     form->addRow(taperLabel, taper_);
     connect(taper_, &QComboBox::currentIndexChanged, this, [this](int index) {
         Guarded([this, index] {
-            conditions_.taper =
+            // The one box sets both pots.
+            conditions_.trebleTaper =
                 analysis::Taper(kTapers.at(static_cast<std::size_t>(index)).midShare);
+            conditions_.bassTaper = conditions_.trebleTaper;
             ConditionsChanged();
         });
     });

@@ -28,7 +28,7 @@ inline sorvane::analysis::Conditions StartConditions(double treble, double bass)
     sorvane::analysis::Conditions conditions;
     conditions.treblePercent = treble;
     conditions.bassPercent = bass;
-    conditions.taper = sorvane::analysis::Taper(0.10);
+    conditions.trebleTaper = conditions.bassTaper = sorvane::analysis::Taper(0.10);
     conditions.sourceOhms = 100;
     conditions.loadOhms = 1e6;
     conditions.loadFarads = 100e-12;
