@@ -41,13 +41,15 @@ constexpr int kSpectrumPointsPerDecade = 256;
 constexpr double kMaxDensityDb = 1e-4;
 constexpr double kMaxTotalDb = 1e-3;
 
-// A knob at an end of its travel leaves one section of its pot at exactly 0
-// ohm: a wire, without noise. As a resistor ngspice would make it 1 mOhm,
-// a conductance that swamps the rest (totals of NaN at some settings), so
-// it is written as a 0 V source instead: "R1A" for the treble pot's top
-// section, "R3B" for the bass pot's bottom one.
+// A knob at an end of its travel leaves one section of an ideal pot (no
+// end resistance) at exactly 0 ohm: a wire, without noise. As a resistor ngspice would make it 1
+// mOhm, a conductance that swamps the rest (totals of NaN at some settings), so it is written as a
+// 0 V source instead: "R1A" for the treble pot's top section, "R3B" for the bass pot's bottom one.
 std::vector<std::string> ShortedSections(const Conditions& c) {
     std::vector<std::string> shorted;
+    if (c.potEndOhms > 0) {
+        return shorted;
+    }
     for (const auto& [pot, percent] : {std::pair{"R1", c.treblePercent}, {"R3", c.bassPercent}}) {
         if (percent == 0) {
             shorted.push_back(std::string(pot) + "B");
@@ -152,7 +154,9 @@ Conditions ConditionsOf(const NgspiceCase& c) {
     Conditions conditions;
     conditions.treblePercent = c.treble;
     conditions.bassPercent = c.bass;
-    conditions.taper = Taper(c.midShare);
+    conditions.trebleTaper = Taper(c.midShare);
+    conditions.bassTaper = Taper(c.bassMidShare);
+    conditions.potEndOhms = c.endShare * static_cast<double>(c.kiloOhms) * 1e3;
     conditions.sourceOhms = c.sourceOhms;
     conditions.loadOhms = c.loadOhms;
     conditions.loadFarads = c.loadFarads;
@@ -166,7 +170,7 @@ double Db(double ratio) {
 std::string Name(const NgspiceCase& c, std::size_t index) {
     std::ostringstream name;
     name << "R" << c.kiloOhms << "k_T" << c.treble << "_B" << c.bass << "_Mid" << c.midShare * 100
-         << "_" << index;
+         << "_" << c.bassMidShare * 100 << "_End" << c.endShare * 100 << "_" << index;
     std::string text = name.str();
     std::replace(text.begin(), text.end(), '.', 'p');
     return text;
