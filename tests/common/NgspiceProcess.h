@@ -15,6 +15,7 @@
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace sorvane::testcases {
 
@@ -91,6 +92,39 @@ inline NgspiceBatchRun RunNgspiceBatch(const std::filesystem::path& ngspice,
     }
     run.messages = ReadWholeFile(log);
     return run;
+}
+
+// The rows of an ASCII raw file, each the point's values in variable order;
+// of a complex value ("re,im") the real part, which is all a vector such as
+// vdb(out) has.
+inline std::vector<std::vector<double>> ReadRawRows(const std::string& raw) {
+    std::istringstream in(raw);
+    std::string line;
+    std::size_t variables = 0;
+    while (std::getline(in, line)) {
+        if (line.starts_with("No. Variables:")) {
+            variables = static_cast<std::size_t>(std::stoi(line.substr(14)));
+        } else if (line == "Values:") {
+            break;
+        }
+    }
+    std::vector<std::vector<double>> rows;
+    std::vector<double> row;
+    std::string token;
+    bool index = true;
+    while (variables > 0 && in >> token) {
+        if (index) {
+            index = false; // the point's number
+            continue;
+        }
+        row.push_back(std::strtod(token.c_str(), nullptr));
+        if (row.size() == variables) {
+            rows.push_back(row);
+            row.clear();
+            index = true;
+        }
+    }
+    return rows;
 }
 
 } // namespace sorvane::testcases
