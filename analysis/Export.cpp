@@ -108,17 +108,23 @@ std::string CsvField(const std::string& text) {
 
 } // namespace
 
-std::string SpiceNetlist(const Network& network, const Conditions& conditions,
-                         int pointsPerDecade) {
+namespace {
+
+std::string Netlist(const Network& network, const Conditions& conditions, int pointsPerDecade,
+                    NetlistValues values, const std::string& note) {
     if (pointsPerDecade < 1) {
         throw std::invalid_argument("a sweep needs at least one point per decade");
     }
     Validate(network, conditions);
+    const auto Element = [values](double value) {
+        return values == NetlistValues::Exact ? Exact(value) : sorvane::analysis::Element(value);
+    };
 
     std::string out;
     // The first line of a SPICE deck is its title.
     out += "* Sorvane tone-control network, R1 = " + FormatQuantity(network.R1, "ohm", 6) +
            ", R3 = " + FormatQuantity(network.R3, "ohm", 6) + "\n";
+    out += note;
     out += "* Input: node in; output: node out; ground: node 0.\n";
     out += "* Run: ngspice -b this-file (magnitude in dB, phase in radians).\n";
     out += "*\n";
@@ -175,6 +181,27 @@ std::string SpiceNetlist(const Network& network, const Conditions& conditions,
     out += ".print ac vdb(out) vp(out)\n";
     out += ".end\n";
     return out;
+}
+
+} // namespace
+
+std::string SpiceNetlist(const Network& network, const Conditions& conditions, int pointsPerDecade,
+                         NetlistValues values) {
+    return Netlist(network, conditions, pointsPerDecade, values, "");
+}
+
+std::string SampleSpiceNetlist(const Network& network, const Conditions& conditions,
+                               const ToleranceSpec& spec, int sample, int pointsPerDecade) {
+    const BuiltNetwork built = BuildSample(network, conditions, spec, sample);
+    const std::string distribution =
+        spec.distribution == Distribution::Uniform ? "uniform" : "normal";
+    const std::string note =
+        "* Sample " + std::to_string(sample) + " of " + std::to_string(spec.samples) + ", seed " +
+        std::to_string(spec.seed) + ", " + distribution + "; tolerances in %: resistors " +
+        Exact(spec.resistorPercent) + ", capacitors " + Exact(spec.capacitorPercent) +
+        ", pot tracks " + Exact(spec.potTrackPercent) + ", taper spread " +
+        Exact(spec.taperSpreadPercent) + ".\n";
+    return Netlist(built.network, built.conditions, pointsPerDecade, NetlistValues::Exact, note);
 }
 
 std::string PartsListCsv(const StandardChoice& choice, const Conditions& conditions) {

@@ -12,6 +12,7 @@
 #include "sorvane/cli/JsonString.h"
 #include "sorvane/cli/TerminalText.h"
 #include "sorvane/cli/TextReport.h"
+#include "sorvane/cli/ToleranceReport.h"
 #include "sorvane/core/DecimalParsing.h"
 #include "sorvane/core/ElementCalculation.h"
 #include "sorvane/core/Exception.h"
@@ -198,6 +199,7 @@ std::string SummaryText(const analysis::Network& network, const AnalysisOptions:
             out += "- " + sentence + "\n";
         }
     };
+    out += ToleranceReport::summaryText(network, s, separator);
     list("Build warnings", summary.warnings);
     list("Advice", summary.advice);
     return out;
@@ -282,7 +284,14 @@ std::string AnalysisReport::format(const AnalysisOptions::Settings& settings,
     case AnalysisOptions::Mode::Standard:
         return StandardText(network, settings, separator);
     case AnalysisOptions::Mode::Spice:
+        if (settings.sample) {
+            return ToleranceReport::sampleNetlist(network, settings);
+        }
         return analysis::SpiceNetlist(network, settings.conditions, settings.pointsPerDecade);
+    case AnalysisOptions::Mode::Tolerance:
+        return ToleranceReport::bandCsv(network, settings);
+    case AnalysisOptions::Mode::Sensitivity:
+        return ToleranceReport::sensitivityCsv(network, settings);
     case AnalysisOptions::Mode::Parts:
         return analysis::PartsListCsv(analysis::ChooseStandardValues(network, settings.conditions,
                                                                      settings.resistorSeries,
@@ -344,8 +353,10 @@ AnalysisReport::BatchMembers AnalysisReport::batchMembers(const Evaluation& eval
         return {",\"summary_error\":" + ::sorvane::cli::JsonString::quote(refused), true};
     }
     analysis::Summary summary;
+    std::string tolerance;
     try {
         summary = analysis::Summarize(*network, settings.conditions);
+        tolerance = ToleranceReport::batchMembers(*network, settings);
     } catch (const std::exception&) {
         return {};
     }
@@ -401,6 +412,7 @@ AnalysisReport::BatchMembers AnalysisReport::batchMembers(const Evaluation& eval
     };
     sentences("warnings", summary.warnings);
     sentences("advice", summary.advice);
+    out += tolerance;
     out += "}";
     return {out};
 }

@@ -146,7 +146,7 @@ std::string Name(const NgspiceCase& c, std::size_t index) {
 
 class TheOutputNoiseInNgspice : public testing::TestWithParam<NgspiceCase> {
 protected:
-    static void SetUpTestSuite() { ngspice_ = testcases::FindNgspice(); }
+    static void SetUpTestSuite() { ngspice_ = testcases::ngspice::FindNgspice(); }
     static fs::path ngspice_;
 };
 fs::path TheOutputNoiseInNgspice::ngspice_;
@@ -161,12 +161,14 @@ TEST_P(TheOutputNoiseInNgspice, AgreesWithTheLibraryInDensityTotalsAndSignal) {
     ASSERT_FALSE(deck.empty());
     const testcases::ScratchDirectory dir;
     ASSERT_FALSE(dir.path().empty());
-    const testcases::NgspiceBatchRun run = testcases::RunNgspiceBatch(ngspice_, deck, dir.path());
+    const testcases::ngspice::SpiceRun run =
+        testcases::ngspice::RunNgspice(ngspice_, deck, dir.path());
     ASSERT_EQ(run.status, 0) << run.messages;
     const auto spectrum =
-        testcases::ReadRawRows(testcases::ReadWholeFile(dir.path() / "spectrum.raw"));
-    const auto total = testcases::ReadRawRows(testcases::ReadWholeFile(dir.path() / "total.raw"));
-    const auto gain = testcases::ReadRawRows(testcases::ReadWholeFile(dir.path() / "gain.raw"));
+        testcases::ReadRawRows(testcases::ngspice::ReadFile(dir.path() / "spectrum.raw"));
+    const auto total =
+        testcases::ReadRawRows(testcases::ngspice::ReadFile(dir.path() / "total.raw"));
+    const auto gain = testcases::ReadRawRows(testcases::ngspice::ReadFile(dir.path() / "gain.raw"));
     ASSERT_EQ(spectrum.size(), static_cast<std::size_t>(3 * kSpectrumPointsPerDecade + 1))
         << run.messages;
     ASSERT_EQ(total.size(), 1U) << run.messages;

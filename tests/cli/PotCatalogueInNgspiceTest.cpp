@@ -70,7 +70,7 @@ std::string WithRawOutput(const std::string& netlist) {
 class ThePotCatalogueInNgspice : public testing::TestWithParam<CatalogueCase> {};
 
 TEST_P(ThePotCatalogueInNgspice, GivesTheProgramsResponseForEachLetterAndEndResistance) {
-    const std::filesystem::path ngspice = testcases::FindNgspice();
+    const std::filesystem::path ngspice = testcases::ngspice::FindNgspice();
     ASSERT_FALSE(ngspice.empty()) << "ngspice is not on the PATH; ./dev test installs it";
     const CatalogueCase& c = GetParam();
     const auto netlist = RunProgram(Arguments("--spice", c), "", {"LC_ALL=C"});
@@ -80,10 +80,11 @@ TEST_P(ThePotCatalogueInNgspice, GivesTheProgramsResponseForEachLetterAndEndResi
 
     const testcases::ScratchDirectory dir;
     ASSERT_FALSE(dir.path().empty());
-    const auto run = testcases::RunNgspiceBatch(ngspice, WithRawOutput(netlist.output), dir.path());
+    const auto run =
+        testcases::ngspice::RunNgspice(ngspice, WithRawOutput(netlist.output), dir.path());
     ASSERT_EQ(run.status, 0) << run.messages;
     const auto spice =
-        testcases::ReadRawRows(testcases::ReadWholeFile(dir.path() / "response.raw"));
+        testcases::ReadRawRows(testcases::ngspice::ReadFile(dir.path() / "response.raw"));
 
     std::istringstream lines(response.output);
     std::string line;
