@@ -51,8 +51,7 @@ std::vector<double> Moved(const Network& network, const Conditions& conditions,
 
 SensitivityReport AnalyseSensitivity(const Network& network, const Conditions& conditions,
                                      const ToleranceSpec& spec, int pointsPerDecade) {
-    Validate(spec);
-    Validate(network, conditions);
+    Validate(network, conditions, spec);
     // The band's sweep, with the quoted frequencies after it.
     std::vector<double> frequencies = SweepFrequencies(pointsPerDecade);
     const std::size_t bandPoints = frequencies.size();

@@ -64,6 +64,24 @@ void Validate(const ToleranceSpec& spec) {
     }
 }
 
+double ShortestTrackOhms(const Network& network, const ToleranceSpec& spec) {
+    return std::min(network.R1, network.R3) * (1.0 - spec.potTrackPercent / 100.0);
+}
+
+bool IsAcceptedEndOhms(double endOhms, const Network& network, const ToleranceSpec& spec) {
+    // The negated comparison turns NaN away too.
+    return endOhms >= 0.0 && 2.0 * endOhms < ShortestTrackOhms(network, spec);
+}
+
+void Validate(const Network& network, const Conditions& conditions, const ToleranceSpec& spec) {
+    Validate(spec);
+    Validate(network, conditions);
+    if (!IsAcceptedEndOhms(conditions.potEndOhms, network, spec)) {
+        throw std::invalid_argument("the end resistance of a pot must stay below half the "
+                                    "shortest track its tolerance allows");
+    }
+}
+
 PartPercents PartPercentsOf(const ToleranceSpec& spec) {
     PartPercents percents{};
     for (std::size_t i = 0; i < kTolerancedParts; ++i) {
@@ -162,7 +180,7 @@ BuiltNetwork Build(const Network& network, const Conditions& conditions,
 
 BuiltNetwork BuildSample(const Network& network, const Conditions& conditions,
                          const ToleranceSpec& spec, int k) {
-    Validate(spec);
+    Validate(network, conditions, spec);
     if (k < 1 || k > spec.samples) {
         throw std::invalid_argument("a sample number must be from 1 to the number of samples (" +
                                     std::to_string(spec.samples) + ")");

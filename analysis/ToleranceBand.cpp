@@ -206,6 +206,7 @@ Envelope WorstCaseEnvelope(const Network& network, const Conditions& conditions,
 
 ToleranceBand AnalyseTolerance(const Network& network, const Conditions& conditions,
                                const ToleranceSpec& spec, int pointsPerDecade) {
+    Validate(network, conditions, spec);
     const std::vector<double> frequencies = SweepFrequencies(pointsPerDecade);
     const PartPercents percents = PartPercentsOf(spec);
     const SampledBand sampled = SampleBand(network, conditions, spec, percents, frequencies);

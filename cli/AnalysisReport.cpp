@@ -7,6 +7,7 @@
 #include "sorvane/analysis/Response.h"
 #include "sorvane/analysis/StandardValues.h"
 #include "sorvane/analysis/Summary.h"
+#include "sorvane/analysis/Tolerance.h"
 #include "sorvane/cli/Application.h"
 #include "sorvane/cli/Evaluation.h"
 #include "sorvane/cli/JsonString.h"
@@ -305,13 +306,28 @@ std::string AnalysisReport::format(const AnalysisOptions::Settings& settings,
 
 std::string AnalysisReport::refusal(const AnalysisOptions::Settings& settings,
                                     const analysis::Network& network, char separator) {
-    if (analysis::IsAcceptedEndOhms(settings.conditions.potEndOhms, network)) {
-        return {};
+    using Mode = AnalysisOptions::Mode;
+    const double endOhms = settings.conditions.potEndOhms;
+    const std::string given =
+        "not '" + ::sorvane::cli::TerminalText::visible(settings.potEndText) + "'";
+    if (!analysis::IsAcceptedEndOhms(endOhms, network)) {
+        const double pot = std::min(network.R1, network.R3);
+        return "--pot-end-ohms needs a resistance below half the pot's track (" +
+               OhmSign(pot / 2, separator) + " for R1 = " + OhmSign(pot, separator) + "), " + given;
     }
-    const double pot = std::min(network.R1, network.R3);
-    return "--pot-end-ohms needs a resistance below half the pot's track (" +
-           OhmSign(pot / 2, separator) + " for R1 = " + OhmSign(pot, separator) + "), not '" +
-           ::sorvane::cli::TerminalText::visible(settings.potEndText) + "'";
+    // The tolerance study also builds pots at the low end of their track's
+    // tolerance, which must still hold both ends.
+    const bool studies = settings.mode == Mode::Summary || settings.mode == Mode::Tolerance ||
+                         settings.mode == Mode::Sensitivity || settings.sample.has_value();
+    if (studies && !analysis::IsAcceptedEndOhms(endOhms, network, settings.tolerance)) {
+        const double shortest = analysis::ShortestTrackOhms(network, settings.tolerance);
+        return "--pot-end-ohms needs a resistance below half the shortest track the pot "
+               "tolerance allows (" +
+               OhmSign(shortest / 2, separator) + " for " + OhmSign(shortest, separator) + " at -" +
+               analysis::FormatNumber(settings.tolerance.potTrackPercent, 6, separator) + " %), " +
+               given;
+    }
+    return {};
 }
 
 int AnalysisReport::run(const AnalysisOptions::Settings& settings, const std::string& input,

@@ -322,6 +322,43 @@ TEST(AnEndResistanceOfHalfThePotOrMore, IsAUsageErrorWithNothingOnStandardOutput
     EXPECT_EQ(fits.status, 0) << fits.errors;
 }
 
+// The tolerance study also builds pots at the low end of their track: at
+// -20 % the 47 kOhm pot keeps 37.6 kOhm, so the ends must stay below 18.8
+// kOhm there (below 21.15 kOhm at -10 %). The modes that study refuse what
+// does not fit before writing anything; those that do not, take it.
+TEST(AnEndResistanceTheToleranceStudyCannotBuild, IsAUsageErrorInTheModesThatStudy) {
+    struct Case {
+        std::vector<std::string> arguments;
+        int status;
+    };
+    const std::vector<Case> cases = {
+        {{"--summary", "--pot-end-ohms", "18.8k", "47"}, 2},
+        {{"--tolerance", "--pot-end-ohms", "20k", "47"}, 2},
+        {{"--sensitivity", "--pot-end-ohms", "20k", "47"}, 2},
+        {{"--spice", "--sample", "3", "--pot-end-ohms", "20k", "47"}, 2},
+        {{"--tolerance", "--pot-tolerance", "10", "--pot-end-ohms", "21.2k", "47"}, 2},
+        {{"--summary", "--pot-end-ohms", "18.79k", "47"}, 0},
+        {{"--tolerance", "--pot-tolerance", "10", "--pot-end-ohms", "21.1k", "47"}, 0},
+        {{"--response", "--pot-end-ohms", "20k", "47"}, 0},
+        {{"--spice", "--pot-end-ohms", "20k", "47"}, 0},
+    };
+    for (const Case& c : cases) {
+        std::string name;
+        for (const std::string& argument : c.arguments) {
+            name += argument + " ";
+        }
+        SCOPED_TRACE(name);
+        const auto result = RunProgram(c.arguments, "", kPlainEnvironment);
+        EXPECT_EQ(result.status, c.status) << result.errors;
+        if (c.status == 2) {
+            EXPECT_EQ(result.output, "");
+            EXPECT_NE(result.errors.find("shortest track"), std::string::npos) << result.errors;
+        } else {
+            EXPECT_NE(result.output, "");
+        }
+    }
+}
+
 // In a batch the end resistance may fit one design and not the next: the
 // record of the one it does not fit says why instead of a summary, and the
 // exit status is 1, as for any input not answered in full.

@@ -64,6 +64,16 @@ struct ToleranceSpec {
 // a sample count outside 1 .. kMaxSamples.
 void Validate(const ToleranceSpec& spec);
 
+// The end resistance a study of the spec can take: each sample's and each
+// corner's pot must keep some track between its two ends, so the end
+// resistance must stay below half the shorter pot's track at the low end of
+// its tolerance (47 kOhm at -20 % leaves 37.6 kOhm, so below 18.8 kOhm).
+double ShortestTrackOhms(const Network& network, const ToleranceSpec& spec);
+bool IsAcceptedEndOhms(double endOhms, const Network& network, const ToleranceSpec& spec);
+// Validate(spec), Validate(network, conditions), and the end resistance
+// against the shortest track of the study.
+void Validate(const Network& network, const Conditions& conditions, const ToleranceSpec& spec);
+
 // Each part's tolerance in percent, in the order of kTolerancedPartList.
 using PartPercents = std::array<double, kTolerancedParts>;
 PartPercents PartPercentsOf(const ToleranceSpec& spec);
