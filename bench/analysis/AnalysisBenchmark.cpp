@@ -9,6 +9,7 @@
 
 #include "sorvane/analysis/FastResponse.h"
 #include "sorvane/analysis/KnobSquare.h"
+#include "sorvane/analysis/Noise.h"
 #include "sorvane/analysis/Response.h"
 #include "sorvane/analysis/Sensitivity.h"
 #include "sorvane/analysis/SourceLoadFit.h"
@@ -202,6 +203,21 @@ void RunNgspiceOnce() {
                     seconds / g_sweepSeconds);
     }
 }
+
+// Arg 0: both knobs at centre (one set of totals); 1: treble at 80 % (two).
+void BM_NoiseFigures(benchmark::State& state) {
+    Conditions c;
+    c.sourceOhms = 600;
+    c.loadOhms = 47e3;
+    c.loadFarads = 1e-9;
+    if (state.range(0) != 0) {
+        c.treblePercent = 80;
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(sorvane::analysis::MeasureNoise(Design100k(), c));
+    }
+}
+BENCHMARK(BM_NoiseFigures)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -25,19 +25,6 @@ Network Designed(float kiloOhms) {
                                core::CalculateElements(core::Extended::fromFloat(kiloOhms)).values);
 }
 
-Conditions ConditionsOf(const testcases::NgspiceCase& c) {
-    Conditions conditions;
-    conditions.treblePercent = c.treble;
-    conditions.bassPercent = c.bass;
-    conditions.trebleTaper = Taper(c.midShare);
-    conditions.bassTaper = Taper(c.bassMidShare);
-    conditions.potEndOhms = c.endShare * static_cast<double>(c.kiloOhms) * 1e3;
-    conditions.sourceOhms = c.sourceOhms;
-    conditions.loadOhms = c.loadOhms;
-    conditions.loadFarads = c.loadFarads;
-    return conditions;
-}
-
 // The largest difference in dB and the largest relative difference of the
 // complex gain over a fine sweep.
 struct Difference {

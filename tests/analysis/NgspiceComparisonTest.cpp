@@ -165,15 +165,7 @@ TEST_P(TheExportedNetlistInNgspice, GivesTheLibrarysSweepAtEveryPointWithoutAWar
     ASSERT_FALSE(ngspice_.empty()) << "ngspice is not on the PATH; ./dev test installs it";
     const Case& c = GetParam();
     const Network network = Designed(c.kiloOhms);
-    Conditions conditions;
-    conditions.treblePercent = c.treble;
-    conditions.bassPercent = c.bass;
-    conditions.trebleTaper = Taper(c.midShare);
-    conditions.bassTaper = Taper(c.bassMidShare);
-    conditions.potEndOhms = c.endShare * static_cast<double>(c.kiloOhms) * 1e3;
-    conditions.sourceOhms = c.sourceOhms;
-    conditions.loadOhms = c.loadOhms;
-    conditions.loadFarads = c.loadFarads;
+    const Conditions conditions = testcases::ConditionsOf(c);
 
     // A directory of its own, made by mkdtemp, so that parallel runs from
     // several build folders on one machine never share files.

@@ -118,19 +118,6 @@ Network Designed(float kiloOhms) {
     return Network::fromDesign(kiloOhms, outcome.values);
 }
 
-Conditions ConditionsOf(const NgspiceCase& c) {
-    Conditions conditions;
-    conditions.treblePercent = c.treble;
-    conditions.bassPercent = c.bass;
-    conditions.trebleTaper = Taper(c.midShare);
-    conditions.bassTaper = Taper(c.bassMidShare);
-    conditions.potEndOhms = c.endShare * static_cast<double>(c.kiloOhms) * 1e3;
-    conditions.sourceOhms = c.sourceOhms;
-    conditions.loadOhms = c.loadOhms;
-    conditions.loadFarads = c.loadFarads;
-    return conditions;
-}
-
 double Db(double ratio) {
     return 20 * std::log10(ratio);
 }

@@ -10,6 +10,8 @@
 #include "sorvane/analysis/Decibels.h"
 #include "sorvane/analysis/FastResponse.h"
 
+#include "HandDesign.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,16 +24,7 @@ namespace {
 
 // The design for 100 kOhm pots, in SI units.
 Network Design100k() {
-    Network n;
-    n.R1 = n.R3 = 100e3;
-    n.R2 = 10e3;
-    n.R4 = 1e3;
-    n.R5 = 6e3;
-    n.C1 = 1e-9;
-    n.C2 = 15e-9;
-    n.C3 = 22e-9;
-    n.C4 = 220e-9;
-    return n;
+    return HandDesign(100e3);
 }
 
 // A source and a load, and the knobs off centre with an end resistance.

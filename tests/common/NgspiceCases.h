@@ -9,6 +9,7 @@
 // resistance of the tracks, the source and the load turn over so that each
 // meets several of the others.
 
+#include "sorvane/analysis/Network.h"
 #include "sorvane/analysis/Taper.h"
 
 #include <cstddef>
@@ -61,6 +62,20 @@ inline std::vector<NgspiceCase> NgspiceCases() {
         }
     }
     return cases;
+}
+
+// The knobs, tapers, end resistance, source and load of a case.
+inline analysis::Conditions ConditionsOf(const NgspiceCase& c) {
+    analysis::Conditions conditions;
+    conditions.treblePercent = c.treble;
+    conditions.bassPercent = c.bass;
+    conditions.trebleTaper = analysis::Taper(c.midShare);
+    conditions.bassTaper = analysis::Taper(c.bassMidShare);
+    conditions.potEndOhms = c.endShare * static_cast<double>(c.kiloOhms) * 1e3;
+    conditions.sourceOhms = c.sourceOhms;
+    conditions.loadOhms = c.loadOhms;
+    conditions.loadFarads = c.loadFarads;
+    return conditions;
 }
 
 } // namespace sorvane::testcases

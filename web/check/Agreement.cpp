@@ -168,15 +168,7 @@ std::string AnalysisCase(int index) {
     const Case& c = cases[static_cast<std::size_t>(index)];
     const auto outcome = core::CalculateElements(core::Extended::fromFloat(c.kiloOhms));
     const auto network = analysis::Network::fromDesign(c.kiloOhms, outcome.values);
-    analysis::Conditions conditions;
-    conditions.treblePercent = c.treble;
-    conditions.bassPercent = c.bass;
-    conditions.trebleTaper = analysis::Taper(c.midShare);
-    conditions.bassTaper = analysis::Taper(c.bassMidShare);
-    conditions.potEndOhms = c.endShare * static_cast<double>(c.kiloOhms) * 1e3;
-    conditions.sourceOhms = c.sourceOhms;
-    conditions.loadOhms = c.loadOhms;
-    conditions.loadFarads = c.loadFarads;
+    const analysis::Conditions conditions = testcases::ConditionsOf(c);
     char line[160];
     std::snprintf(line, sizeof line, "case %d %.9g kOhm %g/%g mid %g Rs %g RL %g CL %g\n", index,
                   static_cast<double>(c.kiloOhms), c.treble, c.bass, c.midShare, c.sourceOhms,
