@@ -90,6 +90,9 @@ class ResponseWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // Each test starts as on a first run.
+    void cleanup() { ForgetResponseSettings(); }
+
     void theContextMenusFirstItemOpensTheWindow_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("calculate");
