@@ -122,11 +122,12 @@ FigureLabel* FiguresPage::AddFigure(QFormLayout* form, const char* name, const Q
     value->setMinimumWidth(
         value->fontMetrics().horizontalAdvance(QStringLiteral("4.66 k\u03a9 at 20.0 kHz")));
     form->addRow(Label(caption, this), value);
+    all_.push_back(value);
     return value;
 }
 
 void FiguresPage::Clear() {
-    for (FigureLabel* label : findChildren<FigureLabel*>()) {
+    for (FigureLabel* label : all_) {
         label->Clear();
     }
     evenness_->clearContents();

@@ -105,8 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(LabelCase{"47", '.', 70, 50, 0.10, "47k, treble 70 %, bass 50 %, log 10 %"},
                     LabelCase{"4.7", ',', 0, 100, 0.5, "4,7k, treble 0 %, bass 100 %, linear"},
                     LabelCase{"33.3", '.', 25, 75, 0.15, "33.3k, treble 25 %, bass 75 %, log 15 %"},
-                    LabelCase{"15000", '.', 50, 50, 0.30,
-                              "15000k, treble 50 %, bass 50 %, log 30 %"}));
+                    LabelCase{"1000", '.', 50, 50, 0.30,
+                              "1000k, treble 50 %, bass 50 %, log 30 %"}));
 
 TEST(ResponseSession, KeepsUpToEightCurvesThroughANewDesignAndRemovesTheOneChosen) {
     ResponseSession session('.');

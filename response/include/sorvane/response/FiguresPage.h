@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <vector>
+
 class QFormLayout;
 class QLabel;
 class QTableWidget;
@@ -52,6 +54,7 @@ private:
     FigureLabel* sourceLoad_ = nullptr;
     FigureLabel* suitableR1_ = nullptr;
     FigureLabel* lastTenth_ = nullptr;
+    std::vector<FigureLabel*> all_;
     QTableWidget* evenness_ = nullptr;
     AnnouncedLabel* warnings_ = nullptr;
     AnnouncedLabel* advice_ = nullptr;
