@@ -74,6 +74,11 @@ TEST(ResponseSession, TheFamilyFollowsEveryChangeButItsOwnKnob) {
     ExpectFamilyOf(session, Knob::Bass);
     session.setDesign(DesignOf("220"));
     ExpectFamilyOf(session, Knob::Bass);
+    // The other knob set at once, as remembered choices set it.
+    sorvane::response::SessionChoices choices = session.choices();
+    choices.conditions.treblePercent = 90;
+    session.setChoices(choices);
+    ExpectFamilyOf(session, Knob::Bass);
 }
 
 struct LabelCase {
