@@ -11,6 +11,7 @@
 #include "sorvane/response/KnobPanel.h"
 #include "sorvane/response/LoadPanel.h"
 #include "sorvane/response/NumberText.h"
+#include "sorvane/response/SessionCurves.h"
 #include "sorvane/response/StandardValuesPage.h"
 
 #include <QAccessible>
@@ -37,19 +38,6 @@
 namespace sorvane::response {
 
 namespace {
-
-// Cool for the knob turned down, warm for turned up; the current setting in
-// near-black over them all.
-const std::array<QColor, 5> kFamilyColors = {QColor(0x45, 0x75, 0xb4), QColor(0x91, 0xbf, 0xdb),
-                                             QColor(0x9a, 0x9a, 0x9a), QColor(0xfc, 0x8d, 0x59),
-                                             QColor(0xd7, 0x30, 0x27)};
-const QColor kCurrentColor(0x10, 0x10, 0x10);
-const QColor kStandardColor(0x1a, 0x98, 0x50);
-// The kept curves, told apart from the family's colours.
-const std::array<QColor, ResponseSession::kMaxKeptCurves> kKeptColors = {
-    QColor(0x76, 0x2a, 0x83), QColor(0x80, 0x5b, 0x00), QColor(0x00, 0x6d, 0x77),
-    QColor(0xc5, 0x1b, 0x7d), QColor(0x4d, 0x4d, 0x00), QColor(0x2c, 0x2c, 0x8c),
-    QColor(0x8c, 0x2d, 0x04), QColor(0x00, 0x5a, 0x32)};
 
 // The size the window was laid out for; a smaller screen gets less.
 constexpr QSize kPreferredSize(1120, 720);
@@ -388,37 +376,13 @@ void ResponseWindow::UpdateTitle() {
 }
 
 void ResponseWindow::UpdatePlot(LegendUpdate legend) {
-    const analysis::Conditions& c = session_.conditions();
     if (legend == LegendUpdate::Now) {
         legendTimer_->stop();
-        currentName_ =
-            QStringLiteral("Set: treble %1 %, bass %2 %").arg(c.treblePercent).arg(c.bassPercent);
+        currentName_ = CurrentCurveName(session_.conditions());
     } else {
         legendTimer_->start();
     }
-    std::vector<BodePlot::Curve> curves;
-    if (session_.design()) {
-        const bool treble = session_.lastMoved() == ResponseSession::Knob::Treble;
-        const auto& family = session_.familySweeps();
-        for (std::size_t i = 0; i < family.size(); ++i) {
-            curves.push_back({QStringLiteral("%1 %2 %")
-                                  .arg(treble ? QStringLiteral("Treble") : QStringLiteral("Bass"))
-                                  .arg(ResponseSession::kFamilyPercents.at(i)),
-                              BodePlot::Emphasis::Family, kFamilyColors.at(i), family[i]});
-        }
-        for (std::size_t i = 0; i < session_.kept().size(); ++i) {
-            const KeptCurve& kept = session_.kept()[i];
-            curves.push_back({QString::fromStdString(kept.label), BodePlot::Emphasis::Family,
-                              kKeptColors.at(i), kept.points});
-        }
-        curves.push_back(
-            {currentName_, BodePlot::Emphasis::Current, kCurrentColor, session_.currentSweep()});
-        if (session_.choices().drawStandard) {
-            curves.push_back({QStringLiteral("Set, standard values"), BodePlot::Emphasis::Standard,
-                              kStandardColor, session_.standardSweep()});
-        }
-    }
-    plot_->SetCurves(curves);
+    plot_->SetCurves(SessionCurves(session_, currentName_));
 }
 
 void ResponseWindow::UpdateFigures() {
