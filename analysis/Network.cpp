@@ -2,6 +2,7 @@
 // Copyright (C) The Sorvane authors
 #include "sorvane/analysis/Network.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -24,6 +25,14 @@ Network Network::fromDesign(float potKiloOhms, const core::ElementValues& values
     network.C3 = static_cast<double>(values.C3) * kMicro;
     network.C4 = static_cast<double>(values.C4) * kMicro;
     return network;
+}
+
+double SectionShare(double share, double endOhms, double trackOhms) {
+    if (endOhms == 0.0) {
+        return share; // the ideal pot: 0 and 1 stay exact
+    }
+    const double end = endOhms / trackOhms;
+    return end + share * (1.0 - 2.0 * end);
 }
 
 bool IsAcceptedOhms(double ohms) {
@@ -60,6 +69,10 @@ void Validate(const Network& network, const Conditions& conditions) {
     Require(!conditions.loadOhms || IsAcceptedOhms(*conditions.loadOhms), "the load resistance",
             kOhmsRange);
     Require(IsAcceptedFarads(conditions.loadFarads), "the load capacitance", kFaradsRange);
+    // The negated comparison turns NaN away too.
+    Require(conditions.potEndOhms >= 0.0 &&
+                2.0 * conditions.potEndOhms < std::min(network.R1, network.R3),
+            "the end resistance of a pot", "0 or more and below half the shorter pot's track");
     for (double position : {conditions.treblePercent, conditions.bassPercent}) {
         Require(position >= 0.0 && position <= 100.0, "a knob position", "between 0 % and 100 %");
     }

@@ -11,6 +11,7 @@
 #include "sorvane/cli/Evaluation.h"
 #include "sorvane/cli/JsonString.h"
 #include "sorvane/cli/TextReport.h"
+#include "sorvane/cli/ToleranceReport.h"
 #include "sorvane/core/DecimalParsing.h"
 #include "sorvane/core/ElementCalculation.h"
 #include "sorvane/core/Exception.h"
@@ -68,7 +69,11 @@ std::string ConditionsText(const analysis::Conditions& c, char separator) {
     if (c.loadFarads > 0) {
         load = (c.loadOhms ? load + " || " : "") + FormatQuantity(c.loadFarads, "F", 3, separator);
     }
-    return "Taper: " + TaperText(c.taper, separator) + "; treble " +
+    const std::string tapers = c.trebleTaper == c.bassTaper
+                                   ? TaperText(c.trebleTaper, separator)
+                                   : "treble " + TaperText(c.trebleTaper, separator) + ", bass " +
+                                         TaperText(c.bassTaper, separator);
+    return "Taper: " + tapers + "; treble " +
            analysis::FormatNumber(c.treblePercent, 6, separator) + " %, bass " +
            analysis::FormatNumber(c.bassPercent, 6, separator) +
            " %\nSource: " + Ohms(c.sourceOhms, separator) + "; load: " + load + "\n";
@@ -176,6 +181,7 @@ std::string SummaryText(const analysis::Network& network, const AnalysisOptions:
             out += "- " + sentence + "\n";
         }
     };
+    out += ToleranceReport::summaryText(network, s, separator);
     list("Build warnings", summary.warnings);
     list("Advice", summary.advice);
     return out;
@@ -253,7 +259,14 @@ std::string AnalysisReport::format(const AnalysisOptions::Settings& settings,
     case AnalysisOptions::Mode::Standard:
         return StandardText(network, settings, separator);
     case AnalysisOptions::Mode::Spice:
+        if (settings.sample) {
+            return ToleranceReport::sampleNetlist(network, settings);
+        }
         return analysis::SpiceNetlist(network, settings.conditions, settings.pointsPerDecade);
+    case AnalysisOptions::Mode::Tolerance:
+        return ToleranceReport::bandCsv(network, settings);
+    case AnalysisOptions::Mode::Sensitivity:
+        return ToleranceReport::sensitivityCsv(network, settings);
     case AnalysisOptions::Mode::Parts:
         return analysis::PartsListCsv(analysis::ChooseStandardValues(network, settings.conditions,
                                                                      settings.resistorSeries,
@@ -295,8 +308,10 @@ std::string AnalysisReport::batchMembers(const Evaluation& evaluation,
         return {};
     }
     analysis::Summary summary;
+    std::string tolerance;
     try {
         summary = analysis::Summarize(*network, settings.conditions);
+        tolerance = ToleranceReport::batchMembers(*network, settings);
     } catch (const std::exception&) {
         return {};
     }
@@ -351,6 +366,7 @@ std::string AnalysisReport::batchMembers(const Evaluation& evaluation,
     };
     sentences("warnings", summary.warnings);
     sentences("advice", summary.advice);
+    out += tolerance;
     out += "}";
     return out;
 }

@@ -92,11 +92,11 @@ void KnobPanel::SetChoices(const analysis::Conditions& conditions) {
     bass_->setValue(static_cast<int>(std::lround(conditions.bassPercent)));
     trebleText_->setText(PercentText(treble_->value()));
     bassText_->setText(PercentText(bass_->value()));
-    int index = taper_->findData(conditions.taper.midShare());
+    int index = taper_->findData(conditions.trebleTaper.midShare());
     if (index < 0) {
         // A taper remembered from elsewhere stays as it was chosen.
-        taper_->addItem(QStringLiteral("Log %1 %").arg(100.0 * conditions.taper.midShare()),
-                        conditions.taper.midShare());
+        taper_->addItem(QStringLiteral("Log %1 %").arg(100.0 * conditions.trebleTaper.midShare()),
+                        conditions.trebleTaper.midShare());
         index = taper_->count() - 1;
     }
     taper_->setCurrentIndex(index);

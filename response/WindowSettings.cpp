@@ -50,7 +50,7 @@ SessionChoices WindowSettings::Choices() const {
     if (const auto share = Number(settings_, QStringLiteral("taperMidShare"), [](double m) {
             return m >= analysis::Taper::kMinMidShare && m <= analysis::Taper::kMaxMidShare;
         })) {
-        k.taper = analysis::Taper(*share);
+        k.trebleTaper = k.bassTaper = analysis::Taper(*share);
     }
     k.sourceOhms = Number(settings_, QStringLiteral("sourceOhms"), [](double r) {
                        return r == 0.0 || analysis::IsAcceptedOhms(r);
@@ -71,7 +71,7 @@ void WindowSettings::SetChoices(const SessionChoices& c) {
     const analysis::Conditions& k = c.conditions;
     settings_.setValue(QStringLiteral("treble"), k.treblePercent);
     settings_.setValue(QStringLiteral("bass"), k.bassPercent);
-    settings_.setValue(QStringLiteral("taperMidShare"), k.taper.midShare());
+    settings_.setValue(QStringLiteral("taperMidShare"), k.trebleTaper.midShare());
     settings_.setValue(QStringLiteral("sourceOhms"), k.sourceOhms);
     settings_.setValue(QStringLiteral("loadOhms"), k.loadOhms ? QVariant(*k.loadOhms) : QString());
     settings_.setValue(QStringLiteral("loadFarads"), k.loadFarads);

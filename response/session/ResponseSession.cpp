@@ -51,7 +51,8 @@ void ResponseSession::setKnob(Knob knob, double percent) {
 }
 
 void ResponseSession::setTaper(const analysis::Taper& taper) {
-    choices_.conditions.taper = taper;
+    choices_.conditions.trebleTaper = taper;
+    choices_.conditions.bassTaper = taper;
     conditionsChanged();
 }
 
@@ -145,7 +146,7 @@ std::string ResponseSession::currentLabel() const {
     const analysis::Conditions& c = choices_.conditions;
     return designName() + ", treble " + analysis::FormatNumber(c.treblePercent, 3, separator_) +
            " %, bass " + analysis::FormatNumber(c.bassPercent, 3, separator_) + " %, " +
-           TaperName(c.taper, separator_);
+           TaperName(c.trebleTaper, separator_);
 }
 
 bool ResponseSession::keepCurrent() {

@@ -66,7 +66,8 @@ TEST_P(TheAnalysisOptions, AreReadInAnyOrderOrRefusedNamingOptionAndValue) {
     EXPECT_EQ(settings.mode, c.mode);
     EXPECT_EQ(settings.conditions.treblePercent, c.treble);
     EXPECT_EQ(settings.conditions.bassPercent, c.bass);
-    EXPECT_EQ(settings.conditions.taper.midShare(), c.midShare);
+    EXPECT_EQ(settings.conditions.trebleTaper.midShare(), c.midShare);
+    EXPECT_EQ(settings.conditions.bassTaper.midShare(), c.midShare);
     EXPECT_EQ(settings.conditions.sourceOhms, c.sourceOhms);
     EXPECT_EQ(settings.conditions.loadOhms, c.loadOhms);
     EXPECT_EQ(settings.conditions.loadFarads, c.loadFarads);

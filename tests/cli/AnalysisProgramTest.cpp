@@ -98,7 +98,7 @@ TEST(TheResponseMode, WritesTheLibrarysSweepAsCsvWithElevenSignificantDigits) {
     analysis::Conditions conditions;
     conditions.treblePercent = 0;
     conditions.bassPercent = 100;
-    conditions.taper = analysis::Taper::linear();
+    conditions.trebleTaper = conditions.bassTaper = analysis::Taper::linear();
     conditions.sourceOhms = 600;
     conditions.loadOhms = 10e3;
     const auto expected = analysis::Response(Design47(), conditions).sweep(7);
@@ -122,7 +122,7 @@ TEST(TheSummaryMode, QuotesTheLibrarysFiguresWithTheLocaleSeparator) {
     const auto result = RunProgram({"--summary", "--taper", "linear", "47"}, "", {"LANG=de_DE"});
     ASSERT_EQ(result.status, 0) << result.errors;
     analysis::Conditions conditions;
-    conditions.taper = analysis::Taper::linear();
+    conditions.trebleTaper = conditions.bassTaper = analysis::Taper::linear();
     const analysis::Summary s = analysis::Summarize(Design47(), conditions, ',');
     const std::string& text = result.output;
     EXPECT_NEAR(NumberAfter(text, "Loss at 1 kHz, both knobs at centre: ", ','), s.lossAt1kHzDb,

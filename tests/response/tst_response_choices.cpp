@@ -101,7 +101,7 @@ private slots:
         QVERIFY(index >= 0);
         box->setCurrentIndex(index);
         sorvane::analysis::Conditions conditions = StartConditions(80, 50);
-        conditions.taper = sorvane::analysis::Taper(midShare);
+        conditions.trebleTaper = conditions.bassTaper = sorvane::analysis::Taper(midShare);
         QVERIFY(SameCurve(CurrentCurve(*response),
                           sorvane::analysis::Response(DesignFor("47"), conditions).sweep()));
     }

@@ -131,7 +131,7 @@ private slots:
             series->setCurrentIndex(series->findText(QStringLiteral("E96")));
         }
         sorvane::analysis::Conditions expected = StartConditions(70, 20);
-        expected.taper = sorvane::analysis::Taper::linear();
+        expected.trebleTaper = expected.bassTaper = sorvane::analysis::Taper::linear();
         expected.sourceOhms = 600;
         expected.loadOhms = 100e3;
         {
