@@ -40,6 +40,11 @@ bool IsAcceptedOhms(double ohms) {
     return ohms >= kMinOhms && ohms <= kMaxOhms;
 }
 
+bool IsAcceptedEndOhms(double endOhms, const Network& network) {
+    // The negated comparison turns NaN away too.
+    return endOhms >= 0.0 && 2.0 * endOhms < std::min(network.R1, network.R3);
+}
+
 bool IsAcceptedFarads(double farads) {
     return farads == 0.0 || (farads >= kMinFarads && farads <= kMaxFarads);
 }
@@ -69,10 +74,8 @@ void Validate(const Network& network, const Conditions& conditions) {
     Require(!conditions.loadOhms || IsAcceptedOhms(*conditions.loadOhms), "the load resistance",
             kOhmsRange);
     Require(IsAcceptedFarads(conditions.loadFarads), "the load capacitance", kFaradsRange);
-    // The negated comparison turns NaN away too.
-    Require(conditions.potEndOhms >= 0.0 &&
-                2.0 * conditions.potEndOhms < std::min(network.R1, network.R3),
-            "the end resistance of a pot", "0 or more and below half the shorter pot's track");
+    Require(IsAcceptedEndOhms(conditions.potEndOhms, network), "the end resistance of a pot",
+            "0 or more and below half the shorter pot's track");
     for (double position : {conditions.treblePercent, conditions.bassPercent}) {
         Require(position >= 0.0 && position <= 100.0, "a knob position", "between 0 % and 100 %");
     }

@@ -185,6 +185,8 @@ Summary Summarize(const Network& network, const Conditions& conditions, char sep
         s.suitableR1 = {kLowestR1Ohms, kHighestR1Ohms, network.R1, 0.0};
     }
 
+    s.noise = MeasureNoise(network, conditions);
+
     const Writer writer(separator);
     AdviseTaper(s, conditions, writer, s.advice);
     AdviseSourceAndLoad(s, network, conditions, writer, s.advice);

@@ -42,15 +42,12 @@ constexpr std::array<std::string_view, 9> kToleranceModifiers = {"--resistor-tol
                                                                  "--tracking",
                                                                  "--sample"};
 
-constexpr std::array<std::string_view, 9> kModifiers = {"--treble",
-                                                        "--bass",
-                                                        "--taper",
-                                                        "--source-ohms",
-                                                        "--load-ohms",
-                                                        "--load-farads",
-                                                        "--points-per-decade",
-                                                        "--resistor-series",
-                                                        "--capacitor-series"};
+constexpr std::array<std::string_view, 12> kModifiers = {"--treble",          "--bass",
+                                                         "--taper",           "--treble-taper",
+                                                         "--bass-taper",      "--pot-end-ohms",
+                                                         "--source-ohms",     "--load-ohms",
+                                                         "--load-farads",     "--points-per-decade",
+                                                         "--resistor-series", "--capacitor-series"};
 
 bool IsToleranceModifier(std::string_view option) {
     return std::find(kToleranceModifiers.begin(), kToleranceModifiers.end(), option) !=
@@ -196,6 +193,10 @@ AnalysisOptions::Settings AnalysisOptions::settings(const ::sorvane::cli::Comman
         return {};
     }
     analysis::Conditions& conditions = settings.conditions;
+    const auto isGiven = [this](std::string_view name) {
+        return std::any_of(modifiers_.begin(), modifiers_.end(),
+                           [name](const auto& modifier) { return modifier.first == name; });
+    };
     for (const auto& [option, value] : modifiers_) {
         if (IsToleranceModifier(option)) {
             if (!readToleranceModifier(option, value, separator, settings, error)) {
@@ -208,21 +209,41 @@ AnalysisOptions::Settings AnalysisOptions::settings(const ::sorvane::cli::Comman
                 return {};
             }
             (option == "--treble" ? conditions.treblePercent : conditions.bassPercent) = *percent;
-        } else if (option == "--taper") {
-            if (value == "linear") {
-                conditions.trebleTaper = conditions.bassTaper = analysis::Taper::linear();
-            } else if (value == "log") {
-                conditions.trebleTaper = conditions.bassTaper = analysis::Taper::log();
-            } else if (const std::optional<double> share = InRange(value, separator, 1, 99)) {
-                conditions.trebleTaper = conditions.bassTaper = analysis::Taper(*share / 100.0);
-            } else {
+        } else if (option == "--taper" || option == "--treble-taper" || option == "--bass-taper") {
+            const std::optional<analysis::Taper> taper = analysis::ParseTaper(value, separator);
+            if (!taper) {
                 error = Invalid(option,
-                                "linear, log or the share of the track below the wiper at "
-                                "centre in percent (a plain number or %, no SI prefix) from 1 "
-                                "to 99",
+                                "linear, log, a catalogue letter (A log, B linear, C reverse "
+                                "log) or the share of the track below the wiper at centre in "
+                                "percent (a plain number or %, no SI prefix) from 1 to 99",
                                 value);
                 return {};
             }
+            // A pot's own taper wins over --taper, in whichever order they come.
+            if (option == "--taper") {
+                if (!isGiven("--treble-taper")) {
+                    conditions.trebleTaper = *taper;
+                }
+                if (!isGiven("--bass-taper")) {
+                    conditions.bassTaper = *taper;
+                }
+            } else {
+                (option == "--treble-taper" ? conditions.trebleTaper : conditions.bassTaper) =
+                    *taper;
+            }
+        } else if (option == "--pot-end-ohms") {
+            const std::optional<double> ohms =
+                Read(value, separator, QuantityKind::Resistance,
+                     [](double v) { return v == 0.0 || analysis::IsAcceptedOhms(v); });
+            if (!ohms) {
+                error = Invalid(option,
+                                Needs(QuantityKind::Resistance,
+                                      "0 or from 1 mOhm to below half the pot's track"),
+                                value);
+                return {};
+            }
+            conditions.potEndOhms = *ohms;
+            settings.potEndText = value;
         } else if (option == "--source-ohms") {
             const std::optional<double> ohms =
                 Read(value, separator, QuantityKind::Resistance,

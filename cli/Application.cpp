@@ -92,9 +92,16 @@ std::string Application::usage() {
            "  --summary        loss, bass and treble range (also at 20 Hz and 20 kHz), how\n"
            "                   evenly the knobs act, the flattest taper, impedances at the\n"
            "                   knobs and over all knob settings, the R1 that keeps source\n"
-           "                   and load from changing the shape, the spread the parts'\n"
-           "                   tolerances give, the part that matters most, the stereo\n"
-           "                   difference, build warnings, advice\n"
+           "                   and load from changing the shape, the spread the parts'
+"
+           "                   tolerances give, the part that matters most, the stereo
+"
+           "                   difference, the thermal noise over 20 Hz..20 kHz (plain
+"
+           "                   and A-weighted, µV) and the signal-to-noise ratio for 1 V
+"
+           "                   in, build warnings, advice
+"
            "  --standard       standard values, pot first, and the worst change in dB\n"
            "  --spice          SPICE netlist (runs unchanged in ngspice -b)\n"
            "  --parts          parts list as CSV (RFC 4180)\n"
@@ -106,7 +113,13 @@ std::string Application::usage() {
            "Modifiers (each value in its own unit: ohms as 4.7k, 4k7, 10 kohm, 1e3;\n"
            "farads as 2.2e-9, 2n2, 1 nF; percent as a plain number or 5 %, no prefix):\n"
            "  --treble P, --bass P     knob positions in percent, 0..100 (default 50)\n"
-           "  --taper T                linear, log (default) or the share at centre, 1..99 %\n"
+           "  --taper T                both pots: linear, log (default), a catalogue letter\n"
+           "                           A (log, 10 %), B (linear), C (reverse log, 90 %),\n"
+           "                           or the share at centre, 1..99 %\n"
+           "  --treble-taper T, --bass-taper T\n"
+           "                           one pot's taper, as --taper; wins over --taper\n"
+           "  --pot-end-ohms R         resistance left at each end of a track, 0 (default)\n"
+           "                           to below half the pot\n"
            "  --source-ohms R          source resistance, 0 (default) or 1 mOhm..1 TOhm\n"
            "  --load-ohms R            load resistance, 1 mOhm..1 TOhm (default open)\n"
            "  --load-farads C          load capacitance, 0 (default) or 1 fF..1 F\n"
@@ -211,12 +224,13 @@ int Application::batch(char separator) {
             } else {
                 try {
                     const Evaluation evaluation = Evaluation::of(lines.text(), separator);
-                    if (!evaluation.computed()) {
+                    const auto summary = sorvane::cli::AnalysisReport::batchMembers(
+                        evaluation, analysis_, separator);
+                    // A design its options do not fit has no summary.
+                    if (!evaluation.computed() || summary.refused) {
                         status = kSomeRejected;
                     }
-                    const std::string summary =
-                        sorvane::cli::AnalysisReport::batchMembers(evaluation, analysis_);
-                    BatchRecord::write(output_, lines.text(), evaluation, summary);
+                    BatchRecord::write(output_, lines.text(), evaluation, summary.text);
                 } catch (const std::bad_alloc&) {
                     // A line that fitted in memory but its answer did not;
                     // BatchRecord writes nothing before it has what it needs.

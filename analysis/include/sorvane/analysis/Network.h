@@ -57,7 +57,10 @@ inline constexpr double kMaxFarads = 1.0;
 // `share` when there is no end resistance.
 double SectionShare(double share, double endOhms, double trackOhms);
 
-bool IsAcceptedOhms(double ohms);     // kMinOhms .. kMaxOhms
+bool IsAcceptedOhms(double ohms); // kMinOhms .. kMaxOhms
+// An end resistance a pot can have: 0 or more, and below half the shorter
+// pot's track (both ends together must leave some track between them).
+bool IsAcceptedEndOhms(double endOhms, const Network& network);
 bool IsAcceptedFarads(double farads); // 0, or kMinFarads .. kMaxFarads
 
 // Throws std::invalid_argument, naming the value, for a network or conditions

@@ -34,6 +34,9 @@ public:
         // with --spice, the sample whose netlist is written.
         analysis::ToleranceSpec tolerance;
         std::optional<int> sample;
+        // --pot-end-ohms as given: whether it fits a pot is known only once
+        // the VALUE is designed.
+        std::string potEndText;
     };
 
     // Takes the analysis options out of the arguments, up to "--" and up to
