@@ -93,11 +93,16 @@ PlotExporter::PlotExporter(QWidget& dialogParent, char separator)
     : parent_(dialogParent), separator_(separator) {}
 
 QString PlotExporter::LastFolder() {
-    const QString folder = UserSettings().value(kFolderKey).toString();
-    if (!folder.isEmpty() && QFileInfo(folder).isDir()) {
-        return folder;
+    // The folder saved to last, else the documents folder, else home: a
+    // dialog in a folder that does not exist starts nowhere useful.
+    for (const QString& folder :
+         {UserSettings().value(kFolderKey).toString(),
+          QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), QDir::homePath()}) {
+        if (!folder.isEmpty() && QFileInfo(folder).isDir()) {
+            return folder;
+        }
     }
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QDir::homePath();
 }
 
 void PlotExporter::RememberFolder(const QString& path) {
