@@ -18,7 +18,9 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QSettings>
 #include <QSlider>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -73,6 +75,9 @@ double Median(std::vector<double> values) {
 } // namespace
 
 int main() {
+    // The window's first-run choices, not whatever a user left behind.
+    const QTemporaryDir settingsFolder;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder.path());
     sorvane::platform::TApplication application;
     application.Initialize();
     sorvane::ui::ResponseLink::SetModuleDirectories({QStringLiteral(SORVANE_RESPONSE_MODULE_DIR)});
