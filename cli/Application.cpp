@@ -92,16 +92,11 @@ std::string Application::usage() {
            "  --summary        loss, bass and treble range (also at 20 Hz and 20 kHz), how\n"
            "                   evenly the knobs act, the flattest taper, impedances at the\n"
            "                   knobs and over all knob settings, the R1 that keeps source\n"
-           "                   and load from changing the shape, the spread the parts'
-"
-           "                   tolerances give, the part that matters most, the stereo
-"
-           "                   difference, the thermal noise over 20 Hz..20 kHz (plain
-"
-           "                   and A-weighted, µV) and the signal-to-noise ratio for 1 V
-"
-           "                   in, build warnings, advice
-"
+           "                   and load from changing the shape, the spread the parts'\n"
+           "                   tolerances give, the part that matters most, the stereo\n"
+           "                   difference, the thermal noise over 20 Hz..20 kHz (plain\n"
+           "                   and A-weighted, µV) and the signal-to-noise ratio for 1 V\n"
+           "                   in, build warnings, advice\n"
            "  --standard       standard values, pot first, and the worst change in dB\n"
            "  --spice          SPICE netlist (runs unchanged in ngspice -b)\n"
            "  --parts          parts list as CSV (RFC 4180)\n"

@@ -11,8 +11,10 @@
 #include "sorvane/response/KnobPanel.h"
 #include "sorvane/response/LoadPanel.h"
 #include "sorvane/response/NumberText.h"
+#include "sorvane/response/PartsThatMatterPage.h"
 #include "sorvane/response/SessionCurves.h"
 #include "sorvane/response/StandardValuesPage.h"
+#include "sorvane/response/TolerancePanel.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -73,7 +75,13 @@ ResponseWindow::ResponseWindow(ui::ResponseHost& host, QWidget* owner)
     legendTimer_ = new QTimer(this);
     legendTimer_->setSingleShot(true);
     legendTimer_->setInterval(150);
-    connect(legendTimer_, &QTimer::timeout, this, [this] { Guarded([this] { UpdatePlot(); }); });
+    // The parts that matter and the noise follow the knobs once they rest too.
+    connect(legendTimer_, &QTimer::timeout, this, [this] {
+        Guarded([this] {
+            UpdatePlot();
+            UpdateRealParts();
+        });
+    });
 
     // The owner closing takes this window with it; closing this one alone
     // leaves the program running (the main window decides when it ends).
@@ -89,10 +97,7 @@ ResponseWindow::ResponseWindow(ui::ResponseHost& host, QWidget* owner)
     });
     Guarded([this] {
         session_.setChoices(settings_.Choices());
-        knobs_->SetChoices(session_.conditions());
-        load_->SetConditions(session_.conditions());
-        const SessionChoices& c = session_.choices();
-        standard_->SetChoices(c.resistorSeries, c.capacitorSeries, c.drawStandard);
+        ShowChoices();
     });
     // A first design the analysis refuses opens the window without one.
     Guarded([this] { session_.setDesign(host_.CurrentDesign()); });
@@ -158,9 +163,19 @@ QWidget* ResponseWindow::BuildRightPanel() {
     figuresScroll->setWidgetResizable(true);
     figures_ = new FiguresPage(figuresScroll->viewport());
     figuresScroll->setWidget(figures_);
+    // The tolerances stand with the shares they decide: in the right
+    // column they made the window too tall for a full-HD screen at 200 %.
+    tolerances_ = new TolerancePanel(separator_, nullptr);
+    auto* partsScroll = new QScrollArea(pages_);
+    partsScroll->setObjectName(QStringLiteral("partsScroll"));
+    partsScroll->setFrameShape(QFrame::NoFrame);
+    partsScroll->setWidgetResizable(true);
+    partsThatMatter_ = new PartsThatMatterPage(separator_, tolerances_, partsScroll->viewport());
+    partsScroll->setWidget(partsThatMatter_);
     standard_ = new StandardValuesPage(separator_, pages_);
     kept_ = new KeptCurvesPage(pages_);
     pages_->addTab(figuresScroll, QStringLiteral("&Figures"));
+    pages_->addTab(partsScroll, QStringLiteral("W&hich part matters"));
     pages_->addTab(standard_, QStringLiteral("&Standard values"));
     pages_->addTab(kept_, QStringLiteral("Kept c&urves"));
 
@@ -214,12 +229,13 @@ void ResponseWindow::ConnectPanels() {
     connect(knobs_, &KnobPanel::KnobMoved, this, [this](ResponseSession::Knob knob, int percent) {
         Guarded([=, this] { KnobMoved(knob, percent); });
     });
-    connect(knobs_, &KnobPanel::TaperChosen, this, [this](analysis::Taper taper) {
-        Guarded([=, this] {
-            session_.setTaper(taper);
-            ChoicesChanged();
-        });
-    });
+    connect(knobs_, &KnobPanel::TaperChosen, this,
+            [this](ResponseSession::Knob knob, analysis::Taper taper) {
+                Guarded([=, this] {
+                    session_.setTaper(knob, taper);
+                    ChoicesChanged();
+                });
+            });
     connect(load_, &LoadPanel::Changed, this, [this] {
         Guarded([this] {
             analysis::Conditions conditions = session_.conditions();
@@ -258,6 +274,7 @@ void ResponseWindow::ConnectPanels() {
             UpdateKeptCurves();
         });
     });
+    ConnectRealParts();
     connect(reset_, &QPushButton::clicked, this,
             [this] { Guarded([this] { ResetToDefaults(); }); });
 }
@@ -334,6 +351,8 @@ void ResponseWindow::ShowDesign() {
     standard_->Show(session_.standardChoice());
     UpdateFigures();
     UpdateKeptCurves();
+    UpdateRealParts();
+    RequestBand();
 }
 
 void ResponseWindow::KnobMoved(ResponseSession::Knob knob, int percent) {
@@ -350,6 +369,7 @@ void ResponseWindow::KnobMoved(ResponseSession::Knob knob, int percent) {
             separator_);
     }
     UpdatePlot(LegendUpdate::Later);
+    RequestBand();
 }
 
 void ResponseWindow::ChoicesChanged() {
@@ -357,14 +377,13 @@ void ResponseWindow::ChoicesChanged() {
     standard_->Show(session_.standardChoice());
     UpdateFigures();
     UpdatePlot();
+    UpdateRealParts();
+    RequestBand();
 }
 
 void ResponseWindow::ResetToDefaults() {
     session_.setChoices(ResponseSession::Defaults());
-    knobs_->SetChoices(session_.conditions());
-    load_->SetConditions(session_.conditions());
-    const SessionChoices& c = session_.choices();
-    standard_->SetChoices(c.resistorSeries, c.capacitorSeries, c.drawStandard);
+    ShowChoices();
     ChoicesChanged();
 }
 

@@ -19,12 +19,15 @@ class QTimer;
 namespace sorvane::response {
 
 class AnnouncedLabel;
+class BandWorker;
 class BodePlot;
 class FiguresPage;
 class KeptCurvesPage;
 class KnobPanel;
 class LoadPanel;
+class PartsThatMatterPage;
 class StandardValuesPage;
+class TolerancePanel;
 
 // The frequency response of the design the main window last calculated: a
 // separate top-level window owned by the main window, which follows every
@@ -78,6 +81,12 @@ private:
     void UpdatePlot(LegendUpdate legend = LegendUpdate::Now);
     void UpdateFigures();
     void UpdateKeptCurves();
+    // What the parts as bought do (ResponseWindowParts.cpp): the band and
+    // envelope, worked out off this thread, and the parts that matter.
+    void ConnectRealParts();
+    void RequestBand();
+    void UpdateRealParts();
+    void ShowChoices();
 
     // The exports' buttons and dialogs.
     QWidget* BuildExports();
@@ -97,6 +106,9 @@ private:
     QSplitter* splitter_ = nullptr;
     KnobPanel* knobs_ = nullptr;
     LoadPanel* load_ = nullptr;
+    TolerancePanel* tolerances_ = nullptr;
+    PartsThatMatterPage* partsThatMatter_ = nullptr;
+    BandWorker* bandWorker_ = nullptr;
     QTabWidget* pages_ = nullptr;
     FiguresPage* figures_ = nullptr;
     StandardValuesPage* standard_ = nullptr;
