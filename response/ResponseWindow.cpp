@@ -77,10 +77,8 @@ ResponseWindow::ResponseWindow(ui::ResponseHost& host, QWidget* owner)
     legendTimer_->setInterval(150);
     // The parts that matter and the noise follow the knobs once they rest too.
     connect(legendTimer_, &QTimer::timeout, this, [this] {
-        Guarded([this] {
-            UpdatePlot();
-            UpdateRealParts();
-        });
+        Guarded([this] { UpdatePlot(); });
+        realPartsTimer_->start();
     });
 
     // The owner closing takes this window with it; closing this one alone
@@ -351,7 +349,7 @@ void ResponseWindow::ShowDesign() {
     standard_->Show(session_.standardChoice());
     UpdateFigures();
     UpdateKeptCurves();
-    UpdateRealParts();
+    realPartsTimer_->start();
     RequestBand();
 }
 
@@ -377,7 +375,7 @@ void ResponseWindow::ChoicesChanged() {
     standard_->Show(session_.standardChoice());
     UpdateFigures();
     UpdatePlot();
-    UpdateRealParts();
+    realPartsTimer_->start();
     RequestBand();
 }
 
