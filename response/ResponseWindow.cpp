@@ -11,10 +11,12 @@
 #include "sorvane/response/KnobPanel.h"
 #include "sorvane/response/LoadPanel.h"
 #include "sorvane/response/NumberText.h"
+#include "sorvane/response/PlotExporter.h"
 #include "sorvane/response/StandardValuesPage.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QCheckBox>
 #include <QEvent>
 #include <QLabel>
 #include <QPointer>
@@ -45,12 +47,6 @@ const std::array<QColor, 5> kFamilyColors = {QColor(0x45, 0x75, 0xb4), QColor(0x
                                              QColor(0xd7, 0x30, 0x27)};
 const QColor kCurrentColor(0x10, 0x10, 0x10);
 const QColor kStandardColor(0x1a, 0x98, 0x50);
-// The kept curves, told apart from the family's colours.
-const std::array<QColor, ResponseSession::kMaxKeptCurves> kKeptColors = {
-    QColor(0x76, 0x2a, 0x83), QColor(0x80, 0x5b, 0x00), QColor(0x00, 0x6d, 0x77),
-    QColor(0xc5, 0x1b, 0x7d), QColor(0x4d, 0x4d, 0x00), QColor(0x2c, 0x2c, 0x8c),
-    QColor(0x8c, 0x2d, 0x04), QColor(0x00, 0x5a, 0x32)};
-
 // The size the window was laid out for; a smaller screen gets less.
 constexpr QSize kPreferredSize(1120, 720);
 
@@ -67,7 +63,7 @@ QAccessibleInterface* WindowAccessible(const QString&, QObject* object) {
 
 ResponseWindow::ResponseWindow(ui::ResponseHost& host, QWidget* owner)
     : QWidget(owner, Qt::Window), host_(host), separator_(host.DecimalSeparator()),
-      session_(separator_) {
+      session_(separator_), exporter_(std::make_unique<PlotExporter>(*this, separator_)) {
     static const bool factoryInstalled = [] {
         QAccessible::installFactory(WindowAccessible);
         return true;
@@ -77,6 +73,10 @@ ResponseWindow::ResponseWindow(ui::ResponseHost& host, QWidget* owner)
     setAttribute(Qt::WA_DeleteOnClose, false);
     BuildControls();
     ConnectPanels();
+    // The switches under the plot come after the exports, at the end of
+    // the Tab order, as they are of the plot's reading, not the design.
+    setTabOrder(plotButton_, relative_);
+    setTabOrder(relative_, copyResults_);
 
     // A new legend text relays out the chart and paints it twice: renaming
     // the curve as set at every knob step doubled the paint of a step (5.9
@@ -117,6 +117,8 @@ ResponseWindow::ResponseWindow(ui::ResponseHost& host, QWidget* owner)
     knobs_->Treble()->setFocus(Qt::OtherFocusReason);
 }
 
+ResponseWindow::~ResponseWindow() = default;
+
 void ResponseWindow::BuildControls() {
     status_ = new AnnouncedLabel(QStringLiteral("Status"), this);
     status_->setObjectName(QStringLiteral("status"));
@@ -128,12 +130,14 @@ void ResponseWindow::BuildControls() {
 
     plot_ = new BodePlot(this);
     plot_->setObjectName(QStringLiteral("plot"));
+    plot_->SetDecimalSeparator(separator_);
 
     auto* leftPanel = new QWidget(this);
     auto* left = new QVBoxLayout(leftPanel);
     left->setContentsMargins(0, 0, 0, 0);
     left->addWidget(status_);
     left->addWidget(plot_, 1);
+    left->addWidget(BuildPlotOptions());
 
     splitter_ = new QSplitter(Qt::Horizontal, this);
     splitter_->setObjectName(QStringLiteral("splitter"));
@@ -408,8 +412,8 @@ void ResponseWindow::UpdatePlot(LegendUpdate legend) {
         }
         for (std::size_t i = 0; i < session_.kept().size(); ++i) {
             const KeptCurve& kept = session_.kept()[i];
-            curves.push_back({QString::fromStdString(kept.label), BodePlot::Emphasis::Family,
-                              kKeptColors.at(i), kept.points});
+            curves.push_back({QString::fromStdString(kept.label), BodePlot::Emphasis::Kept,
+                              BodePlot::KeptColor(i), kept.points});
         }
         curves.push_back(
             {currentName_, BodePlot::Emphasis::Current, kCurrentColor, session_.currentSweep()});
@@ -419,6 +423,32 @@ void ResponseWindow::UpdatePlot(LegendUpdate legend) {
         }
     }
     plot_->SetCurves(curves);
+}
+
+QWidget* ResponseWindow::BuildPlotOptions() {
+    auto* row = new QWidget(this);
+    row->setObjectName(QStringLiteral("plotOptions"));
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    relative_ = new QCheckBox(QStringLiteral("&Gain relative to 1 kHz (boost/cut)"), row);
+    relative_->setObjectName(QStringLiteral("relativeGain"));
+    connect(relative_, &QCheckBox::toggled, this,
+            [this](bool relative) { Guarded([=, this] { plot_->SetRelative(relative); }); });
+    // The main window's seven values, from here too: its context menu is
+    // the mouse's, and Ctrl+Shift+C works wherever the focus is here.
+    copyResults_ = new QPushButton(QStringLiteral("Cop&y results"), row);
+    copyResults_->setObjectName(QStringLiteral("copyResults"));
+    copyResults_->setToolTip(QStringLiteral("The seven values of the main window, as text "
+                                            "(Ctrl+Shift+C)"));
+    connect(copyResults_, &QPushButton::clicked, this,
+            [this] { Guarded([this] { host_.CopyResults(); }); });
+    auto* copy = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+C")), this);
+    connect(copy, &QShortcut::activated, this,
+            [this] { Guarded([this] { host_.CopyResults(); }); });
+    layout->addWidget(relative_);
+    layout->addStretch(1);
+    layout->addWidget(copyResults_);
+    return row;
 }
 
 void ResponseWindow::UpdateFigures() {
