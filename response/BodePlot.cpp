@@ -11,6 +11,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QLineSeries>
+#include <QLogValueAxis>
 #include <QMouseEvent>
 #include <QPen>
 #include <QVBoxLayout>
