@@ -40,12 +40,11 @@ namespace sorvane::response {
 
 namespace {
 
-// Cool for the knob turned down, warm for turned up; the current setting in
-// near-black over them all.
+// Cool for the knob turned down, warm for turned up; the current setting
+// over them all in the palette's text colour (the plot's choice).
 const std::array<QColor, 5> kFamilyColors = {QColor(0x45, 0x75, 0xb4), QColor(0x91, 0xbf, 0xdb),
                                              QColor(0x9a, 0x9a, 0x9a), QColor(0xfc, 0x8d, 0x59),
                                              QColor(0xd7, 0x30, 0x27)};
-const QColor kCurrentColor(0x10, 0x10, 0x10);
 const QColor kStandardColor(0x1a, 0x98, 0x50);
 // The size the window was laid out for; a smaller screen gets less.
 constexpr QSize kPreferredSize(1120, 720);
@@ -416,7 +415,7 @@ void ResponseWindow::UpdatePlot(LegendUpdate legend) {
                               BodePlot::KeptColor(i), kept.points});
         }
         curves.push_back(
-            {currentName_, BodePlot::Emphasis::Current, kCurrentColor, session_.currentSweep()});
+            {currentName_, BodePlot::Emphasis::Current, QColor(), session_.currentSweep()});
         if (session_.choices().drawStandard) {
             curves.push_back({QStringLiteral("Set, standard values"), BodePlot::Emphasis::Standard,
                               kStandardColor, session_.standardSweep()});
