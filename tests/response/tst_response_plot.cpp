@@ -142,6 +142,28 @@ private slots:
             QVERIFY2(shown.contains(name), qPrintable(name));
         }
         QVERIFY(shown.contains(QStringLiteral("Set: treble 70 %, bass 50 %")));
+        // For the documentation: SORVANE_SCREENSHOT=path.png keeps a picture
+        // of the window with the two kept curves (and path-dark.png under a
+        // dark palette).
+        const QString screenshot = qEnvironmentVariable("SORVANE_SCREENSHOT");
+        if (!screenshot.isEmpty()) {
+            response->resize(1120, 720);
+            QApplication::processEvents();
+            QVERIFY(response->grab().save(screenshot));
+            QPalette dark;
+            dark.setColor(QPalette::Window, QColor(0x2b, 0x2b, 0x2b));
+            dark.setColor(QPalette::WindowText, QColor(0xe6, 0xe6, 0xe6));
+            dark.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
+            dark.setColor(QPalette::AlternateBase, QColor(0x26, 0x26, 0x26));
+            dark.setColor(QPalette::Text, QColor(0xf0, 0xf0, 0xf0));
+            dark.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
+            dark.setColor(QPalette::ButtonText, QColor(0xe6, 0xe6, 0xe6));
+            response->setPalette(dark);
+            QApplication::processEvents();
+            QString darkPath = screenshot;
+            darkPath.replace(QStringLiteral(".png"), QStringLiteral("-dark.png"));
+            QVERIFY(response->grab().save(darkPath));
+        }
     }
 
     void aSavedPlotNamesTheDesignAndHasTheWidthChosen() {
