@@ -53,25 +53,29 @@ void AppendPot(std::string& out, const std::string& name, const std::string& top
                const std::string& wiper, const std::string& foot, const std::string& totalParameter,
                const std::string& shareParameter) {
     const auto section = [&](const std::string& designator, const std::string& a,
-                             const std::string& b, const std::string& ohms) {
+                             const std::string& b, const std::string& share) {
         // The node between the two, "nr1a" for R1A.
         std::string inner = "n" + designator;
         for (char& c : inner) {
             c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         }
+        // R_end + share x (R - 2 R_end): with rend = 0 exactly share x R.
+        const std::string ohms = "{rend+(" + totalParameter + "-2*rend)*" + share + "}";
         out += "V" + designator + " " + a + " " + inner + " DC 0\n";
         out += "H" + designator + " " + inner + " " + b + " V" + designator + " " + ohms + "\n";
     };
-    section(name + "A", top, wiper, "{" + totalParameter + "*(1-" + shareParameter + ")}");
-    section(name + "B", wiper, foot, "{" + totalParameter + "*" + shareParameter + "}");
+    section(name + "A", top, wiper, "(1-" + shareParameter + ")");
+    section(name + "B", wiper, foot, shareParameter);
 }
 
 // The share of the track as ngspice computes it from the knob and mid,
 // written with exp and log (natural), which every SPICE with parameters
 // knows; pow and ^ differ between programs. mid = 0.5, the linear law, is
 // 0/0 in the general form.
-std::string ShareExpression(const std::string& knob) {
-    return "{mid==0.5 ? " + knob + "/100 : (exp(" + knob + "/100*log(tbase))-1)/(tbase-1)}";
+std::string ShareExpression(const std::string& knob, const std::string& mid,
+                            const std::string& base) {
+    return "{" + mid + "==0.5 ? " + knob + "/100 : (exp(" + knob + "/100*log(" + base + "))-1)/(" +
+           base + "-1)}";
 }
 
 std::string TaperName(const Taper& taper) {
@@ -80,6 +84,11 @@ std::string TaperName(const Taper& taper) {
     }
     const std::string share = FormatNumber(taper.midShare() * 100.0) + " % at centre";
     return (taper.midShare() < Taper::kLinearMidShare ? "log, " : "antilog, ") + share;
+}
+
+// R1 is the treble pot; the other pot is the bass one.
+const Taper& PotTaper(const StandardPart& part, const Conditions& conditions) {
+    return part.designator == "R1" ? conditions.trebleTaper : conditions.bassTaper;
 }
 
 // RFC 4180: a field with a comma, a quote, CR or LF is quoted and its quotes doubled.
@@ -99,31 +108,45 @@ std::string CsvField(const std::string& text) {
 
 } // namespace
 
-std::string SpiceNetlist(const Network& network, const Conditions& conditions,
-                         int pointsPerDecade) {
+namespace {
+
+// How the element values are written: as the calculation's single-precision
+// results, or to the last digit of the double (a sample of a tolerance study
+// is no calculation's result).
+enum class Values { SinglePrecision, Exact };
+
+std::string Netlist(const Network& network, const Conditions& conditions, int pointsPerDecade,
+                    Values values, const std::string& note) {
     if (pointsPerDecade < 1) {
         throw std::invalid_argument("a sweep needs at least one point per decade");
     }
     Validate(network, conditions);
-    const Taper& taper = conditions.taper;
+    const auto Element = [values](double value) {
+        return values == Values::Exact ? Exact(value) : sorvane::analysis::Element(value);
+    };
 
     std::string out;
     // The first line of a SPICE deck is its title.
     out += "* Sorvane tone-control network, R1 = " + FormatQuantity(network.R1, "ohm", 6) +
            ", R3 = " + FormatQuantity(network.R3, "ohm", 6) + "\n";
+    out += note;
     out += "* Input: node in; output: node out; ground: node 0.\n";
     out += "* Run: ngspice -b this-file (magnitude in dB, phase in radians).\n";
     out += "*\n";
     out += "* Knob positions in percent: 0 = full cut, 100 = full boost.\n";
     out += ".param treble=" + Exact(conditions.treblePercent) +
            " bass=" + Exact(conditions.bassPercent) + "\n";
-    out += "* Taper: the share of the track below the wiper at centre is mid, from\n"
-           "* 0.01 to 0.99 (0.5 linear, 0.1 the usual log pot);\n"
+    out += "* Tapers: the share of each pot's track below the wiper at centre is\n"
+           "* midtreble and midbass, from 0.01 to 0.99 (0.5 linear, 0.1 the usual log pot);\n"
            "* share(p) = (b^(p/100) - 1) / (b - 1), b = (1/mid - 1)^2.\n";
-    out += ".param mid=" + Exact(taper.midShare()) + "\n";
-    out += ".param tbase={(1/mid-1)*(1/mid-1)}\n";
-    out += ".param ttreble=" + ShareExpression("treble") + "\n";
-    out += ".param tbass=" + ShareExpression("bass") + "\n";
+    out += ".param midtreble=" + Exact(conditions.trebleTaper.midShare()) +
+           " midbass=" + Exact(conditions.bassTaper.midShare()) + "\n";
+    out += ".param btreble={(1/midtreble-1)*(1/midtreble-1)}\n";
+    out += ".param bbass={(1/midbass-1)*(1/midbass-1)}\n";
+    out += ".param ttreble=" + ShareExpression("treble", "midtreble", "btreble") + "\n";
+    out += ".param tbass=" + ShareExpression("bass", "midbass", "bbass") + "\n";
+    out += "* Resistance left at each end of a track, ohms (0: an ideal pot).\n";
+    out += ".param rend=" + Exact(conditions.potEndOhms) + "\n";
     out += "* Whole-track resistances of the pots, ohms.\n";
     out += ".param rtreble=" + Element(network.R1) + " rbass=" + Element(network.R3) + "\n";
     out += "*\n";
@@ -165,6 +188,27 @@ std::string SpiceNetlist(const Network& network, const Conditions& conditions,
     return out;
 }
 
+} // namespace
+
+std::string SpiceNetlist(const Network& network, const Conditions& conditions,
+                         int pointsPerDecade) {
+    return Netlist(network, conditions, pointsPerDecade, Values::SinglePrecision, "");
+}
+
+std::string SampleSpiceNetlist(const Network& network, const Conditions& conditions,
+                               const ToleranceSpec& spec, int sample, int pointsPerDecade) {
+    const BuiltNetwork built = BuildSample(network, conditions, spec, sample);
+    const std::string distribution =
+        spec.distribution == Distribution::Uniform ? "uniform" : "normal";
+    const std::string note =
+        "* Sample " + std::to_string(sample) + " of " + std::to_string(spec.samples) + ", seed " +
+        std::to_string(spec.seed) + ", " + distribution + "; tolerances in %: resistors " +
+        Exact(spec.resistorPercent) + ", capacitors " + Exact(spec.capacitorPercent) +
+        ", pot tracks " + Exact(spec.potTrackPercent) + ", taper spread " +
+        Exact(spec.taperSpreadPercent) + ".\n";
+    return Netlist(built.network, built.conditions, pointsPerDecade, Values::Exact, note);
+}
+
 std::string PartsListCsv(const StandardChoice& choice, const Conditions& conditions) {
     // The text columns for a reader, then the same values as plain decimals
     // in ohms or farads for a spreadsheet or a BOM tool.
@@ -179,7 +223,7 @@ std::string PartsListCsv(const StandardChoice& choice, const Conditions& conditi
                CsvField(FormatElementValue(part.calculated, unit)) + "," +
                CsvField(FormatElementValue(part.standard, unit)) + "," +
                CsvField(std::string(SeriesName(part.series))) + "," +
-               (part.isPotentiometer ? CsvField(TaperName(conditions.taper)) : "") + "," +
+               (part.isPotentiometer ? CsvField(TaperName(PotTaper(part, conditions))) : "") + "," +
                Element(part.calculated, std::chars_format::fixed) + "," +
                Element(part.standard, std::chars_format::fixed) + "," +
                (part.isCapacitor ? "F" : "ohm") + "\r\n";

@@ -26,7 +26,8 @@ Conditions Centred(const Conditions& conditions, double midShare) {
     at.treblePercent = 50;
     at.bassPercent = 50;
     // exp(log(0.99)) may round just above the largest share a taper takes.
-    at.taper = Taper(std::clamp(midShare, Taper::kMinMidShare, Taper::kMaxMidShare));
+    at.trebleTaper = Taper(std::clamp(midShare, Taper::kMinMidShare, Taper::kMaxMidShare));
+    at.bassTaper = at.trebleTaper;
     return at;
 }
 

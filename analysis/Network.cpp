@@ -2,6 +2,7 @@
 // Copyright (C) The Sorvane authors
 #include "sorvane/analysis/Network.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -26,9 +27,22 @@ Network Network::fromDesign(float potKiloOhms, const core::ElementValues& values
     return network;
 }
 
+double SectionShare(double share, double endOhms, double trackOhms) {
+    if (endOhms == 0.0) {
+        return share; // the ideal pot: 0 and 1 stay exact
+    }
+    const double end = endOhms / trackOhms;
+    return end + share * (1.0 - 2.0 * end);
+}
+
 bool IsAcceptedOhms(double ohms) {
     // The negated comparisons are false for NaN too.
     return ohms >= kMinOhms && ohms <= kMaxOhms;
+}
+
+bool IsAcceptedEndOhms(double endOhms, const Network& network) {
+    // The negated comparison turns NaN away too.
+    return endOhms >= 0.0 && 2.0 * endOhms < std::min(network.R1, network.R3);
 }
 
 bool IsAcceptedFarads(double farads) {
@@ -60,6 +74,8 @@ void Validate(const Network& network, const Conditions& conditions) {
     Require(!conditions.loadOhms || IsAcceptedOhms(*conditions.loadOhms), "the load resistance",
             kOhmsRange);
     Require(IsAcceptedFarads(conditions.loadFarads), "the load capacitance", kFaradsRange);
+    Require(IsAcceptedEndOhms(conditions.potEndOhms, network), "the end resistance of a pot",
+            "0 or more and below half the shorter pot's track");
     for (double position : {conditions.treblePercent, conditions.bassPercent}) {
         Require(position >= 0.0 && position <= 100.0, "a knob position", "between 0 % and 100 %");
     }

@@ -318,11 +318,15 @@ void RequireFrequency(double frequencyHz) {
 Response::Response(const Network& network, const Conditions& conditions)
     : network_(network), conditions_(conditions) {
     Validate(network, conditions);
-    const Taper& taper = conditions.taper;
-    trebleBelow_ = taper.trackShare(conditions.treblePercent);
-    trebleAbove_ = taper.trackShareAbove(conditions.treblePercent);
-    bassBelow_ = taper.trackShare(conditions.bassPercent);
-    bassAbove_ = taper.trackShareAbove(conditions.bassPercent);
+    const auto section = [&](double share, double track) {
+        return SectionShare(share, conditions.potEndOhms, track);
+    };
+    const Taper& treble = conditions.trebleTaper;
+    const Taper& bass = conditions.bassTaper;
+    trebleBelow_ = section(treble.trackShare(conditions.treblePercent), network.R1);
+    trebleAbove_ = section(treble.trackShareAbove(conditions.treblePercent), network.R1);
+    bassBelow_ = section(bass.trackShare(conditions.bassPercent), network.R3);
+    bassAbove_ = section(bass.trackShareAbove(conditions.bassPercent), network.R3);
 }
 
 std::complex<double> Response::gain(double frequencyHz) const {

@@ -60,16 +60,25 @@ private:
     char separator_;
 };
 
+// The pots' centre shares: one figure when both pots share a taper.
+std::string NowTapers(const Conditions& c, const Writer& w) {
+    const std::string treble = w.percent(c.trebleTaper.midShare());
+    if (c.trebleTaper == c.bassTaper) {
+        return treble;
+    }
+    return "treble " + treble + ", bass " + w.percent(c.bassTaper.midShare());
+}
+
 void AdviseTaper(const Summary& s, const Conditions& conditions, const Writer& w,
                  std::vector<std::string>& advice) {
     if (s.centreSpreadDb - s.flattestTaper.spreadDb <= kTaperMarginDb) {
         return;
     }
-    advice.push_back(
-        "With both knobs at the centre the response varies by " + w.db(s.centreSpreadDb, 1) +
-        " over 20 Hz to 20 kHz; pots with " + w.percent(s.flattestTaper.midShare) +
-        " of the track below the wiper at mid rotation make it flattest, at " +
-        w.db(s.flattestTaper.spreadDb) + " (now " + w.percent(conditions.taper.midShare()) + ").");
+    advice.push_back("With both knobs at the centre the response varies by " +
+                     w.db(s.centreSpreadDb, 1) + " over 20 Hz to 20 kHz; pots with " +
+                     w.percent(s.flattestTaper.midShare) +
+                     " of the track below the wiper at mid rotation make it flattest, at " +
+                     w.db(s.flattestTaper.spreadDb) + " (now " + NowTapers(conditions, w) + ").");
 }
 
 std::string SourceAndLoad(const Conditions& c, const Writer& w) {
@@ -175,6 +184,8 @@ Summary Summarize(const Network& network, const Conditions& conditions, char sep
     } else {
         s.suitableR1 = {kLowestR1Ohms, kHighestR1Ohms, network.R1, 0.0};
     }
+
+    s.noise = MeasureNoise(network, conditions);
 
     const Writer writer(separator);
     AdviseTaper(s, conditions, writer, s.advice);

@@ -2,8 +2,13 @@
 // Copyright (C) The Sorvane authors
 #include "sorvane/analysis/Taper.h"
 
+#include "sorvane/analysis/Quantity.h"
+
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <stdexcept>
+#include <string>
 
 namespace sorvane::analysis {
 
@@ -13,6 +18,45 @@ Taper::Taper(double midShare) : midShare_(midShare) {
         throw std::invalid_argument("the mid-rotation share of a taper must lie between 1 % and "
                                     "99 %");
     }
+}
+
+std::optional<Taper> Taper::fromCatalogueLetter(char letter) {
+    switch (letter) {
+    case 'A':
+    case 'a':
+        return log();
+    case 'B':
+    case 'b':
+        return linear();
+    case 'C':
+    case 'c':
+        return Taper(kReverseLogMidShare);
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<Taper> ParseTaper(std::string_view text, char separator) {
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (lower == "linear") {
+        return Taper::linear();
+    }
+    if (lower == "log") {
+        return Taper::log();
+    }
+    if (text.size() == 1) {
+        if (std::optional<Taper> lettered = Taper::fromCatalogueLetter(text.front())) {
+            return lettered;
+        }
+    }
+    const std::optional<double> percent = ParseQuantity(text, QuantityKind::Percentage, separator);
+    if (!percent ||
+        !(*percent >= Taper::kMinMidShare * 100 && *percent <= Taper::kMaxMidShare * 100)) {
+        return std::nullopt;
+    }
+    return Taper(*percent / 100.0);
 }
 
 namespace {

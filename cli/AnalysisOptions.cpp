@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -20,21 +22,37 @@ struct ModeName {
     AnalysisOptions::Mode mode;
 };
 
-constexpr std::array<ModeName, 5> kModes = {{{"--response", AnalysisOptions::Mode::Response},
-                                             {"--summary", AnalysisOptions::Mode::Summary},
-                                             {"--standard", AnalysisOptions::Mode::Standard},
-                                             {"--spice", AnalysisOptions::Mode::Spice},
-                                             {"--parts", AnalysisOptions::Mode::Parts}}};
+constexpr std::array<ModeName, 7> kModes = {
+    {{"--response", AnalysisOptions::Mode::Response},
+     {"--summary", AnalysisOptions::Mode::Summary},
+     {"--standard", AnalysisOptions::Mode::Standard},
+     {"--spice", AnalysisOptions::Mode::Spice},
+     {"--parts", AnalysisOptions::Mode::Parts},
+     {"--tolerance", AnalysisOptions::Mode::Tolerance},
+     {"--sensitivity", AnalysisOptions::Mode::Sensitivity}}};
 
-constexpr std::array<std::string_view, 9> kModifiers = {"--treble",
-                                                        "--bass",
-                                                        "--taper",
-                                                        "--source-ohms",
-                                                        "--load-ohms",
-                                                        "--load-farads",
-                                                        "--points-per-decade",
-                                                        "--resistor-series",
-                                                        "--capacitor-series"};
+// The tolerance study's modifiers, read by readToleranceModifier.
+constexpr std::array<std::string_view, 9> kToleranceModifiers = {"--resistor-tolerance",
+                                                                 "--capacitor-tolerance",
+                                                                 "--pot-tolerance",
+                                                                 "--taper-spread",
+                                                                 "--samples",
+                                                                 "--seed",
+                                                                 "--distribution",
+                                                                 "--tracking",
+                                                                 "--sample"};
+
+constexpr std::array<std::string_view, 12> kModifiers = {"--treble",          "--bass",
+                                                         "--taper",           "--treble-taper",
+                                                         "--bass-taper",      "--pot-end-ohms",
+                                                         "--source-ohms",     "--load-ohms",
+                                                         "--load-farads",     "--points-per-decade",
+                                                         "--resistor-series", "--capacitor-series"};
+
+bool IsToleranceModifier(std::string_view option) {
+    return std::find(kToleranceModifiers.begin(), kToleranceModifiers.end(), option) !=
+           kToleranceModifiers.end();
+}
 
 // The largest sweep anyone asks for is far below this; it bounds the memory
 // a mistyped number can take.
@@ -108,7 +126,11 @@ AnalysisOptions AnalysisOptions::extract(std::span<const std::string> arguments)
                 taken = true;
             }
         }
-        for (std::string_view modifier : kModifiers) {
+        std::array<std::string_view, kModifiers.size() + kToleranceModifiers.size()> modifiers{};
+        std::copy(kModifiers.begin(), kModifiers.end(), modifiers.begin());
+        std::copy(kToleranceModifiers.begin(), kToleranceModifiers.end(),
+                  modifiers.begin() + static_cast<std::ptrdiff_t>(kModifiers.size()));
+        for (std::string_view modifier : modifiers) {
             const bool joined = argument.starts_with(std::string(modifier) + "=");
             if (taken || (argument != modifier && !joined)) {
                 continue;
@@ -150,7 +172,8 @@ AnalysisOptions::Settings AnalysisOptions::settings(const ::sorvane::cli::Comman
     if (modes_.empty()) {
         if (!modifiers_.empty()) {
             error = modifiers_.front().first +
-                    " needs one of --response, --summary, --standard, --spice or --parts";
+                    " needs one of --response, --summary, --standard, --spice, --parts, "
+                    "--tolerance or --sensitivity";
         }
         return {};
     }
@@ -170,29 +193,57 @@ AnalysisOptions::Settings AnalysisOptions::settings(const ::sorvane::cli::Comman
         return {};
     }
     analysis::Conditions& conditions = settings.conditions;
+    const auto isGiven = [this](std::string_view name) {
+        return std::any_of(modifiers_.begin(), modifiers_.end(),
+                           [name](const auto& modifier) { return modifier.first == name; });
+    };
     for (const auto& [option, value] : modifiers_) {
-        if (option == "--treble" || option == "--bass") {
+        if (IsToleranceModifier(option)) {
+            if (!readToleranceModifier(option, value, separator, settings, error)) {
+                return {};
+            }
+        } else if (option == "--treble" || option == "--bass") {
             const std::optional<double> percent = InRange(value, separator, 0, 100);
             if (!percent) {
                 error = Invalid(option, Needs(QuantityKind::Percentage, "from 0 to 100"), value);
                 return {};
             }
             (option == "--treble" ? conditions.treblePercent : conditions.bassPercent) = *percent;
-        } else if (option == "--taper") {
-            if (value == "linear") {
-                conditions.taper = analysis::Taper::linear();
-            } else if (value == "log") {
-                conditions.taper = analysis::Taper::log();
-            } else if (const std::optional<double> share = InRange(value, separator, 1, 99)) {
-                conditions.taper = analysis::Taper(*share / 100.0);
-            } else {
+        } else if (option == "--taper" || option == "--treble-taper" || option == "--bass-taper") {
+            const std::optional<analysis::Taper> taper = analysis::ParseTaper(value, separator);
+            if (!taper) {
                 error = Invalid(option,
-                                "linear, log or the share of the track below the wiper at "
-                                "centre in percent (a plain number or %, no SI prefix) from 1 "
-                                "to 99",
+                                "linear, log, a catalogue letter (A log, B linear, C reverse "
+                                "log) or the share of the track below the wiper at centre in "
+                                "percent (a plain number or %, no SI prefix) from 1 to 99",
                                 value);
                 return {};
             }
+            // A pot's own taper wins over --taper, in whichever order they come.
+            if (option == "--taper") {
+                if (!isGiven("--treble-taper")) {
+                    conditions.trebleTaper = *taper;
+                }
+                if (!isGiven("--bass-taper")) {
+                    conditions.bassTaper = *taper;
+                }
+            } else {
+                (option == "--treble-taper" ? conditions.trebleTaper : conditions.bassTaper) =
+                    *taper;
+            }
+        } else if (option == "--pot-end-ohms") {
+            const std::optional<double> ohms =
+                Read(value, separator, QuantityKind::Resistance,
+                     [](double v) { return v == 0.0 || analysis::IsAcceptedOhms(v); });
+            if (!ohms) {
+                error = Invalid(option,
+                                Needs(QuantityKind::Resistance,
+                                      "0 or from 1 mOhm to below half the pot's track"),
+                                value);
+                return {};
+            }
+            conditions.potEndOhms = *ohms;
+            settings.potEndText = value;
         } else if (option == "--source-ohms") {
             const std::optional<double> ohms =
                 Read(value, separator, QuantityKind::Resistance,
@@ -240,7 +291,75 @@ AnalysisOptions::Settings AnalysisOptions::settings(const ::sorvane::cli::Comman
                 *series;
         }
     }
-    return settings;
+    error = checkToleranceModifiers(settings);
+    return error.empty() ? settings : Settings{};
+}
+
+bool AnalysisOptions::readToleranceModifier(const std::string& option, const std::string& value,
+                                            char separator, Settings& settings,
+                                            std::string& error) {
+    analysis::ToleranceSpec& spec = settings.tolerance;
+    if (option == "--distribution") {
+        if (value != "uniform" && value != "normal") {
+            error = Invalid(option, "uniform or normal", value);
+            return false;
+        }
+        spec.distribution =
+            value == "uniform" ? analysis::Distribution::Uniform : analysis::Distribution::Normal;
+    } else if (option == "--seed") {
+        // Every 64-bit seed, read as digits: a double would lose the last ones.
+        std::uint64_t seed = 0;
+        const auto [end, status] = std::from_chars(value.data(), value.data() + value.size(), seed);
+        if (value.empty() || status != std::errc() || end != value.data() + value.size()) {
+            error = Invalid(option, "a whole number from 0 to 18446744073709551615", value);
+            return false;
+        }
+        spec.seed = seed;
+    } else if (option == "--samples" || option == "--sample") {
+        const std::optional<double> count =
+            Read(value, separator, QuantityKind::Number,
+                 [](double v) { return v >= 1 && v <= analysis::ToleranceSpec::kMaxSamples; });
+        if (!count || std::floor(*count) != *count) {
+            error = Invalid(option, "a whole number from 1 to 1000000", value);
+            return false;
+        }
+        (option == "--samples" ? spec.samples : settings.sample.emplace()) =
+            static_cast<int>(*count);
+    } else {
+        const std::optional<double> percent =
+            InRange(value, separator, 0, analysis::ToleranceSpec::kMaxPercent);
+        if (!percent) {
+            error =
+                Invalid(option, "a tolerance in percent (a plain number or %) from 0 to 90", value);
+            return false;
+        }
+        double& target = option == "--resistor-tolerance"    ? spec.resistorPercent
+                         : option == "--capacitor-tolerance" ? spec.capacitorPercent
+                         : option == "--pot-tolerance"       ? spec.potTrackPercent
+                         : option == "--taper-spread"        ? spec.taperSpreadPercent
+                                                             : spec.trackingPercent;
+        target = *percent;
+    }
+    return true;
+}
+
+std::string AnalysisOptions::checkToleranceModifiers(const Settings& settings) const {
+    const bool usesTolerances =
+        settings.mode == Mode::Tolerance || settings.mode == Mode::Sensitivity ||
+        settings.mode == Mode::Summary || (settings.mode == Mode::Spice && settings.sample);
+    for (const auto& [option, value] : modifiers_) {
+        if (option == "--sample" && settings.mode != Mode::Spice) {
+            return "--sample works with --spice only";
+        }
+        if (IsToleranceModifier(option) && !usesTolerances) {
+            return option + " works with --tolerance, --sensitivity, --summary or --spice --sample";
+        }
+    }
+    if (settings.sample && *settings.sample > settings.tolerance.samples) {
+        return "--sample " + std::to_string(*settings.sample) + " is beyond the " +
+               std::to_string(settings.tolerance.samples) + " samples (--samples)";
+    }
+    return {};
 }
 
 } // namespace sorvane::cli

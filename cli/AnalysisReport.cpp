@@ -10,12 +10,15 @@
 #include "sorvane/cli/Application.h"
 #include "sorvane/cli/Evaluation.h"
 #include "sorvane/cli/JsonString.h"
+#include "sorvane/cli/TerminalText.h"
 #include "sorvane/cli/TextReport.h"
+#include "sorvane/cli/ToleranceReport.h"
 #include "sorvane/core/DecimalParsing.h"
 #include "sorvane/core/ElementCalculation.h"
 #include "sorvane/core/Exception.h"
 #include "sorvane/core/FixedFormatting.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -52,6 +55,11 @@ std::string Ohms(double ohms, char separator) {
     return FormatQuantity(ohms, "Ohm", 3, separator);
 }
 
+// New lines write the ohm sign; the lines designers already parse keep "Ohm".
+std::string OhmSign(double ohms, char separator) {
+    return FormatQuantity(ohms, "Ω", 3, separator);
+}
+
 std::string TaperText(const analysis::Taper& taper, char separator) {
     if (taper.isLinear()) {
         return "linear";
@@ -68,10 +76,17 @@ std::string ConditionsText(const analysis::Conditions& c, char separator) {
     if (c.loadFarads > 0) {
         load = (c.loadOhms ? load + " || " : "") + FormatQuantity(c.loadFarads, "F", 3, separator);
     }
-    return "Taper: " + TaperText(c.taper, separator) + "; treble " +
+    const std::string tapers = c.trebleTaper == c.bassTaper
+                                   ? TaperText(c.trebleTaper, separator)
+                                   : "treble " + TaperText(c.trebleTaper, separator) + ", bass " +
+                                         TaperText(c.bassTaper, separator);
+    const std::string ends =
+        c.potEndOhms > 0 ? "; " + OhmSign(c.potEndOhms, separator) + " at each end of the tracks"
+                         : "";
+    return "Taper: " + tapers + "; treble " +
            analysis::FormatNumber(c.treblePercent, 6, separator) + " %, bass " +
-           analysis::FormatNumber(c.bassPercent, 6, separator) +
-           " %\nSource: " + Ohms(c.sourceOhms, separator) + "; load: " + load + "\n";
+           analysis::FormatNumber(c.bassPercent, 6, separator) + " %" + ends +
+           "\nSource: " + Ohms(c.sourceOhms, separator) + "; load: " + load + "\n";
 }
 
 std::string ResponseCsv(const analysis::Network& network, const AnalysisOptions::Settings& s) {
@@ -84,11 +99,6 @@ std::string ResponseCsv(const analysis::Network& network, const AnalysisOptions:
                Exact(p.phaseDeg, "%.10e") + "\n";
     }
     return out;
-}
-
-// New lines write the ohm sign; the lines designers already parse keep "Ohm".
-std::string OhmSign(double ohms, char separator) {
-    return FormatQuantity(ohms, "Ω", 3, separator);
 }
 
 std::string KnobsText(double treble, double bass, char separator) {
@@ -129,6 +139,18 @@ std::string SourceLoadText(const analysis::Summary& summary, char separator) {
     return out;
 }
 
+// The network's own thermal noise: what the stage after it must stay below.
+std::string NoiseText(const analysis::NoiseFigures& noise, char separator) {
+    const auto microvolts = [separator](double volts) {
+        return analysis::FormatNumber(volts * 1e6, 3, separator) + " µV";
+    };
+    const auto db = [separator](double value) { return Fixed(value, 1, separator) + " dB"; };
+    return "Output noise over 20 Hz to 20 kHz at 300 K: " + microvolts(noise.volts) +
+           ", A-weighted " + microvolts(noise.aWeightedVolts) +
+           " (knobs as set)\nSignal-to-noise ratio, 1 V in, both knobs at centre: " +
+           db(noise.snrDb) + ", A-weighted " + db(noise.aWeightedSnrDb) + "\n";
+}
+
 std::string SummaryText(const analysis::Network& network, const AnalysisOptions::Settings& s,
                         char separator) {
     const analysis::Summary summary = analysis::Summarize(network, s.conditions, separator);
@@ -166,6 +188,7 @@ std::string SummaryText(const analysis::Network& network, const AnalysisOptions:
            " % at mid rotation, centre curve " + db(summary.flattestTaper.spreadDb) +
            " peak to peak\n";
     out += SourceLoadText(summary, separator);
+    out += NoiseText(summary.noise, separator);
     const auto list = [&out](const char* title, const std::vector<std::string>& sentences) {
         if (sentences.empty()) {
             out += std::string(title) + ": none\n";
@@ -176,6 +199,7 @@ std::string SummaryText(const analysis::Network& network, const AnalysisOptions:
             out += "- " + sentence + "\n";
         }
     };
+    out += ToleranceReport::summaryText(network, s, separator);
     list("Build warnings", summary.warnings);
     list("Advice", summary.advice);
     return out;
@@ -230,6 +254,13 @@ std::string JsonNumber(double value) {
     return std::isfinite(value) ? Exact(value) : "null";
 }
 
+std::string NoiseMembers(const analysis::NoiseFigures& noise) {
+    return ",\"noise_uv\":" + JsonNumber(noise.volts * 1e6) +
+           ",\"noise_a_weighted_uv\":" + JsonNumber(noise.aWeightedVolts * 1e6) +
+           ",\"snr_db\":" + JsonNumber(noise.snrDb) +
+           ",\"snr_a_weighted_db\":" + JsonNumber(noise.aWeightedSnrDb);
+}
+
 } // namespace
 
 std::optional<analysis::Network> AnalysisReport::networkOf(std::string_view input, char separator) {
@@ -253,7 +284,14 @@ std::string AnalysisReport::format(const AnalysisOptions::Settings& settings,
     case AnalysisOptions::Mode::Standard:
         return StandardText(network, settings, separator);
     case AnalysisOptions::Mode::Spice:
+        if (settings.sample) {
+            return ToleranceReport::sampleNetlist(network, settings);
+        }
         return analysis::SpiceNetlist(network, settings.conditions, settings.pointsPerDecade);
+    case AnalysisOptions::Mode::Tolerance:
+        return ToleranceReport::bandCsv(network, settings);
+    case AnalysisOptions::Mode::Sensitivity:
+        return ToleranceReport::sensitivityCsv(network, settings);
     case AnalysisOptions::Mode::Parts:
         return analysis::PartsListCsv(analysis::ChooseStandardValues(network, settings.conditions,
                                                                      settings.resistorSeries,
@@ -265,6 +303,17 @@ std::string AnalysisReport::format(const AnalysisOptions::Settings& settings,
     return {};
 }
 
+std::string AnalysisReport::refusal(const AnalysisOptions::Settings& settings,
+                                    const analysis::Network& network, char separator) {
+    if (analysis::IsAcceptedEndOhms(settings.conditions.potEndOhms, network)) {
+        return {};
+    }
+    const double pot = std::min(network.R1, network.R3);
+    return "--pot-end-ohms needs a resistance below half the pot's track (" +
+           OhmSign(pot / 2, separator) + " for R1 = " + OhmSign(pot, separator) + "), not '" +
+           ::sorvane::cli::TerminalText::visible(settings.potEndText) + "'";
+}
+
 int AnalysisReport::run(const AnalysisOptions::Settings& settings, const std::string& input,
                         char separator, std::ostream& output, std::ostream& errors) {
     const ::sorvane::cli::Evaluation evaluation = ::sorvane::cli::Evaluation::of(input, separator);
@@ -272,6 +321,11 @@ int AnalysisReport::run(const AnalysisOptions::Settings& settings, const std::st
     if (!network) {
         output << ::sorvane::cli::TextReport::format(input, evaluation) << std::flush;
         return ::sorvane::cli::Application::kSomeRejected;
+    }
+    // An option that does not fit the design is refused as the options are.
+    if (const std::string refused = refusal(settings, *network, separator); !refused.empty()) {
+        errors << "sorvane-calc: " << refused << "\nTry 'sorvane-calc --help'.\n";
+        return ::sorvane::cli::Application::kUsageError;
     }
     std::string text;
     try {
@@ -285,8 +339,9 @@ int AnalysisReport::run(const AnalysisOptions::Settings& settings, const std::st
     return ::sorvane::cli::Application::kAllComputed;
 }
 
-std::string AnalysisReport::batchMembers(const Evaluation& evaluation,
-                                         const AnalysisOptions::Settings& settings) {
+AnalysisReport::BatchMembers AnalysisReport::batchMembers(const Evaluation& evaluation,
+                                                          const AnalysisOptions::Settings& settings,
+                                                          char separator) {
     if (settings.mode != AnalysisOptions::Mode::Summary) {
         return {};
     }
@@ -294,9 +349,14 @@ std::string AnalysisReport::batchMembers(const Evaluation& evaluation,
     if (!network) {
         return {};
     }
+    if (const std::string refused = refusal(settings, *network, separator); !refused.empty()) {
+        return {",\"summary_error\":" + ::sorvane::cli::JsonString::quote(refused), true};
+    }
     analysis::Summary summary;
+    std::string tolerance;
     try {
         summary = analysis::Summarize(*network, settings.conditions);
+        tolerance = ToleranceReport::batchMembers(*network, settings);
     } catch (const std::exception&) {
         return {};
     }
@@ -342,6 +402,7 @@ std::string AnalysisReport::batchMembers(const Evaluation& evaluation,
                                              : std::string("null");
     out += ",\"shape_change_db\":" + JsonNumber(summary.sourceLoad.shapeDb);
     out += ",\"level_change_db\":" + JsonNumber(summary.sourceLoad.levelDb);
+    out += NoiseMembers(summary.noise);
     const auto sentences = [&out](const char* key, const std::vector<std::string>& list) {
         out += std::string(",\"") + key + "\":[";
         for (std::size_t i = 0; i < list.size(); ++i) {
@@ -351,8 +412,9 @@ std::string AnalysisReport::batchMembers(const Evaluation& evaluation,
     };
     sentences("warnings", summary.warnings);
     sentences("advice", summary.advice);
+    out += tolerance;
     out += "}";
-    return out;
+    return {out};
 }
 
 } // namespace sorvane::cli

@@ -2,6 +2,9 @@
 // Copyright (C) The Sorvane authors
 #include "sorvane/cli/Application.h"
 
+#include "sorvane/analysis/Quantity.h"
+#include "sorvane/analysis/Tolerance.h"
+
 #include "sorvane/cli/AnalysisReport.h"
 #include "sorvane/cli/BatchRecord.h"
 #include "sorvane/cli/CommandLine.h"
@@ -18,6 +21,7 @@
 #include <istream>
 #include <new>
 #include <ostream>
+#include <string>
 #include <system_error>
 #include <utility>
 
@@ -31,6 +35,41 @@ Application::Application(std::istream& input, std::ostream& output, std::ostream
                          LocaleSeparator::Environment environment)
     : ownedInput_(std::make_unique<sorvane::cli::StreamSource>(input)), input_(*ownedInput_),
       output_(output), errors_(errors), environment_(std::move(environment)) {}
+
+namespace {
+
+// The defaults come from the study's own constants.
+std::string ToleranceUsage() {
+    using Spec = analysis::ToleranceSpec;
+    const auto percent = [](double value) { return analysis::FormatNumber(value); };
+    return "Tolerance modifiers (--tolerance, --sensitivity, --summary, --spice --sample):\n"
+           "  --resistor-tolerance P   resistors R2, R4, R5, 0..90 % (default " +
+           percent(Spec::kDefaultResistorPercent) +
+           ")\n"
+           "  --capacitor-tolerance P  capacitors C1..C4 (default " +
+           percent(Spec::kDefaultCapacitorPercent) +
+           ")\n"
+           "  --pot-tolerance P        whole tracks of R1 and R3 (default " +
+           percent(Spec::kDefaultPotTrackPercent) +
+           ")\n"
+           "  --taper-spread P         a log pot's centre share spreads by P % of\n"
+           "                           itself (default " +
+           percent(Spec::kDefaultTaperSpreadPercent) +
+           ")\n"
+           "  --distribution D         uniform (default) or normal, 3 sigma at the tolerance\n"
+           "  --samples N              samples drawn, 1..1000000 (default " +
+           std::to_string(Spec::kDefaultSamples) +
+           ")\n"
+           "  --seed N                 seed of the samples (default " +
+           std::to_string(Spec::kDefaultSeed) +
+           ")\n"
+           "  --tracking P             stereo gangs' centre shares differ by P % (default " +
+           percent(Spec::kDefaultTrackingPercent) +
+           ")\n"
+           "  --sample K               with --spice: the netlist of sample K, 1..N\n";
+}
+
+} // namespace
 
 std::string Application::usage() {
     return "Usage: sorvane-calc [--separator C] [--] VALUE...\n"
@@ -53,20 +92,36 @@ std::string Application::usage() {
            "  --summary        loss, bass and treble range (also at 20 Hz and 20 kHz), how\n"
            "                   evenly the knobs act, the flattest taper, impedances at the\n"
            "                   knobs and over all knob settings, the R1 that keeps source\n"
-           "                   and load from changing the shape, build warnings, advice\n"
+           "                   and load from changing the shape, the spread the parts'\n"
+           "                   tolerances give, the part that matters most, the stereo\n"
+           "                   difference, the thermal noise over 20 Hz..20 kHz (plain\n"
+           "                   and A-weighted, µV) and the signal-to-noise ratio for 1 V\n"
+           "                   in, build warnings, advice\n"
            "  --standard       standard values, pot first, and the worst change in dB\n"
            "  --spice          SPICE netlist (runs unchanged in ngspice -b)\n"
            "  --parts          parts list as CSV (RFC 4180)\n"
+           "  --tolerance      the parts' tolerances as CSV: frequency_hz,nominal_db,p5_db,\n"
+           "                   p50_db,p95_db,min_db,max_db (percentiles of the samples;\n"
+           "                   min and max over every part at either end)\n"
+           "  --sensitivity    per part, dB per 1 % at 100 Hz, 1 kHz, 10 kHz and the\n"
+           "                   largest, and its share of the spread, as CSV\n"
            "Modifiers (each value in its own unit: ohms as 4.7k, 4k7, 10 kohm, 1e3;\n"
            "farads as 2.2e-9, 2n2, 1 nF; percent as a plain number or 5 %, no prefix):\n"
            "  --treble P, --bass P     knob positions in percent, 0..100 (default 50)\n"
-           "  --taper T                linear, log (default) or the share at centre, 1..99 %\n"
+           "  --taper T                both pots: linear, log (default), a catalogue letter\n"
+           "                           A (log, 10 %), B (linear), C (reverse log, 90 %),\n"
+           "                           or the share at centre, 1..99 %\n"
+           "  --treble-taper T, --bass-taper T\n"
+           "                           one pot's taper, as --taper; wins over --taper\n"
+           "  --pot-end-ohms R         resistance left at each end of a track, 0 (default)\n"
+           "                           to below half the pot\n"
            "  --source-ohms R          source resistance, 0 (default) or 1 mOhm..1 TOhm\n"
            "  --load-ohms R            load resistance, 1 mOhm..1 TOhm (default open)\n"
            "  --load-farads C          load capacitance, 0 (default) or 1 fF..1 F\n"
            "  --points-per-decade N    sweep density, 1..10000 (default 50)\n"
            "  --resistor-series S      E6, E12, E24 (default), E48, E96, E192\n"
-           "  --capacitor-series S     the same, default E12\n"
+           "  --capacitor-series S     the same, default E12\n" +
+           ToleranceUsage() +
            "  -h, --help       show this text\n"
            "  --version        show the version\n"
            "\n"
@@ -164,12 +219,13 @@ int Application::batch(char separator) {
             } else {
                 try {
                     const Evaluation evaluation = Evaluation::of(lines.text(), separator);
-                    if (!evaluation.computed()) {
+                    const auto summary = sorvane::cli::AnalysisReport::batchMembers(
+                        evaluation, analysis_, separator);
+                    // A design its options do not fit has no summary.
+                    if (!evaluation.computed() || summary.refused) {
                         status = kSomeRejected;
                     }
-                    const std::string summary =
-                        sorvane::cli::AnalysisReport::batchMembers(evaluation, analysis_);
-                    BatchRecord::write(output_, lines.text(), evaluation, summary);
+                    BatchRecord::write(output_, lines.text(), evaluation, summary.text);
                 } catch (const std::bad_alloc&) {
                     // A line that fitted in memory but its answer did not;
                     // BatchRecord writes nothing before it has what it needs.

@@ -2,6 +2,7 @@
 // Copyright (C) The Sorvane authors
 #include "sorvane/response/FiguresPage.h"
 
+#include "sorvane/analysis/Noise.h"
 #include "sorvane/analysis/Summary.h"
 #include "sorvane/response/AnnouncedLabel.h"
 #include "sorvane/response/FigureLabel.h"
@@ -84,6 +85,10 @@ FiguresPage::FiguresPage(QWidget* parent) : QWidget(parent) {
     sourceLoad_ =
         AddFigure(form, "sourceLoad", QStringLiteral("Source and load, nine knob settings"));
     suitableR1_ = AddFigure(form, "suitableR1", QStringLiteral("R1 that keeps the shape"));
+    noise_ = AddFigure(form, "noise", QStringLiteral("Output noise, 20 Hz to 20 kHz"));
+    signalToNoise_ =
+        AddFigure(form, "signalToNoise", QStringLiteral("Signal to noise, 1 V in, at centre"));
+    stereo_ = AddFigure(form, "stereo", QStringLiteral("Stereo difference of the gangs"));
 
     evenness_ = new QTableWidget(analysis::kEvennessSteps + 1, 3, this);
     evenness_->setObjectName(QStringLiteral("knobEvenness"));
@@ -139,6 +144,7 @@ void FiguresPage::Show(const analysis::Summary& s, char separator) {
     ShowLevels(s, separator);
     ShowImpedances(s, separator);
     ShowEvenness(s, separator);
+    ShowNoise(s.noise, separator);
     warnings_->Announce(Sentences(s.warnings, QStringLiteral("Nothing here is hard to build.")));
     advice_->Announce(
         Sentences(s.advice, QStringLiteral("Nothing in these figures calls for a change.")));
@@ -209,6 +215,21 @@ void FiguresPage::ShowEvenness(const analysis::Summary& s, char separator) {
             QStringLiteral(", treble ") + Magnitude(s.evenness.treble.lastTenthDb(), separator, 1) +
             QStringLiteral(" of ") + Magnitude(s.evenness.treble.boostDb(), separator, 1),
         s.evenness.bass.lastTenthDb());
+}
+
+void FiguresPage::ShowNoise(const analysis::NoiseFigures& noise, char separator) {
+    noise_->Set(QuantityText(noise.volts, "V", separator) + QStringLiteral(", A-weighted ") +
+                    QuantityText(noise.aWeightedVolts, "V", separator),
+                noise.volts);
+    signalToNoise_->Set(Magnitude(noise.snrDb, separator, 1) + QStringLiteral(", A-weighted ") +
+                            Magnitude(noise.aWeightedSnrDb, separator, 1),
+                        noise.snrDb);
+}
+
+void FiguresPage::ShowStereo(double differenceDb, double trackingPercent, char separator) {
+    stereo_->Set(Magnitude(differenceDb, separator, 2) + QStringLiteral(" with gangs ") +
+                     Percent(trackingPercent, separator) + QStringLiteral(" apart"),
+                 differenceDb);
 }
 
 void FiguresPage::ShowKnobFigures(const analysis::PortImpedanceExtremes& ports, char separator) {

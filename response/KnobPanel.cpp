@@ -16,15 +16,35 @@ namespace sorvane::response {
 
 namespace {
 
+// The tapers offered: the catalogue letters first (A log, B linear, C
+// reverse log, as analysis::Taper knows them), then the log laws
+// catalogues quote by their share at centre.
 struct TaperChoice {
-    const char* name;
+    char letter; // 0: none
     double midShare;
 };
-constexpr std::array<TaperChoice, 5> kTapers = {{{"Linear", 0.5},
-                                                 {"Log 10 %", 0.10},
-                                                 {"Log 15 %", 0.15},
-                                                 {"Log 20 %", 0.20},
-                                                 {"Log 30 %", 0.30}}};
+constexpr std::array<TaperChoice, 6> kTapers = {
+    {{'A', 0.0}, {'B', 0.0}, {'C', 0.0}, {0, 0.15}, {0, 0.20}, {0, 0.30}}};
+
+analysis::Taper TaperOf(const TaperChoice& choice) {
+    return choice.letter != 0 ? analysis::Taper::fromCatalogueLetter(choice.letter).value()
+                              : analysis::Taper(choice.midShare);
+}
+
+// "Log 10 % (A)", "Linear (B)", "Reverse log 90 % (C)", "Log 15 %".
+QString TaperText(const analysis::Taper& taper, char letter) {
+    QString text;
+    if (taper.isLinear()) {
+        text = QStringLiteral("Linear");
+    } else {
+        text = QStringLiteral("%1 %2 %")
+                   .arg(taper.midShare() > analysis::Taper::kLinearMidShare
+                            ? QStringLiteral("Reverse log")
+                            : QStringLiteral("Log"))
+                   .arg(100.0 * taper.midShare());
+    }
+    return letter != 0 ? text + QStringLiteral(" (%1)").arg(QChar::fromLatin1(letter)) : text;
+}
 
 QString PercentText(int percent) {
     return QStringLiteral("%1 %").arg(percent);
@@ -39,19 +59,17 @@ KnobPanel::KnobPanel(QWidget* parent) : QGroupBox(QStringLiteral("Knobs"), paren
     treble_->setObjectName(QStringLiteral("treble"));
     bass_->setObjectName(QStringLiteral("bass"));
 
-    taper_ = new QComboBox(this);
-    taper_->setObjectName(QStringLiteral("taper"));
-    taper_->setAccessibleName(QStringLiteral("Pot taper"));
-    for (const TaperChoice& choice : kTapers) {
-        taper_->addItem(QString::fromLatin1(choice.name), choice.midShare);
-    }
-    auto* caption = new QLabel(QStringLiteral("Ta&per"), this);
-    caption->setBuddy(taper_);
+    trebleTaper_ = AddTaperBox("trebleTaper", QStringLiteral("Treble pot taper"),
+                               ResponseSession::Knob::Treble);
+    bassTaper_ =
+        AddTaperBox("bassTaper", QStringLiteral("Bass pot taper"), ResponseSession::Knob::Bass);
+    auto* row = new QHBoxLayout();
+    row->addWidget(trebleTaper_, 1);
+    row->addWidget(bassTaper_, 1);
+    auto* caption = new QLabel(QStringLiteral("Ta&pers"), this);
+    caption->setBuddy(trebleTaper_);
     captions_.push_back(caption);
-    static_cast<QFormLayout*>(layout())->addRow(caption, taper_);
-    connect(taper_, &QComboBox::currentIndexChanged, this, [this](int index) {
-        emit TaperChosen(analysis::Taper(taper_->itemData(index).toDouble()));
-    });
+    static_cast<QFormLayout*>(layout())->addRow(caption, row);
     SetChoices(ResponseSession::Defaults().conditions);
 }
 
@@ -87,19 +105,43 @@ QSlider* KnobPanel::AddSlider(const QString& caption, ResponseSession::Knob knob
 void KnobPanel::SetChoices(const analysis::Conditions& conditions) {
     const QSignalBlocker trebleBlocker(treble_);
     const QSignalBlocker bassBlocker(bass_);
-    const QSignalBlocker taperBlocker(taper_);
+    const QSignalBlocker trebleTaperBlocker(trebleTaper_);
+    const QSignalBlocker bassTaperBlocker(bassTaper_);
     treble_->setValue(static_cast<int>(std::lround(conditions.treblePercent)));
     bass_->setValue(static_cast<int>(std::lround(conditions.bassPercent)));
     trebleText_->setText(PercentText(treble_->value()));
     bassText_->setText(PercentText(bass_->value()));
-    int index = taper_->findData(conditions.taper.midShare());
+    ShowTaper(trebleTaper_, conditions.trebleTaper);
+    ShowTaper(bassTaper_, conditions.bassTaper);
+}
+
+} // namespace sorvane::response
+
+namespace sorvane::response {
+
+QComboBox* KnobPanel::AddTaperBox(const char* name, const QString& accessibleName,
+                                  ResponseSession::Knob knob) {
+    auto* box = new QComboBox(this);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setAccessibleName(accessibleName);
+    for (const TaperChoice& choice : kTapers) {
+        const analysis::Taper taper = TaperOf(choice);
+        box->addItem(TaperText(taper, choice.letter), taper.midShare());
+    }
+    connect(box, &QComboBox::currentIndexChanged, this, [this, box, knob](int index) {
+        emit TaperChosen(knob, analysis::Taper(box->itemData(index).toDouble()));
+    });
+    return box;
+}
+
+void KnobPanel::ShowTaper(QComboBox* box, const analysis::Taper& taper) {
+    int index = box->findData(taper.midShare());
     if (index < 0) {
         // A taper remembered from elsewhere stays as it was chosen.
-        taper_->addItem(QStringLiteral("Log %1 %").arg(100.0 * conditions.taper.midShare()),
-                        conditions.taper.midShare());
-        index = taper_->count() - 1;
+        box->addItem(TaperText(taper, 0), taper.midShare());
+        index = box->count() - 1;
     }
-    taper_->setCurrentIndex(index);
+    box->setCurrentIndex(index);
 }
 
 } // namespace sorvane::response

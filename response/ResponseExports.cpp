@@ -41,10 +41,9 @@ QWidget* ResponseWindow::BuildExports() {
 
 TitleBlock ResponseWindow::PlotTitle() const {
     const analysis::Conditions& c = session_.conditions();
-    const std::string taper = TaperName(c.taper, separator_);
     return TitleBlock{session_.design() ? session_.design()->potKiloOhms : 0.0f,
-                      taper,
-                      taper,
+                      TaperName(c.trebleTaper, separator_),
+                      TaperName(c.bassTaper, separator_),
                       c.treblePercent,
                       c.bassPercent,
                       c.sourceOhms,

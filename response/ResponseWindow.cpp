@@ -11,8 +11,11 @@
 #include "sorvane/response/KnobPanel.h"
 #include "sorvane/response/LoadPanel.h"
 #include "sorvane/response/NumberText.h"
+#include "sorvane/response/PartsThatMatterPage.h"
 #include "sorvane/response/PlotExporter.h"
+#include "sorvane/response/SessionCurves.h"
 #include "sorvane/response/StandardValuesPage.h"
+#include "sorvane/response/TolerancePanel.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -40,12 +43,6 @@ namespace sorvane::response {
 
 namespace {
 
-// Cool for the knob turned down, warm for turned up; the current setting
-// over them all in the palette's text colour (the plot's choice).
-const std::array<QColor, 5> kFamilyColors = {QColor(0x45, 0x75, 0xb4), QColor(0x91, 0xbf, 0xdb),
-                                             QColor(0x9a, 0x9a, 0x9a), QColor(0xfc, 0x8d, 0x59),
-                                             QColor(0xd7, 0x30, 0x27)};
-const QColor kStandardColor(0x1a, 0x98, 0x50);
 // The size the window was laid out for; a smaller screen gets less.
 constexpr QSize kPreferredSize(1120, 720);
 
@@ -84,7 +81,13 @@ ResponseWindow::ResponseWindow(ui::ResponseHost& host, QWidget* owner)
     legendTimer_ = new QTimer(this);
     legendTimer_->setSingleShot(true);
     legendTimer_->setInterval(150);
-    connect(legendTimer_, &QTimer::timeout, this, [this] { Guarded([this] { UpdatePlot(); }); });
+    // The parts that matter and the noise follow the knobs once they rest too.
+    connect(legendTimer_, &QTimer::timeout, this, [this] {
+        Guarded([this] {
+            UpdatePlot();
+            UpdateRealParts();
+        });
+    });
 
     // The owner closing takes this window with it; closing this one alone
     // leaves the program running (the main window decides when it ends).
@@ -100,10 +103,7 @@ ResponseWindow::ResponseWindow(ui::ResponseHost& host, QWidget* owner)
     });
     Guarded([this] {
         session_.setChoices(settings_.Choices());
-        knobs_->SetChoices(session_.conditions());
-        load_->SetConditions(session_.conditions());
-        const SessionChoices& c = session_.choices();
-        standard_->SetChoices(c.resistorSeries, c.capacitorSeries, c.drawStandard);
+        ShowChoices();
     });
     // A first design the analysis refuses opens the window without one.
     Guarded([this] { session_.setDesign(host_.CurrentDesign()); });
@@ -173,9 +173,19 @@ QWidget* ResponseWindow::BuildRightPanel() {
     figuresScroll->setWidgetResizable(true);
     figures_ = new FiguresPage(figuresScroll->viewport());
     figuresScroll->setWidget(figures_);
+    // The tolerances stand with the shares they decide: in the right
+    // column they made the window too tall for a full-HD screen at 200 %.
+    tolerances_ = new TolerancePanel(separator_, nullptr);
+    auto* partsScroll = new QScrollArea(pages_);
+    partsScroll->setObjectName(QStringLiteral("partsScroll"));
+    partsScroll->setFrameShape(QFrame::NoFrame);
+    partsScroll->setWidgetResizable(true);
+    partsThatMatter_ = new PartsThatMatterPage(separator_, tolerances_, partsScroll->viewport());
+    partsScroll->setWidget(partsThatMatter_);
     standard_ = new StandardValuesPage(separator_, pages_);
     kept_ = new KeptCurvesPage(pages_);
     pages_->addTab(figuresScroll, QStringLiteral("&Figures"));
+    pages_->addTab(partsScroll, QStringLiteral("W&hich part matters"));
     pages_->addTab(standard_, QStringLiteral("&Standard values"));
     pages_->addTab(kept_, QStringLiteral("Kept c&urves"));
 
@@ -229,12 +239,13 @@ void ResponseWindow::ConnectPanels() {
     connect(knobs_, &KnobPanel::KnobMoved, this, [this](ResponseSession::Knob knob, int percent) {
         Guarded([=, this] { KnobMoved(knob, percent); });
     });
-    connect(knobs_, &KnobPanel::TaperChosen, this, [this](analysis::Taper taper) {
-        Guarded([=, this] {
-            session_.setTaper(taper);
-            ChoicesChanged();
-        });
-    });
+    connect(knobs_, &KnobPanel::TaperChosen, this,
+            [this](ResponseSession::Knob knob, analysis::Taper taper) {
+                Guarded([=, this] {
+                    session_.setTaper(knob, taper);
+                    ChoicesChanged();
+                });
+            });
     connect(load_, &LoadPanel::Changed, this, [this] {
         Guarded([this] {
             analysis::Conditions conditions = session_.conditions();
@@ -273,6 +284,7 @@ void ResponseWindow::ConnectPanels() {
             UpdateKeptCurves();
         });
     });
+    ConnectRealParts();
     connect(reset_, &QPushButton::clicked, this,
             [this] { Guarded([this] { ResetToDefaults(); }); });
 }
@@ -349,6 +361,8 @@ void ResponseWindow::ShowDesign() {
     standard_->Show(session_.standardChoice());
     UpdateFigures();
     UpdateKeptCurves();
+    UpdateRealParts();
+    RequestBand();
 }
 
 void ResponseWindow::KnobMoved(ResponseSession::Knob knob, int percent) {
@@ -365,6 +379,7 @@ void ResponseWindow::KnobMoved(ResponseSession::Knob knob, int percent) {
             separator_);
     }
     UpdatePlot(LegendUpdate::Later);
+    RequestBand();
 }
 
 void ResponseWindow::ChoicesChanged() {
@@ -372,14 +387,13 @@ void ResponseWindow::ChoicesChanged() {
     standard_->Show(session_.standardChoice());
     UpdateFigures();
     UpdatePlot();
+    UpdateRealParts();
+    RequestBand();
 }
 
 void ResponseWindow::ResetToDefaults() {
     session_.setChoices(ResponseSession::Defaults());
-    knobs_->SetChoices(session_.conditions());
-    load_->SetConditions(session_.conditions());
-    const SessionChoices& c = session_.choices();
-    standard_->SetChoices(c.resistorSeries, c.capacitorSeries, c.drawStandard);
+    ShowChoices();
     ChoicesChanged();
 }
 
@@ -391,37 +405,13 @@ void ResponseWindow::UpdateTitle() {
 }
 
 void ResponseWindow::UpdatePlot(LegendUpdate legend) {
-    const analysis::Conditions& c = session_.conditions();
     if (legend == LegendUpdate::Now) {
         legendTimer_->stop();
-        currentName_ =
-            QStringLiteral("Set: treble %1 %, bass %2 %").arg(c.treblePercent).arg(c.bassPercent);
+        currentName_ = CurrentCurveName(session_.conditions());
     } else {
         legendTimer_->start();
     }
-    std::vector<BodePlot::Curve> curves;
-    if (session_.design()) {
-        const bool treble = session_.lastMoved() == ResponseSession::Knob::Treble;
-        const auto& family = session_.familySweeps();
-        for (std::size_t i = 0; i < family.size(); ++i) {
-            curves.push_back({QStringLiteral("%1 %2 %")
-                                  .arg(treble ? QStringLiteral("Treble") : QStringLiteral("Bass"))
-                                  .arg(ResponseSession::kFamilyPercents.at(i)),
-                              BodePlot::Emphasis::Family, kFamilyColors.at(i), family[i]});
-        }
-        for (std::size_t i = 0; i < session_.kept().size(); ++i) {
-            const KeptCurve& kept = session_.kept()[i];
-            curves.push_back({QString::fromStdString(kept.label), BodePlot::Emphasis::Kept,
-                              BodePlot::KeptColor(i), kept.points});
-        }
-        curves.push_back(
-            {currentName_, BodePlot::Emphasis::Current, QColor(), session_.currentSweep()});
-        if (session_.choices().drawStandard) {
-            curves.push_back({QStringLiteral("Set, standard values"), BodePlot::Emphasis::Standard,
-                              kStandardColor, session_.standardSweep()});
-        }
-    }
-    plot_->SetCurves(curves);
+    plot_->SetCurves(SessionCurves(session_, currentName_));
 }
 
 QWidget* ResponseWindow::BuildPlotOptions() {

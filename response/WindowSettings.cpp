@@ -47,11 +47,21 @@ SessionChoices WindowSettings::Choices() const {
     analysis::Conditions& k = c.conditions;
     k.treblePercent = Number(settings_, QStringLiteral("treble"), IsKnob).value_or(k.treblePercent);
     k.bassPercent = Number(settings_, QStringLiteral("bass"), IsKnob).value_or(k.bassPercent);
-    if (const auto share = Number(settings_, QStringLiteral("taperMidShare"), [](double m) {
-            return m >= analysis::Taper::kMinMidShare && m <= analysis::Taper::kMaxMidShare;
-        })) {
-        k.taper = analysis::Taper(*share);
+    const auto isShare = [](double m) {
+        return m >= analysis::Taper::kMinMidShare && m <= analysis::Taper::kMaxMidShare;
+    };
+    if (const auto share = Number(settings_, QStringLiteral("trebleTaper"), isShare)) {
+        k.trebleTaper = analysis::Taper(*share);
     }
+    if (const auto share = Number(settings_, QStringLiteral("bassTaper"), isShare)) {
+        k.bassTaper = analysis::Taper(*share);
+    }
+    // Checked against the design when it comes: a pot holds only so much.
+    k.potEndOhms = Number(settings_, QStringLiteral("potEndOhms"), [](double r) {
+                       return r == 0.0 || analysis::IsAcceptedOhms(r);
+                   }).value_or(k.potEndOhms);
+    ReadTolerance(c.tolerance);
+    c.showEnvelope = settings_.value(QStringLiteral("showEnvelope"), c.showEnvelope).toBool();
     k.sourceOhms = Number(settings_, QStringLiteral("sourceOhms"), [](double r) {
                        return r == 0.0 || analysis::IsAcceptedOhms(r);
                    }).value_or(k.sourceOhms);
@@ -71,13 +81,34 @@ void WindowSettings::SetChoices(const SessionChoices& c) {
     const analysis::Conditions& k = c.conditions;
     settings_.setValue(QStringLiteral("treble"), k.treblePercent);
     settings_.setValue(QStringLiteral("bass"), k.bassPercent);
-    settings_.setValue(QStringLiteral("taperMidShare"), k.taper.midShare());
+    settings_.setValue(QStringLiteral("trebleTaper"), k.trebleTaper.midShare());
+    settings_.setValue(QStringLiteral("bassTaper"), k.bassTaper.midShare());
+    settings_.setValue(QStringLiteral("potEndOhms"), k.potEndOhms);
+    settings_.setValue(QStringLiteral("resistorTolerance"), c.tolerance.resistorPercent);
+    settings_.setValue(QStringLiteral("capacitorTolerance"), c.tolerance.capacitorPercent);
+    settings_.setValue(QStringLiteral("trackTolerance"), c.tolerance.potTrackPercent);
+    settings_.setValue(QStringLiteral("taperSpread"), c.tolerance.taperSpreadPercent);
+    settings_.setValue(QStringLiteral("showEnvelope"), c.showEnvelope);
     settings_.setValue(QStringLiteral("sourceOhms"), k.sourceOhms);
     settings_.setValue(QStringLiteral("loadOhms"), k.loadOhms ? QVariant(*k.loadOhms) : QString());
     settings_.setValue(QStringLiteral("loadFarads"), k.loadFarads);
     settings_.setValue(QStringLiteral("resistorSeries"), SeriesText(c.resistorSeries));
     settings_.setValue(QStringLiteral("capacitorSeries"), SeriesText(c.capacitorSeries));
     settings_.setValue(QStringLiteral("drawStandard"), c.drawStandard);
+}
+
+void WindowSettings::ReadTolerance(analysis::ToleranceSpec& t) const {
+    const auto isPercent = [](double p) {
+        return p >= 0.0 && p <= analysis::ToleranceSpec::kMaxPercent;
+    };
+    t.resistorPercent = Number(settings_, QStringLiteral("resistorTolerance"), isPercent)
+                            .value_or(t.resistorPercent);
+    t.capacitorPercent = Number(settings_, QStringLiteral("capacitorTolerance"), isPercent)
+                             .value_or(t.capacitorPercent);
+    t.potTrackPercent =
+        Number(settings_, QStringLiteral("trackTolerance"), isPercent).value_or(t.potTrackPercent);
+    t.taperSpreadPercent =
+        Number(settings_, QStringLiteral("taperSpread"), isPercent).value_or(t.taperSpreadPercent);
 }
 
 QByteArray WindowSettings::Geometry() const {

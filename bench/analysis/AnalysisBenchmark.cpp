@@ -2,15 +2,19 @@
 // Copyright (C) The Sorvane authors
 // Times one 151-point sweep (50 per decade) of the 100 kOhm design, the
 // nine-setting standard-value check, the advice's R1 search, the impedance
-// extremes over all knobs, the whole summary and, when ngspice is installed, one
+// extremes over all knobs, the whole summary, the tolerance study (samples,
+// envelope, sensitivities) and, when ngspice is installed, one
 // ngspice batch run of the same sweep; then prints how many times faster the
 // library is than ngspice.
 
+#include "sorvane/analysis/FastResponse.h"
 #include "sorvane/analysis/KnobSquare.h"
 #include "sorvane/analysis/Response.h"
+#include "sorvane/analysis/Sensitivity.h"
 #include "sorvane/analysis/SourceLoadFit.h"
 #include "sorvane/analysis/StandardValues.h"
 #include "sorvane/analysis/Summary.h"
+#include "sorvane/analysis/ToleranceBand.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,6 +25,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -106,6 +111,51 @@ void BM_Summary(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Summary)->Unit(benchmark::kMillisecond);
+
+// The tolerance study at one knob setting, as a window redraws it while a
+// knob is dragged: 1,000 samples over the 151-point sweep (target: under
+// 20 ms on one core), the worst-case envelope over the 2048 corners (under
+// 20 ms) and the sensitivities of the eleven parts (under 5 ms).
+void BM_ToleranceSamples1000(benchmark::State& state) {
+    const std::vector<double> frequencies = sorvane::analysis::SweepFrequencies(50);
+    const sorvane::analysis::ToleranceSpec spec;
+    const auto percents = sorvane::analysis::PartPercentsOf(spec);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            sorvane::analysis::SampleBand(Design100k(), Conditions{}, spec, percents, frequencies));
+    }
+}
+BENCHMARK(BM_ToleranceSamples1000)->Unit(benchmark::kMillisecond);
+
+void BM_WorstCaseEnvelope(benchmark::State& state) {
+    const std::vector<double> frequencies = sorvane::analysis::SweepFrequencies(50);
+    const auto percents = sorvane::analysis::PartPercentsOf(sorvane::analysis::ToleranceSpec{});
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(sorvane::analysis::WorstCaseEnvelope(Design100k(), Conditions{},
+                                                                      percents, frequencies));
+    }
+}
+BENCHMARK(BM_WorstCaseEnvelope)->Unit(benchmark::kMillisecond);
+
+void BM_Sensitivities(benchmark::State& state) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(sorvane::analysis::AnalyseSensitivity(
+            Design100k(), Conditions{}, sorvane::analysis::ToleranceSpec{}));
+    }
+}
+BENCHMARK(BM_Sensitivities)->Unit(benchmark::kMillisecond);
+
+// One 151-point sweep of the closed form, beside BM_Sweep151Points.
+void BM_FastSweep151Points(benchmark::State& state) {
+    const std::vector<double> frequencies = sorvane::analysis::SweepFrequencies(50);
+    std::vector<double> norms(frequencies.size());
+    const sorvane::analysis::FastResponse response(Design100k(), Conditions{});
+    for (auto _ : state) {
+        response.gainNorms(frequencies, norms);
+        benchmark::DoNotOptimize(norms.data());
+    }
+}
+BENCHMARK(BM_FastSweep151Points)->Unit(benchmark::kMicrosecond);
 
 // The same sweep as a hand-written netlist (log pots at centre: t = 0.1).
 constexpr const char* kNetlist = R"(* tone-control network, 100 kOhm pots at centre

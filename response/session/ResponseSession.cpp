@@ -12,7 +12,8 @@ std::string TaperName(const analysis::Taper& taper, char separator) {
     if (taper.isLinear()) {
         return "linear";
     }
-    return "log " + analysis::FormatNumber(100.0 * taper.midShare(), 3, separator) + " %";
+    const std::string share = analysis::FormatNumber(100.0 * taper.midShare(), 3, separator) + " %";
+    return (taper.midShare() > analysis::Taper::kLinearMidShare ? "reverse log " : "log ") + share;
 }
 
 SessionChoices ResponseSession::Defaults() {
@@ -51,8 +52,39 @@ void ResponseSession::setKnob(Knob knob, double percent) {
 }
 
 void ResponseSession::setTaper(const analysis::Taper& taper) {
-    choices_.conditions.taper = taper;
+    choices_.conditions.trebleTaper = taper;
+    choices_.conditions.bassTaper = taper;
     conditionsChanged();
+}
+
+void ResponseSession::setTaper(Knob knob, const analysis::Taper& taper) {
+    (knob == Knob::Treble ? choices_.conditions.trebleTaper : choices_.conditions.bassTaper) =
+        taper;
+    conditionsChanged();
+}
+
+void ResponseSession::setPotEndOhms(double ohms) {
+    analysis::Conditions conditions = choices_.conditions;
+    conditions.potEndOhms = ohms;
+    if (design_) {
+        // An end resistance the pot cannot hold is refused before it is taken.
+        analysis::Validate(network_, conditions);
+    }
+    choices_.conditions = conditions;
+    conditionsChanged();
+}
+
+void ResponseSession::setTolerance(const analysis::ToleranceSpec& tolerance) {
+    analysis::Validate(tolerance);
+    choices_.tolerance = tolerance;
+}
+
+void ResponseSession::setShowBand(bool show) {
+    choices_.showBand = show;
+}
+
+void ResponseSession::setShowEnvelope(bool show) {
+    choices_.showEnvelope = show;
 }
 
 void ResponseSession::setSourceOhms(double ohms) {
@@ -143,9 +175,15 @@ std::string ResponseSession::designName() const {
 
 std::string ResponseSession::currentLabel() const {
     const analysis::Conditions& c = choices_.conditions;
-    return designName() + ", treble " + analysis::FormatNumber(c.treblePercent, 3, separator_) +
-           " %, bass " + analysis::FormatNumber(c.bassPercent, 3, separator_) + " %, " +
-           TaperName(c.taper, separator_);
+    const std::string treble =
+        "treble " + analysis::FormatNumber(c.treblePercent, 3, separator_) + " %";
+    const std::string bass = "bass " + analysis::FormatNumber(c.bassPercent, 3, separator_) + " %";
+    if (c.trebleTaper == c.bassTaper) {
+        return designName() + ", " + treble + ", " + bass + ", " +
+               TaperName(c.trebleTaper, separator_);
+    }
+    return designName() + ", " + treble + " " + TaperName(c.trebleTaper, separator_) + ", " + bass +
+           " " + TaperName(c.bassTaper, separator_);
 }
 
 bool ResponseSession::keepCurrent() {

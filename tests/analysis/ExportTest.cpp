@@ -113,7 +113,7 @@ TEST(ThePartsList, NamesALinearTaper) {
     StandardChoice choice;
     choice.parts = {Part("R3", false, true, 47e3, 47e3, Series::Potentiometer)};
     Conditions conditions;
-    conditions.taper = Taper::linear();
+    conditions.trebleTaper = conditions.bassTaper = Taper::linear();
     const std::optional<Rows> rows = ReadCsv(PartsListCsv(choice, conditions));
     ASSERT_TRUE(rows.has_value());
     EXPECT_EQ((*rows)[1][5], "linear");

@@ -138,16 +138,16 @@ void AddSection(std::vector<Branch>& branches, std::array<int, kRefNodes>& joine
 std::complex<double> Reference(const Network& n, const Conditions& c, double f, Quantity what) {
     // The shares from the law itself; the share above the wiper as 1 - t in
     // double-double, exact for the double t.
-    const auto below = [&c](double position) {
-        const double mid = c.taper.midShare();
+    const auto below = [](double position, const Taper& taper) {
+        const double mid = taper.midShare();
         if (mid == 0.5) {
             return position / 100;
         }
         const double logBase = 2 * std::log(1 / mid - 1);
         return std::expm1(position / 100 * logBase) / std::expm1(logBase);
     };
-    const Dd trebleBelow{below(c.treblePercent)};
-    const Dd bassBelow{below(c.bassPercent)};
+    const Dd trebleBelow{below(c.treblePercent, c.trebleTaper)};
+    const Dd bassBelow{below(c.bassPercent, c.bassTaper)};
     const Cdd jw{{}, Dd{2 * std::numbers::pi * f}};
     const auto resistor = [](double ohms) { return Cdd{Dd{1.0} / Dd{ohms}, {}}; };
     const auto capacitor = [&jw](double farads) { return jw * Cdd{Dd{farads}, {}}; };
@@ -314,7 +314,7 @@ TEST_P(KnobNearAnEnd, MatchesTheDoubleDoubleSolutionAndNeverGains) {
                     for (const Load& load :
                          {Load{std::nullopt, 0}, Load{10e3, 1e-9}, Load{47.0, 0}}) {
                         Conditions c;
-                        c.taper = Taper(mid);
+                        c.trebleTaper = c.bassTaper = Taper(mid);
                         c.treblePercent = p.treble ? position : other;
                         c.bassPercent = p.treble ? other : position;
                         c.sourceOhms = source;

@@ -17,7 +17,7 @@ namespace {
 
 double Spread(const Network& network, double midShare) {
     Conditions c;
-    c.taper = Taper(midShare);
+    c.trebleTaper = c.bassTaper = Taper(midShare);
     const Response r(network, c);
     double low = 1e300;
     double high = -1e300;

@@ -53,7 +53,7 @@ class KnobSquareSearch : public ::testing::TestWithParam<Case> {
 protected:
     Conditions conditions() const {
         Conditions c;
-        c.taper = GetParam().linear ? Taper::linear() : Taper::log();
+        c.trebleTaper = c.bassTaper = GetParam().linear ? Taper::linear() : Taper::log();
         c.sourceOhms = GetParam().sourceOhms;
         c.loadOhms = GetParam().loadOhms;
         c.loadFarads = GetParam().loadFarads;

@@ -199,11 +199,11 @@ std::string Edited(const std::string& netlist, double treble, double bass, doubl
     knobs << ".param treble=" << treble << " bass=" << bass;
     std::ostringstream taper;
     taper.precision(17);
-    taper << ".param mid=" << mid;
+    taper << ".param midtreble=" << mid << " midbass=" << mid;
     while (std::getline(lines, line)) {
         if (line.starts_with(".param treble=")) {
             line = knobs.str();
-        } else if (line.starts_with(".param mid=")) {
+        } else if (line.starts_with(".param midtreble=")) {
             line = taper.str();
         }
         out += line + "\n";
@@ -264,7 +264,8 @@ std::string Token(double value) {
 
 std::string Name(const Case& c) {
     return "R" + Token(c.kiloOhms) + "k_T" + Token(c.treble) + "_B" + Token(c.bass) + "_Mid" +
-           Token(c.midShare * 100) + "_Rs" + Token(c.sourceOhms) + "_RL" +
+           Token(c.midShare * 100) + "_" + Token(c.bassMidShare * 100) + "_End" +
+           Token(c.endShare * 100) + "_Rs" + Token(c.sourceOhms) + "_RL" +
            (c.loadOhms ? Token(*c.loadOhms) : std::string("open")) + "_CL" +
            Token(c.loadFarads * 1e12) + "p";
 }
@@ -283,7 +284,9 @@ TEST_P(TheExportedNetlistInNgspice, GivesTheLibrarysSweepAtEveryPointWithoutAWar
     Conditions conditions;
     conditions.treblePercent = c.treble;
     conditions.bassPercent = c.bass;
-    conditions.taper = Taper(c.midShare);
+    conditions.trebleTaper = Taper(c.midShare);
+    conditions.bassTaper = Taper(c.bassMidShare);
+    conditions.potEndOhms = c.endShare * static_cast<double>(c.kiloOhms) * 1e3;
     conditions.sourceOhms = c.sourceOhms;
     conditions.loadOhms = c.loadOhms;
     conditions.loadFarads = c.loadFarads;
@@ -371,7 +374,7 @@ TEST_P(TheEditedNetlistInNgspice, GivesTheLibrarysResponseAtTheNewSetting) {
     Conditions exported;
     exported.treblePercent = e.fromTreble;
     exported.bassPercent = e.fromBass;
-    exported.taper = Taper(e.fromMid);
+    exported.trebleTaper = exported.bassTaper = Taper(e.fromMid);
     exported.sourceOhms = 600;
     exported.loadOhms = 10e3;
     exported.loadFarads = 1e-9;
@@ -379,7 +382,7 @@ TEST_P(TheEditedNetlistInNgspice, GivesTheLibrarysResponseAtTheNewSetting) {
     Conditions edited = exported;
     edited.treblePercent = e.treble;
     edited.bassPercent = e.bass;
-    edited.taper = Taper(e.mid);
+    edited.trebleTaper = edited.bassTaper = Taper(e.mid);
     const Comparison c = CompareWithNgspice(ngspice_, Edited(netlist, e.treble, e.bass, e.mid),
                                             AsWritten(netlist), edited);
     ASSERT_TRUE(c.ran) << c.messages;

@@ -73,7 +73,7 @@ protected:
         Conditions c;
         c.treblePercent = GetParam().treble;
         c.bassPercent = GetParam().bass;
-        c.taper = Taper(GetParam().midShare);
+        c.trebleTaper = c.bassTaper = Taper(GetParam().midShare);
         return c;
     }
 };
@@ -147,22 +147,34 @@ INSTANTIATE_TEST_SUITE_P(Knobs, ResponseAtSetting,
                          SettingName);
 
 TEST(Response, DividesByTheTrebleTrackAndTheBassTapAtVeryHighFrequency) {
-    // Capacitors shorted: the output node meets the input through (1 - t1) R1,
-    // ground through t1 R1, and through R5 the joint of R2 (input) and R4.
-    const Network n = Design100k();
-    Conditions c;
-    c.treblePercent = 30;
-    c.bassPercent = 70;
-    const double t1 = c.taper.trackShare(c.treblePercent);
-    const double gu = 1 / ((1 - t1) * n.R1), gl = 1 / (t1 * n.R1), g5 = 1 / n.R5;
-    const double g2 = 1 / n.R2, g4 = 1 / n.R4;
-    // Two nodal equations, out and the joint x, solved by Cramer's rule.
-    const double a11 = gu + gl + g5, a12 = -g5, b1 = gu;
-    const double a21 = -g5, a22 = g5 + g2 + g4, b2 = g2;
-    const double expected = (b1 * a22 - a12 * b2) / (a11 * a22 - a12 * a21);
-    const std::complex<double> g = Response(n, c).gain(1e9);
-    EXPECT_NEAR(g.real(), expected, 1e-5);
-    EXPECT_NEAR(g.imag(), 0.0, 1e-4);
+    // Capacitors shorted: the output node meets the input through the upper
+    // section of R1, ground through the lower one, and through R5 the joint
+    // of R2 (input) and R4. With an end resistance each section is
+    // R_end + share x (R1 - 2 R_end), also at the knob's ends.
+    struct Case {
+        double endOhms, treble;
+    };
+    for (const Case& k :
+         {Case{0, 30}, Case{1000, 30}, Case{1000, 0}, Case{1000, 100}, Case{250, 70}}) {
+        const Network n = Design100k();
+        Conditions c;
+        c.treblePercent = k.treble;
+        c.bassPercent = 70;
+        c.bassTaper = Taper::linear(); // the bass pot is out of the way at this frequency
+        c.potEndOhms = k.endOhms;
+        const double t1 = c.trebleTaper.trackShare(c.treblePercent);
+        const double upper = k.endOhms + (1 - t1) * (n.R1 - 2 * k.endOhms);
+        const double lower = k.endOhms + t1 * (n.R1 - 2 * k.endOhms);
+        const double gu = 1 / upper, gl = 1 / lower, g5 = 1 / n.R5;
+        const double g2 = 1 / n.R2, g4 = 1 / n.R4;
+        // Two nodal equations, out and the joint x, solved by Cramer's rule.
+        const double a11 = gu + gl + g5, a12 = -g5, b1 = gu;
+        const double a21 = -g5, a22 = g5 + g2 + g4, b2 = g2;
+        const double expected = (b1 * a22 - a12 * b2) / (a11 * a22 - a12 * a21);
+        const std::complex<double> g = Response(n, c).gain(1e9);
+        EXPECT_NEAR(g.real(), expected, 1e-5) << k.endOhms << " ohm, treble " << k.treble;
+        EXPECT_NEAR(g.imag(), 0.0, 1e-4);
+    }
 }
 
 TEST(Response, ReachesTheEndsOfTheTrackContinuously) {
@@ -172,7 +184,7 @@ TEST(Response, ReachesTheEndsOfTheTrackContinuously) {
     for (double end : {0.0, 100.0}) {
         auto at = [end](double offset) {
             Conditions c;
-            c.taper = Taper::linear();
+            c.trebleTaper = c.bassTaper = Taper::linear();
             c.treblePercent = c.bassPercent = end == 0.0 ? offset : 100.0 - offset;
             return Response(Design100k(), c);
         };
@@ -247,6 +259,20 @@ TEST(Response, RefusesValuesNoCircuitHas) {
     c = Conditions{};
     c.bassPercent = 101;
     EXPECT_THROW(Response(Design100k(), c), std::invalid_argument);
+    // An end resistance below 0, not a number, or leaving no track between
+    // the two ends of the shorter pot.
+    for (double endOhms : {-1e-9, nan, 0.5 * Design100k().R1}) {
+        c = Conditions{};
+        c.potEndOhms = endOhms;
+        EXPECT_THROW(Response(Design100k(), c), std::invalid_argument) << endOhms;
+    }
+    c = Conditions{};
+    c.potEndOhms = 0.49 * Design100k().R1;
+    EXPECT_NO_THROW(Response(Design100k(), c));
+    Network smallBass = Design100k();
+    smallBass.R3 = 1e3; // the shorter pot sets the limit
+    c.potEndOhms = 600;
+    EXPECT_THROW(Response(smallBass, c), std::invalid_argument);
     EXPECT_THROW((void)Response(Design100k(), Conditions{}).gain(0), std::invalid_argument);
 }
 

@@ -31,7 +31,7 @@ class MeasuredWithNgspice : public ::testing::Test {
 protected:
     static Conditions Measured(Taper taper) {
         Conditions c;
-        c.taper = taper;
+        c.trebleTaper = c.bassTaper = taper;
         c.loadOhms = 1e6;
         return c;
     }
@@ -150,7 +150,7 @@ TEST(SummaryAdvice, AdvisesTheFlattestTaperOnlyWhenTheChosenOneIsMoreThanADecibe
     // 10 %: 1.59 dB against 0.67 dB at the best share, within the margin.
     Conditions c;
     EXPECT_TRUE(Summarize(HandDesign(100e3), c).advice.empty());
-    c.taper = Taper(0.2);
+    c.trebleTaper = c.bassTaper = Taper(0.2);
     const Summary s = Summarize(HandDesign(100e3), c);
     EXPECT_TRUE(Mentions(s, "8.4 % of the track")) << testing::PrintToString(s.advice);
     EXPECT_TRUE(Mentions(s, "0.67 dB")) << testing::PrintToString(s.advice);
@@ -219,7 +219,7 @@ TEST(SummaryAdvice, WritesDecimalPointsWhateverTheLocale) {
     }
     ASSERT_EQ(*std::localeconv()->decimal_point, ',');
     Conditions c;
-    c.taper = Taper::linear();
+    c.trebleTaper = c.bassTaper = Taper::linear();
     c.loadFarads = 1e-9;
     const Summary s = Summarize(HandDesign(47e3), c);
     const Summary comma = Summarize(HandDesign(47e3), c, ',');

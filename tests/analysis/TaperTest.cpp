@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -74,6 +75,47 @@ TEST(Taper, RefusesKnobPositionsOutsideTheTravel) {
     for (double percent : {-0.001, 100.001, std::numeric_limits<double>::quiet_NaN()}) {
         EXPECT_THROW((void)Taper().trackShare(percent), std::invalid_argument) << percent;
     }
+}
+
+// How designers name a taper: the words, the catalogue letters of the Asian
+// and European convention (A log at 10 %, B linear, C reverse log at 90 %)
+// and a catalogue's own centre figure in percent.
+TEST(ATaperName, IsReadAsTheCatalogueMeansIt) {
+    struct Named {
+        const char* text;
+        char separator;
+        std::optional<double> midShare; // nothing: refused
+    };
+    const Named table[] = {
+        {"A", '.', 0.10},      {"a", '.', 0.10},      {"B", '.', 0.50},   {"b", '.', 0.50},
+        {"C", '.', 0.90},      {"c", '.', 0.90},      {"log", '.', 0.10}, {"LOG", '.', 0.10},
+        {"linear", '.', 0.50}, {"Linear", '.', 0.50}, {"15", '.', 0.15},  {"15 %", '.', 0.15},
+        {"7,5", ',', 0.075},   {"7.5", ',', 0.075},   {"1", '.', 0.01},   {"99", '.', 0.99},
+        {"D", '.', {}},        {"AB", '.', {}},       {"A ", '.', {}},    {"", '.', {}},
+        {"0", '.', {}},        {"0.5", '.', {}},      {"100", '.', {}},   {"99.5", '.', {}},
+        {"5k", '.', {}},       {"audio", '.', {}},    {"nan", '.', {}},   {"lin", '.', {}},
+    };
+    for (const Named& row : table) {
+        SCOPED_TRACE(std::string("'") + row.text + "'");
+        const std::optional<Taper> taper = ParseTaper(row.text, row.separator);
+        ASSERT_EQ(taper.has_value(), row.midShare.has_value());
+        if (taper) {
+            EXPECT_NEAR(taper->midShare(), *row.midShare, 1e-15);
+        }
+    }
+}
+
+// Reverse log is the log track turned round: at every knob position the C
+// pot's share below the wiper is the A pot's share above it at the mirrored
+// position.
+TEST(ACatalogueLetter, CIsTheMirrorOfA) {
+    const Taper a = *Taper::fromCatalogueLetter('A');
+    const Taper c = *Taper::fromCatalogueLetter('C');
+    for (double percent : {0.0, 5.0, 20.0, 50.0, 63.0, 90.0, 100.0}) {
+        EXPECT_NEAR(c.trackShare(percent), a.trackShareAbove(100.0 - percent), 1e-12) << percent;
+    }
+    EXPECT_TRUE(Taper::fromCatalogueLetter('B')->isLinear());
+    EXPECT_FALSE(Taper::fromCatalogueLetter('L').has_value());
 }
 
 } // namespace

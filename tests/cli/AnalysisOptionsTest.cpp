@@ -20,6 +20,8 @@ struct OptionCase {
     // Expected on success (mode None with no error is the plain program).
     Mode mode = Mode::None;
     double treble = 50, bass = 50, midShare = 0.1, sourceOhms = 0;
+    std::optional<double> bassMidShare; // when it differs from the treble pot's
+    double potEndOhms = 0;
     std::optional<double> loadOhms;
     double loadFarads = 0;
     int pointsPerDecade = 50;
@@ -66,7 +68,9 @@ TEST_P(TheAnalysisOptions, AreReadInAnyOrderOrRefusedNamingOptionAndValue) {
     EXPECT_EQ(settings.mode, c.mode);
     EXPECT_EQ(settings.conditions.treblePercent, c.treble);
     EXPECT_EQ(settings.conditions.bassPercent, c.bass);
-    EXPECT_EQ(settings.conditions.taper.midShare(), c.midShare);
+    EXPECT_EQ(settings.conditions.trebleTaper.midShare(), c.midShare);
+    EXPECT_EQ(settings.conditions.bassTaper.midShare(), c.bassMidShare.value_or(c.midShare));
+    EXPECT_EQ(settings.conditions.potEndOhms, c.potEndOhms);
     EXPECT_EQ(settings.conditions.sourceOhms, c.sourceOhms);
     EXPECT_EQ(settings.conditions.loadOhms, c.loadOhms);
     EXPECT_EQ(settings.conditions.loadFarads, c.loadFarads);
@@ -123,6 +127,29 @@ std::vector<OptionCase> Cases() {
     comma.treble = 12.5;
     comma.midShare = 0.2;
     cases.push_back(comma);
+    // A pot's own taper wins over --taper whichever comes first; letters in
+    // either case.
+    const auto tapers = [&cases](std::string name, std::vector<std::string> arguments,
+                                 double treble, double bass) {
+        arguments.insert(arguments.begin(), "--summary");
+        arguments.push_back("47");
+        OptionCase c = Ok(std::move(name), std::move(arguments), Mode::Summary);
+        c.midShare = treble;
+        c.bassMidShare = bass;
+        cases.push_back(c);
+    };
+    tapers("PerPotLetters", {"--treble-taper", "A", "--bass-taper", "c"}, 0.1, 0.9);
+    tapers("PerPotBeforeTaper", {"--bass-taper", "B", "--taper", "15"}, 0.15, 0.5);
+    tapers("PerPotAfterTaper", {"--taper=C", "--treble-taper=linear"}, 0.5, 0.9);
+    tapers("TrebleOnly", {"--treble-taper", "20 %"}, 0.2, 0.1);
+    tapers("TaperLetterForBoth", {"--taper", "b"}, 0.5, 0.5);
+    OptionCase trackEnds =
+        Ok("PotEndOhms", {"--summary", "--pot-end-ohms", "0R47", "47"}, Mode::Summary);
+    trackEnds.potEndOhms = 0.47;
+    cases.push_back(trackEnds);
+    OptionCase noEnds =
+        Ok("PotEndOhmsZero", {"--summary", "--pot-end-ohms", "0", "47"}, Mode::Summary);
+    cases.push_back(noEnds);
     const std::vector<OptionCase> bad = {
         Bad("TrebleAbove100", {"--response", "--treble", "100.5", "47"}, "--treble", "'100.5'"),
         Bad("BassNegative", {"--response", "--bass=-1", "47"}, "--bass", "'-1'"),
@@ -146,6 +173,16 @@ std::vector<OptionCase> Cases() {
         Bad("TaperZero", {"--response", "--taper", "0", "47"}, "--taper", "'0'"),
         Bad("TaperHundred", {"--response", "--taper", "100", "47"}, "--taper", "'100'"),
         Bad("TaperName", {"--response", "--taper", "audio", "47"}, "--taper", "'audio'"),
+        Bad("TaperLetterUnknown", {"--response", "--treble-taper", "D", "47"}, "--treble-taper",
+            "'D'"),
+        Bad("BassTaperTwice", {"--response", "--bass-taper", "A", "--bass-taper=A", "47"},
+            "--bass-taper", "more than once"),
+        Bad("PotEndNegative", {"--response", "--pot-end-ohms", "-1", "47"}, "--pot-end-ohms",
+            "'-1'"),
+        Bad("PotEndInFarads", {"--response", "--pot-end-ohms", "1nF", "47"}, "--pot-end-ohms",
+            "'1nF'"),
+        Bad("PotEndSubnormal", {"--response", "--pot-end-ohms", "1e-310", "47"}, "--pot-end-ohms",
+            "'1e-310'"),
         Bad("SourceNegative", {"--response", "--source-ohms", "-1", "47"}, "--source-ohms", "'-1'"),
         Bad("LoadZero", {"--response", "--load-ohms", "0", "47"}, "--load-ohms", "'0'"),
         Bad("LoadInfinite", {"--response", "--load-ohms", "inf", "47"}, "--load-ohms", "'inf'"),

@@ -98,7 +98,7 @@ TEST(TheResponseMode, WritesTheLibrarysSweepAsCsvWithElevenSignificantDigits) {
     analysis::Conditions conditions;
     conditions.treblePercent = 0;
     conditions.bassPercent = 100;
-    conditions.taper = analysis::Taper::linear();
+    conditions.trebleTaper = conditions.bassTaper = analysis::Taper::linear();
     conditions.sourceOhms = 600;
     conditions.loadOhms = 10e3;
     const auto expected = analysis::Response(Design47(), conditions).sweep(7);
@@ -122,7 +122,7 @@ TEST(TheSummaryMode, QuotesTheLibrarysFiguresWithTheLocaleSeparator) {
     const auto result = RunProgram({"--summary", "--taper", "linear", "47"}, "", {"LANG=de_DE"});
     ASSERT_EQ(result.status, 0) << result.errors;
     analysis::Conditions conditions;
-    conditions.taper = analysis::Taper::linear();
+    conditions.trebleTaper = conditions.bassTaper = analysis::Taper::linear();
     const analysis::Summary s = analysis::Summarize(Design47(), conditions, ',');
     const std::string& text = result.output;
     EXPECT_NEAR(NumberAfter(text, "Loss at 1 kHz, both knobs at centre: ", ','), s.lossAt1kHzDb,
@@ -142,6 +142,15 @@ TEST(TheSummaryMode, QuotesTheLibrarysFiguresWithTheLocaleSeparator) {
     EXPECT_NEAR(NumberAfter(text, "Highest output impedance at any knob setting: ", ','),
                 s.allKnobs.maxOutput.ohms / 1e3, 0.05);
     EXPECT_NEAR(NumberAfter(text, "Flattest taper: ", ','), 100 * s.flattestTaper.midShare, 0.05);
+    // Microvolts to three significant digits, ratios to 0.1 dB.
+    const double microvolts = s.noise.volts * 1e6;
+    const double weighted = s.noise.aWeightedVolts * 1e6;
+    EXPECT_NEAR(NumberAfter(text, "Output noise over 20 Hz to 20 kHz at 300 K: ", ','), microvolts,
+                0.005 * microvolts);
+    EXPECT_NEAR(NumberAfter(text, " µV, A-weighted ", ','), weighted, 0.005 * weighted);
+    EXPECT_NEAR(NumberAfter(text, "Signal-to-noise ratio, 1 V in, both knobs at centre: ", ','),
+                s.noise.snrDb, 0.05);
+    EXPECT_NEAR(NumberAfter(text, " dB, A-weighted ", ','), s.noise.aWeightedSnrDb, 0.05);
     EXPECT_NE(text.find("R1 that keeps the shape within ±0,5 dB: 100 Ω to 15 MΩ\n"),
               std::string::npos)
         << text;
@@ -191,6 +200,10 @@ TEST(TheSummaryInBatchMode, AddsTheFiguresToComputedRecordsAndKeepsTheOldFields)
     EXPECT_EQ(number("shape_change_db"), s.sourceLoad.shapeDb);
     EXPECT_EQ(number("level_change_db"), s.sourceLoad.levelDb);
     EXPECT_EQ(number("bass_boost_at_20hz_db"), s.bassBoostAt20HzDb);
+    EXPECT_EQ(number("noise_uv"), s.noise.volts * 1e6);
+    EXPECT_EQ(number("noise_a_weighted_uv"), s.noise.aWeightedVolts * 1e6);
+    EXPECT_EQ(number("snr_db"), s.noise.snrDb);
+    EXPECT_EQ(number("snr_a_weighted_db"), s.noise.aWeightedSnrDb);
     ASSERT_TRUE(s.suitableR1.lowestOhms && s.suitableR1.highestOhms);
     const JsonArray range = std::get<JsonArray>(summary.at("suitable_r1_kohm").value);
     ASSERT_EQ(range.size(), 2u);
@@ -286,6 +299,68 @@ TEST(ABadOptionValue, IsAUsageErrorWithNothingOnStandardOutput) {
     EXPECT_EQ(result.output, "");
     EXPECT_NE(result.errors.find("--load-ohms"), std::string::npos) << result.errors;
     EXPECT_NE(result.errors.find("'-4k7'"), std::string::npos) << result.errors;
+}
+
+// Half the track is where the two ends would meet: 23.5 kOhm on the 47 kOhm
+// design. Just below it is a pot; at it and above it is refused, for every
+// mode, as a usage error that names the option and the value.
+TEST(AnEndResistanceOfHalfThePotOrMore, IsAUsageErrorWithNothingOnStandardOutput) {
+    for (const char* mode : {"--response", "--summary", "--standard", "--spice", "--parts"}) {
+        for (const char* value : {"23.5k", "23k6", "1G"}) {
+            SCOPED_TRACE(std::string(mode) + " " + value);
+            const auto result =
+                RunProgram({mode, "--pot-end-ohms", value, "47"}, "", kPlainEnvironment);
+            EXPECT_EQ(result.status, 2);
+            EXPECT_EQ(result.output, "");
+            EXPECT_NE(result.errors.find("--pot-end-ohms"), std::string::npos) << result.errors;
+            EXPECT_NE(result.errors.find("'" + std::string(value) + "'"), std::string::npos)
+                << result.errors;
+        }
+    }
+    const auto fits =
+        RunProgram({"--response", "--pot-end-ohms", "23.4999k", "47"}, "", kPlainEnvironment);
+    EXPECT_EQ(fits.status, 0) << fits.errors;
+}
+
+// In a batch the end resistance may fit one design and not the next: the
+// record of the one it does not fit says why instead of a summary, and the
+// exit status is 1, as for any input not answered in full.
+TEST(AnEndResistanceInABatch, IsRefusedForTheDesignsItDoesNotFit) {
+    const auto result = RunProgram({"--summary", "--pot-end-ohms", "30k", "--batch"}, "47\n100\n",
+                                   kPlainEnvironment);
+    EXPECT_EQ(result.status, 1);
+    const std::vector<std::string> lines = SplitLines(result.output);
+    ASSERT_EQ(lines.size(), 2u) << result.output;
+    const auto small = ReadJsonObject(lines[0]);
+    const auto large = ReadJsonObject(lines[1]);
+    ASSERT_TRUE(small.has_value() && large.has_value()) << result.output;
+    EXPECT_EQ(small->count("summary"), 0u);
+    const std::string why = std::get<std::string>(small->at("summary_error").value);
+    EXPECT_NE(why.find("--pot-end-ohms"), std::string::npos) << why;
+    EXPECT_NE(why.find("'30k'"), std::string::npos) << why;
+    EXPECT_EQ(large->count("summary_error"), 0u);
+    const JsonObject summary = std::get<JsonObject>(large->at("summary").value);
+    EXPECT_GT(std::get<double>(summary.at("noise_uv").value), 0.0);
+}
+
+// The per-pot tapers and the end resistance reach the analysis: the figures
+// are the library's for those conditions, not for the defaults.
+TEST(TheSummaryMode, TakesEachPotsTaperAndTheEndResistance) {
+    const auto result = RunProgram({"--summary", "--treble-taper", "C", "--bass-taper", "b",
+                                    "--pot-end-ohms", "470", "--batch"},
+                                   "47\n", kPlainEnvironment);
+    ASSERT_EQ(result.status, 0) << result.errors;
+    const auto record = ReadJsonObject(SplitLines(result.output).at(0));
+    ASSERT_TRUE(record.has_value()) << result.output;
+    const JsonObject summary = std::get<JsonObject>(record->at("summary").value);
+    analysis::Conditions conditions;
+    conditions.trebleTaper = analysis::Taper(0.9);
+    conditions.bassTaper = analysis::Taper::linear();
+    conditions.potEndOhms = 470;
+    const analysis::Summary s = analysis::Summarize(Design47(), conditions);
+    EXPECT_EQ(std::get<double>(summary.at("loss_at_1khz_db").value), s.lossAt1kHzDb);
+    EXPECT_EQ(std::get<double>(summary.at("noise_uv").value), s.noise.volts * 1e6);
+    EXPECT_NE(s.lossAt1kHzDb, analysis::Summarize(Design47(), {}).lossAt1kHzDb);
 }
 
 } // namespace

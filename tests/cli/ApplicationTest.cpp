@@ -151,7 +151,8 @@ TEST(AUsageError, WritesOnlyTheReasonToTheErrorStream) {
 TEST(Help, DescribesEveryOptionOnTheOutput) {
     const AppRun run = RunApplication({"--help"});
     EXPECT_EQ(run.status, Application::kAllComputed);
-    for (const char* option : {"--batch", "--separator", "--help", "--version", "--"}) {
+    for (const char* option : {"--batch", "--separator", "--help", "--version", "--", "--taper",
+                               "--treble-taper", "--bass-taper", "--pot-end-ohms"}) {
         EXPECT_NE(run.output.find(option), std::string::npos) << option;
     }
 }

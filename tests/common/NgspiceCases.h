@@ -5,8 +5,9 @@
 // The table of designs and conditions on which the analysis is compared with
 // ngspice, and the WebAssembly build with the native one: every design size
 // across the accepted range, every pair of knob ends, the centre and one
-// setting between, each with four tapers; the source and the load turn over
-// so that each meets several of the others.
+// setting between, each with four tapers; the bass pot's taper, the end
+// resistance of the tracks, the source and the load turn over so that each
+// meets several of the others.
 
 #include "sorvane/analysis/Taper.h"
 
@@ -21,7 +22,9 @@ struct NgspiceCase {
     float kiloOhms;
     double treble;
     double bass;
-    double midShare;
+    double midShare;     // the treble pot's taper
+    double bassMidShare; // the bass pot's
+    double endShare;     // the resistance at each end of a track, as a share of it
     double sourceOhms;
     std::optional<double> loadOhms;
     double loadFarads;
@@ -37,6 +40,7 @@ inline std::vector<NgspiceCase> NgspiceCases() {
         std::optional<double> ohms;
         double farads;
     };
+    const std::vector<double> endShares = {0, 1e-3, 0.01};
     const std::vector<double> sources = {0, 600, 10e3};
     const std::vector<Load> loads = {
         {std::nullopt, 0}, {10e3, 0}, {1e6, 470e-12}, {{}, 1e-9}, {47, 0}};
@@ -44,10 +48,14 @@ inline std::vector<NgspiceCase> NgspiceCases() {
     std::size_t i = 0;
     for (float design : designs) {
         for (const auto& [treble, bass] : knobs) {
-            for (double taper : tapers) {
+            for (std::size_t t = 0; t < tapers.size(); ++t) {
                 const Load& load = loads[i % loads.size()];
-                cases.push_back({design, treble, bass, taper, sources[(i / 2) % sources.size()],
-                                 load.ohms, load.farads});
+                // Every third case gives the bass pot another taper; the tracks'
+                // ends turn over between ideal, 0.1 % and 1 % of the track.
+                const double bassTaper = tapers[(t + (i % 3 == 1 ? 1 : 0)) % tapers.size()];
+                const double endShare = endShares[(i / 3) % endShares.size()];
+                cases.push_back({design, treble, bass, tapers[t], bassTaper, endShare,
+                                 sources[(i / 2) % sources.size()], load.ohms, load.farads});
                 ++i;
             }
         }

@@ -29,7 +29,7 @@ inline sorvane::analysis::Conditions StartConditions(double treble, double bass)
     sorvane::analysis::Conditions conditions;
     conditions.treblePercent = treble;
     conditions.bassPercent = bass;
-    conditions.taper = sorvane::analysis::Taper(0.10);
+    conditions.trebleTaper = conditions.bassTaper = sorvane::analysis::Taper(0.10);
     conditions.sourceOhms = 0;
     conditions.loadOhms.reset();
     conditions.loadFarads = 0;

@@ -178,7 +178,7 @@ TEST(ResponseSession, FirstRunChoicesAreTheCommandLines) {
     EXPECT_EQ(defaults.conditions.sourceOhms, 0.0);
     EXPECT_FALSE(defaults.conditions.loadOhms);
     EXPECT_EQ(defaults.conditions.loadFarads, 0.0);
-    EXPECT_EQ(defaults.conditions.taper.midShare(), 0.10);
+    EXPECT_EQ(defaults.conditions.trebleTaper.midShare(), 0.10);
     EXPECT_EQ(defaults.conditions.treblePercent, 50.0);
     EXPECT_EQ(defaults.conditions.bassPercent, 50.0);
     EXPECT_EQ(defaults.resistorSeries, Series::E24);

@@ -81,28 +81,40 @@ private slots:
     void cleanup() { ForgetResponseSettings(); }
 
     void theTaperChosenIsTheOneTheCurveIsDrawnWith_data() {
+        QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("taper");
-        QTest::addColumn<double>("midShare");
-        QTest::newRow("linear") << "Linear" << 0.5;
-        QTest::newRow("log_15") << "Log 15 %" << 0.15;
-        QTest::newRow("log_30") << "Log 30 %" << 0.30;
+        QTest::addColumn<double>("trebleShare");
+        QTest::addColumn<double>("bassShare");
+        // The catalogue letters' laws: A log 10 %, B linear, C reverse log 90 %.
+        QTest::newRow("treble B") << "trebleTaper"
+                                  << "Linear (B)" << 0.5 << 0.10;
+        QTest::newRow("bass C") << "bassTaper"
+                                << "Reverse log 90 % (C)" << 0.10 << 0.90;
+        QTest::newRow("treble log 15") << "trebleTaper"
+                                       << "Log 15 %" << 0.15 << 0.10;
+        QTest::newRow("bass log 30") << "bassTaper"
+                                     << "Log 30 %" << 0.10 << 0.30;
     }
     void theTaperChosenIsTheOneTheCurveIsDrawnWith() {
+        QFETCH(QString, box);
         QFETCH(QString, taper);
-        QFETCH(double, midShare);
+        QFETCH(double, trebleShare);
+        QFETCH(double, bassShare);
         const auto window = WindowWithDesign(QStringLiteral("47"));
         QVERIFY(window);
         QWidget* response = window->Response()->OpenResponseWindow();
-        // Off centre, where the taper matters.
-        auto* treble = response->findChild<QSlider*>(QStringLiteral("treble"));
-        treble->setValue(80);
-        auto* box = response->findChild<QComboBox*>(QStringLiteral("taper"));
-        QVERIFY(box != nullptr);
-        const int index = box->findText(taper);
+        // Both knobs off centre, where the tapers matter.
+        response->findChild<QSlider*>(QStringLiteral("treble"))->setValue(80);
+        response->findChild<QSlider*>(QStringLiteral("bass"))->setValue(30);
+        auto* chooser = response->findChild<QComboBox*>(box);
+        QVERIFY(chooser != nullptr);
+        QCOMPARE(chooser->currentText(), QStringLiteral("Log 10 % (A)"));
+        const int index = chooser->findText(taper);
         QVERIFY(index >= 0);
-        box->setCurrentIndex(index);
-        sorvane::analysis::Conditions conditions = StartConditions(80, 50);
-        conditions.taper = sorvane::analysis::Taper(midShare);
+        chooser->setCurrentIndex(index);
+        sorvane::analysis::Conditions conditions = StartConditions(80, 30);
+        conditions.trebleTaper = sorvane::analysis::Taper(trebleShare);
+        conditions.bassTaper = sorvane::analysis::Taper(bassShare);
         QVERIFY(SameCurve(CurrentCurve(*response),
                           sorvane::analysis::Response(DesignFor("47"), conditions).sweep()));
     }

@@ -51,8 +51,9 @@ private slots:
                 control->window() != response) {
                 continue;
             }
-            // Not on a page in the background, not inside a list.
-            if (!control->isVisible()) {
+            // Not on a page in the background, not a part of another control
+            // (a spin box's own line edit).
+            if (!control->isVisible() || control->objectName().startsWith(QStringLiteral("qt_"))) {
                 continue;
             }
             const QRect inWindow(control->mapTo(response, QPoint(0, 0)), control->size());

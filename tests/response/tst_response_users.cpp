@@ -120,8 +120,10 @@ private slots:
             QWidget* response = OpenResponse(*window);
             Child<QSlider>(*response, "treble")->setValue(70);
             Child<QSlider>(*response, "bass")->setValue(20);
-            auto* taper = Child<QComboBox>(*response, "taper");
-            taper->setCurrentIndex(taper->findText(QStringLiteral("Linear")));
+            auto* treble = Child<QComboBox>(*response, "trebleTaper");
+            treble->setCurrentIndex(treble->findText(QStringLiteral("Linear (B)")));
+            auto* bass = Child<QComboBox>(*response, "bassTaper");
+            bass->setCurrentIndex(bass->findText(QStringLiteral("Log 20 %")));
             auto* source = Child<QLineEdit>(*response, "source");
             source->selectAll();
             QTest::keyClicks(source, QStringLiteral("600"));
@@ -131,7 +133,8 @@ private slots:
             series->setCurrentIndex(series->findText(QStringLiteral("E96")));
         }
         sorvane::analysis::Conditions expected = StartConditions(70, 20);
-        expected.taper = sorvane::analysis::Taper::linear();
+        expected.trebleTaper = sorvane::analysis::Taper::linear();
+        expected.bassTaper = sorvane::analysis::Taper(0.20);
         expected.sourceOhms = 600;
         expected.loadOhms = 100e3;
         {
@@ -139,7 +142,10 @@ private slots:
             QWidget* response = OpenResponse(*window);
             QCOMPARE(Child<QSlider>(*response, "treble")->value(), 70);
             QCOMPARE(Child<QSlider>(*response, "bass")->value(), 20);
-            QCOMPARE(Child<QComboBox>(*response, "taper")->currentText(), QStringLiteral("Linear"));
+            QCOMPARE(Child<QComboBox>(*response, "trebleTaper")->currentText(),
+                     QStringLiteral("Linear (B)"));
+            QCOMPARE(Child<QComboBox>(*response, "bassTaper")->currentText(),
+                     QStringLiteral("Log 20 %"));
             QCOMPARE(Child<QLineEdit>(*response, "source")->text(), QStringLiteral("600"));
             QCOMPARE(Child<QLineEdit>(*response, "load")->text(), QStringLiteral("100k"));
             QCOMPARE(Child<QComboBox>(*response, "resistorSeries")->currentText(),
@@ -152,8 +158,8 @@ private slots:
                 sorvane::analysis::Response(DesignFor("47"), expected).sweep().at(40).magnitudeDb);
             Child<QPushButton>(*response, "resetToDefaults")->click();
             QCOMPARE(Child<QSlider>(*response, "treble")->value(), 50);
-            QCOMPARE(Child<QComboBox>(*response, "taper")->currentText(),
-                     QStringLiteral("Log 10 %"));
+            QCOMPARE(Child<QComboBox>(*response, "bassTaper")->currentText(),
+                     QStringLiteral("Log 10 % (A)"));
             QCOMPARE(Child<QLineEdit>(*response, "source")->text(), QStringLiteral("0"));
             QCOMPARE(Child<QLineEdit>(*response, "load")->text(), QString());
             QCOMPARE(Child<QComboBox>(*response, "resistorSeries")->currentText(),
@@ -211,20 +217,15 @@ private slots:
             }
             widget = widget->nextInFocusChain();
         } while (widget != response->focusWidget());
-        const QStringList expected = {QStringLiteral("treble"),
-                                      QStringLiteral("bass"),
-                                      QStringLiteral("taper"),
-                                      QStringLiteral("source"),
-                                      QStringLiteral("load"),
-                                      QStringLiteral("loadCapacitance"),
-                                      QStringLiteral("resetToDefaults"),
-                                      QStringLiteral("pageTabs"),
-                                      QStringLiteral("lossAt1kHz"),
-                                      QStringLiteral("suitableR1"),
-                                      QStringLiteral("lastTenth"),
-                                      QStringLiteral("netlist"),
-                                      QStringLiteral("partsList"),
-                                      QStringLiteral("savePlot")};
+        const QStringList expected = {
+            QStringLiteral("treble"),          QStringLiteral("bass"),
+            QStringLiteral("trebleTaper"),     QStringLiteral("bassTaper"),
+            QStringLiteral("source"),          QStringLiteral("load"),
+            QStringLiteral("loadCapacitance"), QStringLiteral("resetToDefaults"),
+            QStringLiteral("pageTabs"),        QStringLiteral("lossAt1kHz"),
+            QStringLiteral("suitableR1"),      QStringLiteral("lastTenth"),
+            QStringLiteral("netlist"),         QStringLiteral("partsList"),
+            QStringLiteral("savePlot")};
         qsizetype at = -1;
         for (const QString& name : expected) {
             const qsizetype found = order.indexOf(name);

@@ -215,6 +215,9 @@ def run():
     def after_open():
         check_response_window(app)
         events.clear()
+        # Keys sent to a window without the focus are synthetic, which the
+        # program ignores: the main window takes the focus back first.
+        subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True)
         calculate("99999")
         GLib.timeout_add(1500, after_status)
         return False

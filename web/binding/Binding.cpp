@@ -150,7 +150,7 @@ int sv_set_conditions(double treble, double bass, double midShare, double source
         }
         conditions.treblePercent = treble;
         conditions.bassPercent = bass;
-        conditions.taper = analysis::Taper(midShare);
+        conditions.trebleTaper = conditions.bassTaper = analysis::Taper(midShare);
         conditions.sourceOhms = sourceOhms;
         if (loadOhms > 0 && std::isfinite(loadOhms)) {
             conditions.loadOhms = loadOhms;

@@ -171,7 +171,9 @@ std::string AnalysisCase(int index) {
     analysis::Conditions conditions;
     conditions.treblePercent = c.treble;
     conditions.bassPercent = c.bass;
-    conditions.taper = analysis::Taper(c.midShare);
+    conditions.trebleTaper = analysis::Taper(c.midShare);
+    conditions.bassTaper = analysis::Taper(c.bassMidShare);
+    conditions.potEndOhms = c.endShare * static_cast<double>(c.kiloOhms) * 1e3;
     conditions.sourceOhms = c.sourceOhms;
     conditions.loadOhms = c.loadOhms;
     conditions.loadFarads = c.loadFarads;

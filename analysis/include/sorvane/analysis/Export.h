@@ -5,6 +5,7 @@
 #include "sorvane/analysis/Network.h"
 #include "sorvane/analysis/Response.h"
 #include "sorvane/analysis/StandardValues.h"
+#include "sorvane/analysis/Tolerance.h"
 
 #include <string>
 
@@ -15,6 +16,13 @@ namespace sorvane::analysis {
 // with the given points per decade. ngspice runs it unchanged.
 std::string SpiceNetlist(const Network& network, const Conditions& conditions,
                          int pointsPerDecade = kDefaultPointsPerDecade);
+
+// The netlist of sample k (1 .. spec.samples) of a tolerance study, as
+// BuildSample builds it: its values written to the last digit of the double,
+// so that ngspice solves the very network the study took.
+std::string SampleSpiceNetlist(const Network& network, const Conditions& conditions,
+                               const ToleranceSpec& spec, int sample,
+                               int pointsPerDecade = kDefaultPointsPerDecade);
 
 // The parts list as CSV (RFC 4180, CRLF line ends, a header row): designator,
 // kind, calculated value with unit, standard value, series, taper of the pots.

@@ -27,7 +27,13 @@ struct Network {
 struct Conditions {
     double treblePercent = 50;
     double bassPercent = 50;
-    Taper taper;
+    Taper trebleTaper;
+    Taper bassTaper;
+    // The resistance left at each end of a pot's track (carbon tracks keep
+    // around 0.5-1 % of the track there). A section is then
+    // R_end + share x (R - 2 R_end), so the whole track stays R; 0 is the
+    // ideal pot, whose ends are exact shorts.
+    double potEndOhms = 0;
     double sourceOhms = 0;          // an ideal voltage source behind this resistance
     std::optional<double> loadOhms; // none: open
     double loadFarads = 0;          // in parallel with the load resistance
@@ -46,11 +52,20 @@ inline constexpr double kMaxOhms = 1e12;
 inline constexpr double kMinFarads = 1e-15;
 inline constexpr double kMaxFarads = 1.0;
 
-bool IsAcceptedOhms(double ohms);     // kMinOhms .. kMaxOhms
+// A section's resistance as a share of its pot's whole track: the taper's
+// share with the end resistance left at the section's own end. Exactly
+// `share` when there is no end resistance.
+double SectionShare(double share, double endOhms, double trackOhms);
+
+bool IsAcceptedOhms(double ohms); // kMinOhms .. kMaxOhms
+// An end resistance a pot can have: 0 or more, and below half the shorter
+// pot's track (both ends together must leave some track between them).
+bool IsAcceptedEndOhms(double endOhms, const Network& network);
 bool IsAcceptedFarads(double farads); // 0, or kMinFarads .. kMaxFarads
 
 // Throws std::invalid_argument, naming the value, for a network or conditions
-// outside the values above or a knob position outside 0 .. 100 %.
+// outside the values above, a knob position outside 0 .. 100 %, or an end
+// resistance below 0 or of half the shorter pot's track or more.
 void Validate(const Network& network, const Conditions& conditions);
 
 } // namespace sorvane::analysis

@@ -40,7 +40,8 @@ public:
 private:
     Network network_;
     Conditions conditions_;
-    // Each pot's shares of its track below and above the wiper.
+    // Each pot's sections below and above the wiper as shares of its track,
+    // the end resistance included.
     double trebleBelow_;
     double trebleAbove_;
     double bassBelow_;

@@ -5,6 +5,7 @@
 #include "sorvane/analysis/KnobLaw.h"
 #include "sorvane/analysis/KnobSquare.h"
 #include "sorvane/analysis/Network.h"
+#include "sorvane/analysis/Noise.h"
 #include "sorvane/analysis/SourceLoadFit.h"
 
 #include <string>
@@ -39,6 +40,7 @@ struct Summary {
     bool hasSourceOrLoad = false;      // a source resistance, a load resistance or capacitance
     SourceLoadEffect sourceLoad;       // at this R1 (nothing without source and load)
     SuitableR1 suitableR1;             // the R1 that keep the shape within kShapeToleranceDb
+    NoiseFigures noise;                // thermal noise at the knobs, signal-to-noise at centre
     std::vector<std::string> advice;   // plain sentences; empty when nothing calls for it
     std::vector<std::string> warnings; // parts and ports that are hard to build or drive
 };

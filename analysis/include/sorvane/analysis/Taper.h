@@ -2,6 +2,9 @@
 // Copyright (C) The Sorvane authors
 #pragma once
 
+#include <optional>
+#include <string_view>
+
 namespace sorvane::analysis {
 
 // How far along its track a pot's wiper sits for a knob position.
@@ -19,6 +22,12 @@ public:
     explicit Taper(double midShare);
     static Taper linear() { return Taper(kLinearMidShare); }
     static Taper log() { return Taper(kLogMidShare); }
+    // The letters pot catalogues print, in the Asian and European convention
+    // most audio pots follow: A log (10 % at centre), B linear, C reverse log
+    // (90 %). Either case; nothing for any other character. (Old American
+    // catalogues used other letters, hence no other convention here.)
+    static constexpr double kReverseLogMidShare = 0.90;
+    static std::optional<Taper> fromCatalogueLetter(char letter);
 
     double midShare() const { return midShare_; }
     bool isLinear() const { return midShare_ == kLinearMidShare; }
@@ -39,5 +48,12 @@ public:
 private:
     double midShare_ = kLogMidShare;
 };
+
+// A taper as a designer names it: "linear", "log", a catalogue letter (A, B,
+// C) or the share of the track below the wiper at centre in percent, as a
+// plain number or with % and without SI prefix, from 1 to 99 ("15", "15 %",
+// "7,5" with the separator given): a catalogue's own figure for its log pots.
+// Words and letters in either case. Nothing for anything else.
+std::optional<Taper> ParseTaper(std::string_view text, char separator = '.');
 
 } // namespace sorvane::analysis

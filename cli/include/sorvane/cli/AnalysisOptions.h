@@ -5,8 +5,10 @@
 #include "sorvane/analysis/Network.h"
 #include "sorvane/analysis/Response.h"
 #include "sorvane/analysis/StandardValues.h"
+#include "sorvane/analysis/Tolerance.h"
 #include "sorvane/cli/CommandLine.h"
 
+#include <optional>
 #include <span>
 #include <string>
 #include <utility>
@@ -15,12 +17,12 @@
 namespace sorvane::cli {
 
 // The analysis options of sorvane-calc (--response, --summary, --standard,
-// --spice, --parts and their modifiers). They are taken out of the arguments
-// before the plain command line reads the rest, so that the plain program is
-// unchanged when none is given.
+// --spice, --parts, --tolerance, --sensitivity and their modifiers). They are taken out of the
+// arguments before the plain command line reads the rest, so that the plain program is unchanged
+// when none is given.
 class AnalysisOptions {
 public:
-    enum class Mode { None, Response, Summary, Standard, Spice, Parts };
+    enum class Mode { None, Response, Summary, Standard, Spice, Parts, Tolerance, Sensitivity };
 
     struct Settings {
         Mode mode = Mode::None;
@@ -28,6 +30,13 @@ public:
         int pointsPerDecade = analysis::kDefaultPointsPerDecade;
         analysis::Series resistorSeries = analysis::kDefaultResistorSeries;
         analysis::Series capacitorSeries = analysis::kDefaultCapacitorSeries;
+        // The parts' tolerances (--tolerance, --sensitivity, --summary) and,
+        // with --spice, the sample whose netlist is written.
+        analysis::ToleranceSpec tolerance;
+        std::optional<int> sample;
+        // --pot-end-ohms as given: whether it fits a pot is known only once
+        // the VALUE is designed.
+        std::string potEndText;
     };
 
     // Takes the analysis options out of the arguments, up to "--" and up to
@@ -47,6 +56,12 @@ public:
                       std::string& error) const;
 
 private:
+    // The tolerance study's modifiers: one read into the settings (false and
+    // `error` set when its value is refused), and whether they fit the mode.
+    static bool readToleranceModifier(const std::string& option, const std::string& value,
+                                      char separator, Settings& settings, std::string& error);
+    std::string checkToleranceModifiers(const Settings& settings) const;
+
     std::vector<std::pair<std::string, std::string>> modifiers_; // option, value
     std::vector<std::string> modes_;
     std::vector<std::string> otherArguments_;

@@ -22,7 +22,9 @@ public:
     static std::optional<analysis::Network> networkOf(const Evaluation& evaluation);
 
     // Writes the whole answer of the mode, or, for an input the plain program
-    // rejects, its report; returns the exit status as the plain program does.
+    // rejects, its report; returns the exit status as the plain program does,
+    // or the usage error's when the options do not fit the design (the
+    // refusal below on standard error, nothing on standard output).
     // The answer is built in full before anything is written.
     static int run(const AnalysisOptions::Settings& settings, const std::string& input,
                    char separator, std::ostream& output, std::ostream& errors);
@@ -32,10 +34,22 @@ public:
     static std::string format(const AnalysisOptions::Settings& settings,
                               const analysis::Network& network, char separator);
 
+    // Why the options do not fit the designed network (an end resistance of
+    // half the pot's track or more), naming the option and its value; empty
+    // when they fit.
+    static std::string refusal(const AnalysisOptions::Settings& settings,
+                               const analysis::Network& network, char separator);
+
     // The members a computed batch record gains with --summary, starting with
-    // a comma: ,"summary":{...}. Empty for any other input or mode.
-    static std::string batchMembers(const Evaluation& evaluation,
-                                    const AnalysisOptions::Settings& settings);
+    // a comma: ,"summary":{...}, or ,"summary_error":"..." with the refusal
+    // above (then `refused`). Empty for any other input or mode.
+    struct BatchMembers {
+        std::string text;
+        bool refused = false;
+    };
+    static BatchMembers batchMembers(const Evaluation& evaluation,
+                                     const AnalysisOptions::Settings& settings,
+                                     char separator = '.');
 };
 
 } // namespace sorvane::cli

@@ -13,6 +13,7 @@ class QTableWidget;
 namespace sorvane::analysis {
 struct Summary;
 struct PortImpedanceExtremes;
+struct NoiseFigures;
 } // namespace sorvane::analysis
 
 namespace sorvane::response {
@@ -30,6 +31,11 @@ public:
     void Show(const analysis::Summary& summary, char separator);
     // The figures at the knobs as set: all a knob drag changes.
     void ShowKnobFigures(const analysis::PortImpedanceExtremes& ports, char separator);
+    // The thermal noise at the knobs as set and the signal-to-noise ratio.
+    void ShowNoise(const analysis::NoiseFigures& noise, char separator);
+    // The largest left-right difference of two channels whose pot gangs
+    // differ by `trackingPercent`.
+    void ShowStereo(double differenceDb, double trackingPercent, char separator);
     void Clear();
 
 private:
@@ -54,6 +60,9 @@ private:
     FigureLabel* sourceLoad_ = nullptr;
     FigureLabel* suitableR1_ = nullptr;
     FigureLabel* lastTenth_ = nullptr;
+    FigureLabel* noise_ = nullptr;
+    FigureLabel* signalToNoise_ = nullptr;
+    FigureLabel* stereo_ = nullptr;
     std::vector<FigureLabel*> all_;
     QTableWidget* evenness_ = nullptr;
     AnnouncedLabel* warnings_ = nullptr;

@@ -16,7 +16,7 @@ class QSlider;
 namespace sorvane::response {
 
 // The knobs: treble and bass sliders with their positions in percent, and
-// the pot taper.
+// each pot's taper, the catalogue letter beside the share where there is one.
 class KnobPanel : public QGroupBox {
     Q_OBJECT
 
@@ -31,16 +31,20 @@ public:
 
 signals:
     void KnobMoved(ResponseSession::Knob knob, int percent);
-    void TaperChosen(analysis::Taper taper);
+    void TaperChosen(sorvane::response::ResponseSession::Knob knob, analysis::Taper taper);
 
 private:
     QSlider* AddSlider(const QString& caption, ResponseSession::Knob knob, QLabel*& text);
+    QComboBox* AddTaperBox(const char* name, const QString& accessibleName,
+                           ResponseSession::Knob knob);
+    static void ShowTaper(QComboBox* box, const analysis::Taper& taper);
 
     QSlider* treble_ = nullptr;
     QSlider* bass_ = nullptr;
     QLabel* trebleText_ = nullptr;
     QLabel* bassText_ = nullptr;
-    QComboBox* taper_ = nullptr;
+    QComboBox* trebleTaper_ = nullptr;
+    QComboBox* bassTaper_ = nullptr;
     std::vector<QLabel*> captions_;
 };
 

@@ -5,6 +5,7 @@
 #include "sorvane/analysis/Network.h"
 #include "sorvane/analysis/Response.h"
 #include "sorvane/analysis/StandardValues.h"
+#include "sorvane/analysis/Tolerance.h"
 #include "sorvane/core/TextDesign.h"
 
 #include <array>
@@ -23,6 +24,11 @@ struct SessionChoices {
     analysis::Series resistorSeries = analysis::kDefaultResistorSeries;
     analysis::Series capacitorSeries = analysis::kDefaultCapacitorSeries;
     bool drawStandard = false;
+    // The parts' tolerances, with the analysis' defaults; the 5-95 % band
+    // and the worst-case envelope around the curve as set.
+    analysis::ToleranceSpec tolerance;
+    bool showBand = true;
+    bool showEnvelope = false;
 
     bool operator==(const SessionChoices&) const = default;
 };
@@ -64,7 +70,13 @@ public:
     void setChoices(const SessionChoices& choices);
     void setKnob(Knob knob, double percent);
     Knob lastMoved() const { return lastMoved_; }
+    // Both pots' tapers, or one pot's.
     void setTaper(const analysis::Taper& taper);
+    void setTaper(Knob knob, const analysis::Taper& taper);
+    void setPotEndOhms(double ohms);
+    void setTolerance(const analysis::ToleranceSpec& tolerance);
+    void setShowBand(bool show);
+    void setShowEnvelope(bool show);
     void setSourceOhms(double ohms);
     void setLoadOhms(std::optional<double> ohms);
     void setLoadFarads(double farads);
@@ -85,7 +97,8 @@ public:
 
     // "47k" (with the separator: "4,7k"), empty without a design.
     std::string designName() const;
-    // "47k, treble 70 %, bass 50 %, log 10 %": the curve as set.
+    // "47k, treble 70 %, bass 50 %, log 10 %": the curve as set (with a
+    // taper per pot when they differ: "treble 70 % log 10 %, bass 50 % linear").
     std::string currentLabel() const;
     // Adds the curve as set to the kept ones; false when there is no design
     // or kMaxKeptCurves are kept already.
@@ -109,7 +122,8 @@ private:
     std::vector<KeptCurve> kept_;
 };
 
-// "linear", "log 10 %", with the separator: the taper as the labels name it.
+// "linear", "log 10 %", "reverse log 90 %", with the separator: the taper as
+// the labels name it.
 std::string TaperName(const analysis::Taper& taper, char separator);
 
 } // namespace sorvane::response

@@ -22,13 +22,16 @@ class QTimer;
 namespace sorvane::response {
 
 class AnnouncedLabel;
+class BandWorker;
 class BodePlot;
 class FiguresPage;
 class KeptCurvesPage;
 class KnobPanel;
 class LoadPanel;
 class PlotExporter;
+class PartsThatMatterPage;
 class StandardValuesPage;
+class TolerancePanel;
 
 // The frequency response of the design the main window last calculated: a
 // separate top-level window owned by the main window, which follows every
@@ -85,6 +88,12 @@ private:
     void UpdatePlot(LegendUpdate legend = LegendUpdate::Now);
     void UpdateFigures();
     void UpdateKeptCurves();
+    // What the parts as bought do (ResponseWindowParts.cpp): the band and
+    // envelope, worked out off this thread, and the parts that matter.
+    void ConnectRealParts();
+    void RequestBand();
+    void UpdateRealParts();
+    void ShowChoices();
 
     // The exports' buttons and dialogs (PlotExporter's), and the plot's
     // title block.
@@ -104,6 +113,9 @@ private:
     QSplitter* splitter_ = nullptr;
     KnobPanel* knobs_ = nullptr;
     LoadPanel* load_ = nullptr;
+    TolerancePanel* tolerances_ = nullptr;
+    PartsThatMatterPage* partsThatMatter_ = nullptr;
+    BandWorker* bandWorker_ = nullptr;
     QTabWidget* pages_ = nullptr;
     FiguresPage* figures_ = nullptr;
     StandardValuesPage* standard_ = nullptr;

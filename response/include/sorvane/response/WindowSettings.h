@@ -11,7 +11,8 @@ namespace sorvane::response {
 
 // What the response window keeps per user between runs, in the desktop's
 // usual place for settings (QSettings; ~/.config/Sorvane/response-window.conf
-// on Linux): its choices, its geometry and its splitter. A value that is
+// on Linux): its choices (tapers, source and load, pot ends, tolerances,
+// series and switches), its geometry and its splitter. A value that is
 // missing, unreadable or out of range reads as the default.
 class WindowSettings {
 public:
@@ -26,6 +27,8 @@ public:
     void Clear();
 
 private:
+    void ReadTolerance(analysis::ToleranceSpec& tolerance) const;
+
     QSettings settings_;
 };
 

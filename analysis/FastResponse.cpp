@@ -1,0 +1,80 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
+#include "sorvane/analysis/FastResponse.h"
+
+#include "NetworkAlgebra.h"
+
+#include <cmath>
+#include <numbers>
+#include <stdexcept>
+
+namespace sorvane::analysis {
+
+namespace algebra {
+
+Elements ElementsOf(const Network& n, const Conditions& c) {
+    Validate(n, c);
+    const auto section = [&](double share, double track) {
+        return SectionShare(share, c.potEndOhms, track) * track;
+    };
+    Elements e;
+    e.trebleAbove = section(c.trebleTaper.trackShareAbove(c.treblePercent), n.R1);
+    e.trebleBelow = section(c.trebleTaper.trackShare(c.treblePercent), n.R1);
+    e.bassAbove = section(c.bassTaper.trackShareAbove(c.bassPercent), n.R3);
+    e.bassBelow = section(c.bassTaper.trackShare(c.bassPercent), n.R3);
+    e.R2 = n.R2;
+    e.R4 = n.R4;
+    e.R5 = n.R5;
+    e.C1 = n.C1;
+    e.C2 = n.C2;
+    e.C3 = n.C3;
+    e.C4 = n.C4;
+    e.loadSiemens = c.loadOhms ? 1.0 / *c.loadOhms : 0.0;
+    e.loadFarads = c.loadFarads;
+    e.sourceOhms = c.sourceOhms;
+    return e;
+}
+
+} // namespace algebra
+
+namespace {
+
+double Omega(double frequencyHz) {
+    if (!(frequencyHz > 0.0) || !std::isfinite(frequencyHz)) {
+        throw std::invalid_argument("a frequency must be positive and finite");
+    }
+    return 2.0 * std::numbers::pi * frequencyHz;
+}
+
+} // namespace
+
+FastResponse::FastResponse(const Network& network, const Conditions& conditions)
+    : network_(network), conditions_(conditions) {
+    Validate(network, conditions);
+}
+
+std::complex<double> FastResponse::gain(double frequencyHz) const {
+    const algebra::Elements e = algebra::ElementsOf(network_, conditions_);
+    const algebra::Fraction f =
+        algebra::Gain(algebra::BranchesAt(e, Omega(frequencyHz)), e.sourceOhms);
+    return std::complex<double>(f.numerator.re, f.numerator.im) /
+           std::complex<double>(f.denominator.re, f.denominator.im);
+}
+
+double FastResponse::decibels(double frequencyHz) const {
+    const algebra::Elements e = algebra::ElementsOf(network_, conditions_);
+    return 10.0 *
+           std::log10(algebra::GainNorm(algebra::BranchesAt(e, Omega(frequencyHz)), e.sourceOhms));
+}
+
+void FastResponse::gainNorms(std::span<const double> frequenciesHz, std::span<double> out) const {
+    if (out.size() != frequenciesHz.size()) {
+        throw std::invalid_argument("one result per frequency");
+    }
+    const algebra::Elements e = algebra::ElementsOf(network_, conditions_);
+    for (std::size_t k = 0; k < frequenciesHz.size(); ++k) {
+        out[k] = algebra::GainNorm(algebra::BranchesAt(e, Omega(frequenciesHz[k])), e.sourceOhms);
+    }
+}
+
+} // namespace sorvane::analysis

@@ -1,0 +1,163 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
+#include "sorvane/analysis/Sensitivity.h"
+
+#include "NetworkAlgebra.h"
+#include "sorvane/analysis/ToleranceBand.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace sorvane::analysis {
+
+namespace {
+
+// A step of 0.1 % of the part: the central difference's error goes with
+// its square (1e-6 of the slope), rounding with 1e-16 / 1e-3.
+constexpr double kStepPercent = 0.1;
+// The variance of a standard normal deviate kept within +-3:
+// 1 - 2 * 3 * phi(3) / (2 Phi(3) - 1).
+constexpr double kTruncatedNormalVariance = 0.9733369246625415;
+
+double StandardDeviation(double tolerancePercent, Distribution distribution) {
+    if (distribution == Distribution::Uniform) {
+        return tolerancePercent / std::sqrt(3.0);
+    }
+    return tolerancePercent / 3.0 * std::sqrt(kTruncatedNormalVariance);
+}
+
+// The response in dB of the network with one part moved by `deviation` of
+// kStepPercent.
+std::vector<double> Moved(const Network& network, const Conditions& conditions,
+                          std::size_t partIndex, double deviation,
+                          const std::vector<double>& omegas) {
+    PartPercents percents{};
+    percents[partIndex] = kStepPercent;
+    PartDeviations deviations{};
+    deviations[partIndex] = deviation;
+    const BuiltNetwork built = Build(network, conditions, percents, deviations);
+    const algebra::Elements e = algebra::ElementsOf(built.network, built.conditions);
+    std::vector<double> db;
+    db.reserve(omegas.size());
+    for (double omega : omegas) {
+        db.push_back(10.0 *
+                     std::log10(algebra::GainNorm(algebra::BranchesAt(e, omega), e.sourceOhms)));
+    }
+    return db;
+}
+
+} // namespace
+
+SensitivityReport AnalyseSensitivity(const Network& network, const Conditions& conditions,
+                                     const ToleranceSpec& spec, int pointsPerDecade) {
+    Validate(spec);
+    Validate(network, conditions);
+    // The band's sweep, with the quoted frequencies after it.
+    std::vector<double> frequencies = SweepFrequencies(pointsPerDecade);
+    const std::size_t bandPoints = frequencies.size();
+    frequencies.insert(frequencies.end(), kSensitivityHz.begin(), kSensitivityHz.end());
+    std::vector<double> omegas;
+    for (double f : frequencies) {
+        omegas.push_back(2.0 * std::numbers::pi * f);
+    }
+
+    SensitivityReport report;
+    // Each part's first-order variance at every frequency, and their sum.
+    std::vector<double> total(frequencies.size());
+    std::vector<std::vector<double>> variance;
+    for (std::size_t i = 0; i < kTolerancedParts; ++i) {
+        const std::vector<double> up = Moved(network, conditions, i, 1.0, omegas);
+        const std::vector<double> down = Moved(network, conditions, i, -1.0, omegas);
+        PartSensitivity& s = report.parts.emplace_back();
+        s.part = kTolerancedPartList[i];
+        s.tolerancePercent = spec.percentOf(s.part);
+        const double sigma = StandardDeviation(s.tolerancePercent, spec.distribution);
+        std::vector<double>& v = variance.emplace_back(frequencies.size());
+        for (std::size_t k = 0; k < frequencies.size(); ++k) {
+            const double slope = (up[k] - down[k]) / (2.0 * kStepPercent);
+            if (k < bandPoints && std::abs(slope) > std::abs(s.largestDbPerPercent)) {
+                s.largestDbPerPercent = slope;
+                s.largestAtHz = frequencies[k];
+            }
+            if (k >= bandPoints) {
+                s.dbPerPercent[k - bandPoints] = slope;
+            }
+            v[k] = std::pow(slope * sigma, 2);
+            total[k] += v[k];
+        }
+    }
+    const auto share = [&](std::size_t i, std::size_t k) {
+        return total[k] > 0.0 ? variance[i][k] / total[k] : 0.0;
+    };
+    const auto worst = static_cast<std::size_t>(std::distance(
+        total.begin(),
+        std::max_element(total.begin(), total.begin() + static_cast<std::ptrdiff_t>(bandPoints))));
+    report.worstHz = frequencies[worst];
+    for (std::size_t i = 0; i < kTolerancedParts; ++i) {
+        for (std::size_t j = 0; j < kSensitivityHz.size(); ++j) {
+            report.parts[i].spreadShare[j] = share(i, bandPoints + j);
+        }
+        if (share(i, worst) > report.mostSensitiveShare) {
+            report.mostSensitiveShare = share(i, worst);
+            report.mostSensitive = report.parts[i].part;
+        }
+    }
+    return report;
+}
+
+std::optional<double> NextTighterPercent(Part part, double percent) {
+    static const std::vector<double> kResistor = {0.1, 1, 5, 10};
+    static const std::vector<double> kCapacitor = {1, 2, 5, 10, 20};
+    static const std::vector<double> kTrack = {5, 10, 20, 30};
+    static const std::vector<double> kTaper = {10, 20, 30, 50};
+    const std::vector<double>* ladder = &kTaper;
+    switch (KindOf(part)) {
+    case PartKind::Resistor:
+        ladder = &kResistor;
+        break;
+    case PartKind::Capacitor:
+        ladder = &kCapacitor;
+        break;
+    case PartKind::PotTrack:
+        ladder = &kTrack;
+        break;
+    case PartKind::Taper:
+        break;
+    }
+    const auto below = std::lower_bound(ladder->begin(), ladder->end(), percent);
+    if (below == ladder->begin()) {
+        return std::nullopt;
+    }
+    return *(below - 1);
+}
+
+std::optional<TighterPart> AdviseTighterPart(const Network& network, const Conditions& conditions,
+                                             const ToleranceSpec& spec,
+                                             const SensitivityReport& report, int pointsPerDecade) {
+    const Part part = report.mostSensitive;
+    const std::optional<double> tighter = NextTighterPercent(part, spec.percentOf(part));
+    if (!tighter || report.mostSensitiveShare == 0.0) {
+        return std::nullopt;
+    }
+    const std::vector<double> frequencies = SweepFrequencies(pointsPerDecade);
+    const auto widest = [&](const PartPercents& percents) {
+        const SampledBand band = SampleBand(network, conditions, spec, percents, frequencies);
+        double width = 0;
+        for (std::size_t k = 0; k < frequencies.size(); ++k) {
+            width = std::max(width, band.p95Db[k] - band.p5Db[k]);
+        }
+        return width;
+    };
+    PartPercents percents = PartPercentsOf(spec);
+    TighterPart result;
+    result.part = part;
+    result.fromPercent = spec.percentOf(part);
+    result.toPercent = *tighter;
+    result.band90FromDb = widest(percents);
+    percents[static_cast<std::size_t>(part)] = *tighter;
+    result.band90ToDb = widest(percents);
+    return result;
+}
+
+} // namespace sorvane::analysis

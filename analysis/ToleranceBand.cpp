@@ -1,0 +1,247 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
+#include "sorvane/analysis/ToleranceBand.h"
+
+#include "NetworkAlgebra.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <stdexcept>
+
+namespace sorvane::analysis {
+
+namespace {
+
+using algebra::Branches;
+using algebra::Cx;
+using algebra::Elements;
+
+double DbOfNorm(double norm) {
+    return 10.0 * std::log10(norm);
+}
+
+std::vector<double> Omegas(std::span<const double> frequenciesHz) {
+    std::vector<double> omegas;
+    omegas.reserve(frequenciesHz.size());
+    for (double f : frequenciesHz) {
+        if (!(f > 0.0) || !std::isfinite(f)) {
+            throw std::invalid_argument("a frequency must be positive and finite");
+        }
+        omegas.push_back(2.0 * std::numbers::pi * f);
+    }
+    return omegas;
+}
+
+// The interpolated percentile of |gain|^2 values, in dB: the order
+// statistics are the same for the squared magnitudes as for their
+// decibels, and only the two around the position need a logarithm.
+double PercentileDb(std::span<double> norms, double p) {
+    const double position = static_cast<double>(norms.size() - 1) * p;
+    const auto below = static_cast<std::size_t>(position);
+    const auto nth = norms.begin() + static_cast<std::ptrdiff_t>(below);
+    std::nth_element(norms.begin(), nth, norms.end());
+    const double low = DbOfNorm(*nth);
+    if (below + 1 >= norms.size()) {
+        return low;
+    }
+    const double high = DbOfNorm(*std::min_element(nth + 1, norms.end()));
+    return low + (position - static_cast<double>(below)) * (high - low);
+}
+
+} // namespace
+
+double Percentile(std::span<double> values, double p) {
+    if (values.empty() || !(p >= 0.0 && p <= 1.0)) {
+        throw std::invalid_argument("a percentile needs values and a share from 0 to 1");
+    }
+    const double position = static_cast<double>(values.size() - 1) * p;
+    const auto below = static_cast<std::size_t>(position);
+    const auto nth = values.begin() + static_cast<std::ptrdiff_t>(below);
+    std::nth_element(values.begin(), nth, values.end());
+    const double low = *nth;
+    if (below + 1 >= values.size()) {
+        return low;
+    }
+    const double high = *std::min_element(nth + 1, values.end());
+    return low + (position - static_cast<double>(below)) * (high - low);
+}
+
+SampledBand SampleBand(const Network& network, const Conditions& conditions,
+                       const ToleranceSpec& spec, const PartPercents& percents,
+                       std::span<const double> frequenciesHz) {
+    Validate(spec);
+    const std::vector<double> omegas = Omegas(frequenciesHz);
+    const auto n = static_cast<std::size_t>(spec.samples);
+    // Frequency-major, so that each frequency's samples are one run.
+    std::vector<double> norms(n * omegas.size());
+    for (std::size_t k = 0; k < n; ++k) {
+        const BuiltNetwork built =
+            Build(network, conditions, percents,
+                  DrawDeviations(spec.seed, static_cast<int>(k) + 1, spec.distribution));
+        const Elements e = algebra::ElementsOf(built.network, built.conditions);
+        for (std::size_t f = 0; f < omegas.size(); ++f) {
+            norms[f * n + k] = algebra::GainNorm(algebra::BranchesAt(e, omegas[f]), e.sourceOhms);
+        }
+    }
+    SampledBand band;
+    for (std::size_t f = 0; f < omegas.size(); ++f) {
+        const std::span<double> at(norms.data() + f * n, n);
+        band.p5Db.push_back(PercentileDb(at, 0.05));
+        band.p50Db.push_back(PercentileDb(at, 0.50));
+        band.p95Db.push_back(PercentileDb(at, 0.95));
+    }
+    return band;
+}
+
+PartDeviations CornerDeviations(std::uint32_t corner) {
+    PartDeviations deviations{};
+    for (std::size_t i = 0; i < kTolerancedParts; ++i) {
+        deviations[i] = ((corner >> i) & 1U) != 0 ? 1.0 : -1.0;
+    }
+    return deviations;
+}
+
+namespace {
+
+// The parts each branch depends on, as bits of a corner.
+constexpr std::uint32_t Bit(Part part) {
+    return 1U << static_cast<unsigned>(part);
+}
+constexpr std::array<Part, 4> kTrebleParts = {Part::C1, Part::C2, Part::R1Track, Part::R1Taper};
+constexpr std::array<Part, 6> kBassParts = {Part::R2, Part::C3,      Part::C4,
+                                            Part::R4, Part::R3Track, Part::R3Taper};
+
+// Spreads the bits of a small index over the corner bits of the parts.
+template <std::size_t N>
+std::uint32_t CornerOf(std::uint32_t index, const std::array<Part, N>& parts) {
+    std::uint32_t corner = 0;
+    for (std::size_t i = 0; i < N; ++i) {
+        if (((index >> i) & 1U) != 0) {
+            corner |= Bit(parts[i]);
+        }
+    }
+    return corner;
+}
+
+} // namespace
+
+// Each branch depends on a few parts only: the treble branches on C1, C2 and
+// the treble pot (16 corners), the bass branches on R2, R4, C3, C4 and the
+// bass pot (64), G5 on R5 (2). At each frequency the branches are worked out
+// for their own corners, and the 2048 corners of the whole network only
+// combine them.
+Envelope WorstCaseEnvelope(const Network& network, const Conditions& conditions,
+                           const PartPercents& percents, std::span<const double> frequenciesHz) {
+    const std::vector<double> omegas = Omegas(frequenciesHz);
+    constexpr std::uint32_t kTreble = 1U << kTrebleParts.size();
+    constexpr std::uint32_t kBass = 1U << kBassParts.size();
+    const auto elementsAt = [&](std::uint32_t corner) {
+        const BuiltNetwork built = Build(network, conditions, percents, CornerDeviations(corner));
+        return algebra::ElementsOf(built.network, built.conditions);
+    };
+    std::array<Elements, kTreble> treble{};
+    for (std::uint32_t t = 0; t < kTreble; ++t) {
+        treble[t] = elementsAt(CornerOf(t, kTrebleParts));
+    }
+    std::array<Elements, kBass> bass{};
+    for (std::uint32_t b = 0; b < kBass; ++b) {
+        bass[b] = elementsAt(CornerOf(b, kBassParts));
+    }
+    const std::array<double, 2> g5 = {1.0 / elementsAt(0).R5, 1.0 / elementsAt(Bit(Part::R5)).R5};
+    const double sourceOhms = treble[0].sourceOhms;
+
+    Envelope envelope;
+    std::array<std::pair<Cx, Cx>, kTreble> trebleBranches{};
+    std::array<std::pair<Cx, Cx>, kBass> bassBranches{};
+    for (double omega : omegas) {
+        for (std::uint32_t t = 0; t < kTreble; ++t) {
+            trebleBranches[t] = {algebra::TrebleTop(treble[t], omega),
+                                 algebra::TrebleFootAndLoad(treble[t], omega)};
+        }
+        for (std::uint32_t b = 0; b < kBass; ++b) {
+            bassBranches[b] = {algebra::BassTop(bass[b], omega), algebra::BassFoot(bass[b], omega)};
+        }
+        double low = std::numeric_limits<double>::infinity();
+        double high = -low;
+        std::uint32_t lowCorner = 0;
+        std::uint32_t highCorner = 0;
+        for (std::uint32_t r = 0; r < 2; ++r) {
+            for (std::uint32_t t = 0; t < kTreble; ++t) {
+                for (std::uint32_t b = 0; b < kBass; ++b) {
+                    const Branches branches{trebleBranches[t].first, trebleBranches[t].second,
+                                            bassBranches[b].first, bassBranches[b].second, g5[r]};
+                    const double norm = algebra::GainNorm(branches, sourceOhms);
+                    if (norm < low || norm > high) {
+                        const std::uint32_t corner = CornerOf(t, kTrebleParts) |
+                                                     CornerOf(b, kBassParts) |
+                                                     (r != 0 ? Bit(Part::R5) : 0U);
+                        if (norm < low) {
+                            low = norm;
+                            lowCorner = corner;
+                        }
+                        if (norm > high) {
+                            high = norm;
+                            highCorner = corner;
+                        }
+                    }
+                }
+            }
+        }
+        envelope.minDb.push_back(DbOfNorm(low));
+        envelope.maxDb.push_back(DbOfNorm(high));
+        envelope.minCorner.push_back(lowCorner);
+        envelope.maxCorner.push_back(highCorner);
+    }
+    return envelope;
+}
+
+ToleranceBand AnalyseTolerance(const Network& network, const Conditions& conditions,
+                               const ToleranceSpec& spec, int pointsPerDecade) {
+    const std::vector<double> frequencies = SweepFrequencies(pointsPerDecade);
+    const PartPercents percents = PartPercentsOf(spec);
+    const SampledBand sampled = SampleBand(network, conditions, spec, percents, frequencies);
+    const Envelope envelope = WorstCaseEnvelope(network, conditions, percents, frequencies);
+    const Elements nominal = algebra::ElementsOf(network, conditions);
+    ToleranceBand band;
+    for (std::size_t f = 0; f < frequencies.size(); ++f) {
+        const double omega = 2.0 * std::numbers::pi * frequencies[f];
+        BandPoint& p = band.points.emplace_back();
+        p.frequencyHz = frequencies[f];
+        p.nominalDb =
+            DbOfNorm(algebra::GainNorm(algebra::BranchesAt(nominal, omega), nominal.sourceOhms));
+        p.p5Db = sampled.p5Db[f];
+        p.p50Db = sampled.p50Db[f];
+        p.p95Db = sampled.p95Db[f];
+        p.minDb = envelope.minDb[f];
+        p.maxDb = envelope.maxDb[f];
+        band.band90WidthDb = std::max(band.band90WidthDb, p.p95Db - p.p5Db);
+        band.envelopeWidthDb = std::max(band.envelopeWidthDb, p.maxDb - p.minDb);
+    }
+    return band;
+}
+
+double StereoDifferenceDb(const Network& network, const Conditions& conditions,
+                          double trackingPercent, std::span<const double> frequenciesHz) {
+    if (!(trackingPercent >= 0.0 && trackingPercent <= ToleranceSpec::kMaxPercent)) {
+        throw std::invalid_argument("the tracking of the gangs must be from 0 % to 90 %");
+    }
+    const std::vector<double> omegas = Omegas(frequenciesHz);
+    Conditions other = conditions;
+    const double factor = 1.0 + trackingPercent / 100.0;
+    other.trebleTaper = ScaledTaper(conditions.trebleTaper, factor);
+    other.bassTaper = ScaledTaper(conditions.bassTaper, factor);
+    const Elements left = algebra::ElementsOf(network, conditions);
+    const Elements right = algebra::ElementsOf(network, other);
+    double largest = 0;
+    for (double omega : omegas) {
+        const double ratio = algebra::GainNorm(algebra::BranchesAt(left, omega), left.sourceOhms) /
+                             algebra::GainNorm(algebra::BranchesAt(right, omega), right.sourceOhms);
+        largest = std::max(largest, std::abs(DbOfNorm(ratio)));
+    }
+    return largest;
+}
+
+} // namespace sorvane::analysis

@@ -1,0 +1,65 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
+#pragma once
+
+#include "sorvane/analysis/Network.h"
+#include "sorvane/analysis/Response.h"
+#include "sorvane/analysis/Tolerance.h"
+
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace sorvane::analysis {
+
+// The frequencies the sensitivities are quoted at.
+inline constexpr std::array<double, 3> kSensitivityHz = {100.0, 1000.0, 10000.0};
+
+struct PartSensitivity {
+    Part part = Part::R2;
+    double tolerancePercent = 0;
+    // The change of the response in dB for a 1 % larger part (for a taper: a
+    // 1 % larger centre share), at kSensitivityHz, by central differences.
+    std::array<double, 3> dbPerPercent{};
+    double largestDbPerPercent = 0; // the one of largest size over the band, with its sign
+    double largestAtHz = 0;
+    // The part's share (0 to 1) of the spread at kSensitivityHz, to first
+    // order: (S_i sigma_i)^2 over the sum of them, sigma_i the standard
+    // deviation of the part's deviation in percent.
+    std::array<double, 3> spreadShare{};
+};
+
+struct SensitivityReport {
+    std::vector<PartSensitivity> parts; // in the order of kTolerancedPartList
+    // The sweep frequency where the spread (to first order) is largest, the
+    // part with the largest share of it there, and that share.
+    double worstHz = 0;
+    Part mostSensitive = Part::R2;
+    double mostSensitiveShare = 0;
+};
+
+SensitivityReport AnalyseSensitivity(const Network& network, const Conditions& conditions,
+                                     const ToleranceSpec& spec,
+                                     int pointsPerDecade = kDefaultPointsPerDecade);
+
+// The next tolerance a part is sold at below `percent`: resistors 10, 5, 1
+// and 0.1 %, capacitors 20, 10, 5, 2 and 1 %, pot tracks 30, 20, 10 and 5 %,
+// taper spreads 50, 30, 20 and 10 %. None below the smallest.
+std::optional<double> NextTighterPercent(Part part, double percent);
+
+// What buying the part that matters most at the next tighter tolerance
+// brings: the 90 % band's largest width (5th to 95th percentile, the
+// spec's samples) now and with that one part tighter.
+struct TighterPart {
+    Part part = Part::R2;
+    double fromPercent = 0;
+    double toPercent = 0;
+    double band90FromDb = 0;
+    double band90ToDb = 0;
+};
+std::optional<TighterPart> AdviseTighterPart(const Network& network, const Conditions& conditions,
+                                             const ToleranceSpec& spec,
+                                             const SensitivityReport& report,
+                                             int pointsPerDecade = kDefaultPointsPerDecade);
+
+} // namespace sorvane::analysis

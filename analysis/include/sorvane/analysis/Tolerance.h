@@ -1,0 +1,99 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
+#pragma once
+
+#include "sorvane/analysis/Network.h"
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace sorvane::analysis {
+
+// The parts whose values spread: the fixed resistors and capacitors, the
+// two pots' whole tracks and the two pots' tapers (their centre shares).
+// The end resistance of the tracks, the source and the load stay as given.
+enum class Part { R2, R4, R5, C1, C2, C3, C4, R1Track, R3Track, R1Taper, R3Taper };
+inline constexpr std::size_t kTolerancedParts = 11;
+inline constexpr std::array<Part, kTolerancedParts> kTolerancedPartList = {
+    Part::R2, Part::R4,      Part::R5,      Part::C1,      Part::C2,     Part::C3,
+    Part::C4, Part::R1Track, Part::R3Track, Part::R1Taper, Part::R3Taper};
+
+enum class PartKind { Resistor, Capacitor, PotTrack, Taper };
+PartKind KindOf(Part part);
+// "R2" .. "C4"; the tracks are "R1" and "R3", their tapers "R1 taper" and "R3 taper".
+std::string_view Designator(Part part);
+
+// How each part's deviation is drawn within its tolerance t: uniformly over
+// [-t, +t], or normally with the standard deviation t / 3, redrawn when it
+// falls beyond t (so that no sample leaves the worst-case envelope).
+enum class Distribution { Uniform, Normal };
+
+// The tolerances of the parts as bought, in percent of the nominal value.
+// A pot's taper varies by its centre share: the smaller of the shares below
+// and above the wiper at mid rotation (10 % for a log pot, 10 % above for a
+// reverse-log one) spreads by taperSpreadPercent of itself, so 10 % becomes
+// 7 % to 13 % at the default. A linear pot's law does not spread.
+struct ToleranceSpec {
+    static constexpr double kDefaultResistorPercent = 5;
+    static constexpr double kDefaultCapacitorPercent = 10;
+    static constexpr double kDefaultPotTrackPercent = 20;
+    static constexpr double kDefaultTaperSpreadPercent = 30;
+    static constexpr int kDefaultSamples = 1000;
+    static constexpr std::uint64_t kDefaultSeed = 16;
+    // The two gangs of a stereo pot: their centre shares differ by this
+    // share of themselves (10 % against 11 %).
+    static constexpr double kDefaultTrackingPercent = 10;
+    static constexpr double kMaxPercent = 90; // every part keeps a tenth of its value
+    static constexpr int kMaxSamples = 1000000;
+
+    double resistorPercent = kDefaultResistorPercent;
+    double capacitorPercent = kDefaultCapacitorPercent;
+    double potTrackPercent = kDefaultPotTrackPercent;
+    double taperSpreadPercent = kDefaultTaperSpreadPercent;
+    int samples = kDefaultSamples;
+    std::uint64_t seed = kDefaultSeed;
+    Distribution distribution = Distribution::Uniform;
+    double trackingPercent = kDefaultTrackingPercent;
+
+    double percentOf(Part part) const;
+    bool operator==(const ToleranceSpec&) const = default;
+};
+
+// Throws std::invalid_argument for a tolerance outside 0 .. kMaxPercent or
+// a sample count outside 1 .. kMaxSamples.
+void Validate(const ToleranceSpec& spec);
+
+// Each part's tolerance in percent, in the order of kTolerancedPartList.
+using PartPercents = std::array<double, kTolerancedParts>;
+PartPercents PartPercentsOf(const ToleranceSpec& spec);
+
+// One drawn set of parts: each part's relative deviation, from -1 to +1 of
+// its tolerance.
+using PartDeviations = std::array<double, kTolerancedParts>;
+
+// Sample k (1 .. samples) of a seed: its own generator (splitmix64 seeded from
+// the seed and k) gives the same deviations on every host and compiler,
+// whichever other samples are drawn. The normal distribution goes through
+// std::log and std::cos, whose last bit may differ between C libraries.
+PartDeviations DrawDeviations(std::uint64_t seed, int k, Distribution distribution);
+
+// A network and conditions built from real parts.
+struct BuiltNetwork {
+    Network network;
+    Conditions conditions;
+};
+
+// The parts at the given deviations (each scaled by its tolerance).
+BuiltNetwork Build(const Network& network, const Conditions& conditions,
+                   const PartPercents& percents, const PartDeviations& deviations);
+// Sample k of the spec: Build at DrawDeviations(spec.seed, k, spec.distribution).
+BuiltNetwork BuildSample(const Network& network, const Conditions& conditions,
+                         const ToleranceSpec& spec, int k);
+
+// A taper whose centre share (the smaller of the shares below and above the
+// wiper) is scaled by `factor`, kept within the shares a taper takes. A
+// linear taper stays linear.
+Taper ScaledTaper(const Taper& taper, double factor);
+
+} // namespace sorvane::analysis

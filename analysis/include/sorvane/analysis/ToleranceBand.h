@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
+#pragma once
+
+#include "sorvane/analysis/Network.h"
+#include "sorvane/analysis/Response.h"
+#include "sorvane/analysis/Tolerance.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace sorvane::analysis {
+
+// The response of networks built from real parts at one frequency, in dB.
+struct BandPoint {
+    double frequencyHz = 0;
+    double nominalDb = 0;
+    double p5Db = 0; // percentiles of the samples
+    double p50Db = 0;
+    double p95Db = 0;
+    double minDb = 0; // the worst-case envelope: the extremes over every corner
+    double maxDb = 0;
+};
+
+struct ToleranceBand {
+    std::vector<BandPoint> points; // at SweepFrequencies(pointsPerDecade)
+    double band90WidthDb = 0;      // the largest p95 - p5 over the band
+    double envelopeWidthDb = 0;    // the largest max - min over the band
+};
+
+// The p-quantile (0 <= p <= 1) of the values, reordering them: the order
+// statistics x(1) <= .. <= x(n) interpolated linearly at the position
+// 1 + (n - 1) p (the default of R and NumPy, "type 7"). Throws
+// std::invalid_argument for no values or p outside [0, 1].
+double Percentile(std::span<double> values, double p);
+
+// The samples' percentiles at each frequency, with the parts' tolerances
+// given one by one (the spec's seed, samples and distribution).
+struct SampledBand {
+    std::vector<double> p5Db, p50Db, p95Db;
+};
+SampledBand SampleBand(const Network& network, const Conditions& conditions,
+                       const ToleranceSpec& spec, const PartPercents& percents,
+                       std::span<const double> frequenciesHz);
+
+// Corner c puts part i of kTolerancedPartList at the upper end of its
+// tolerance when bit i of c is set, else at the lower end.
+inline constexpr std::uint32_t kCornerCount = 1U << kTolerancedParts;
+PartDeviations CornerDeviations(std::uint32_t corner);
+
+// The least and the greatest response over the 2^11 corners at each
+// frequency, and the corners that give them. Corners, not a search inside
+// the box: the response of this network is not proved monotonic in every
+// part (the gain is a bilinear function of each element, whose magnitude
+// may peak inside a range), but within tolerances of a few tens of percent
+// it is: a dense random run never leaves the corners' envelope (checked by
+// the tests), and the sensitivities keep their sign across the box.
+struct Envelope {
+    std::vector<double> minDb, maxDb;
+    std::vector<std::uint32_t> minCorner, maxCorner;
+};
+Envelope WorstCaseEnvelope(const Network& network, const Conditions& conditions,
+                           const PartPercents& percents, std::span<const double> frequenciesHz);
+
+// Nominal, percentiles and envelope over the sweep.
+ToleranceBand AnalyseTolerance(const Network& network, const Conditions& conditions,
+                               const ToleranceSpec& spec,
+                               int pointsPerDecade = kDefaultPointsPerDecade);
+
+// Two channels from one design with dual-gang pots: one channel's gangs
+// have their centre shares (as ScaledTaper takes them) trackingPercent
+// larger than the other's. The largest left-right difference in dB over the
+// frequencies, at the knobs of the conditions.
+double StereoDifferenceDb(const Network& network, const Conditions& conditions,
+                          double trackingPercent, std::span<const double> frequenciesHz);
+
+} // namespace sorvane::analysis

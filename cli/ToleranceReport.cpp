@@ -1,0 +1,193 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
+#include "sorvane/cli/ToleranceReport.h"
+
+#include "sorvane/analysis/Export.h"
+#include "sorvane/analysis/Quantity.h"
+#include "sorvane/analysis/Sensitivity.h"
+#include "sorvane/analysis/StandardValues.h"
+#include "sorvane/analysis/ToleranceBand.h"
+#include "sorvane/cli/JsonString.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <optional>
+#include <stdexcept>
+
+namespace sorvane::cli {
+
+namespace {
+
+// Eleven significant digits in scientific form, as the response CSV writes
+// them; to_chars is the same in every locale.
+std::string Scientific(double value) {
+    std::array<char, 48> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                      std::chars_format::scientific, 10);
+    if (result.ec != std::errc()) {
+        throw std::invalid_argument("a number of the table cannot be written");
+    }
+    return std::string(buffer.data(), result.ptr);
+}
+
+// Every bit of a double, for JSON.
+std::string Json(double value) {
+    if (!std::isfinite(value)) {
+        return "null";
+    }
+    std::array<char, 48> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    return std::string(buffer.data(), result.ptr);
+}
+
+std::string Fixed(double value, int places, char separator) {
+    std::array<char, 48> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                      std::chars_format::fixed, places);
+    std::string text(buffer.data(), result.ptr);
+    for (char& c : text) {
+        c = c == '.' ? separator : c;
+    }
+    return text;
+}
+
+std::string Percent(double value, char separator) {
+    return analysis::FormatNumber(value, 3, separator) + " %";
+}
+
+std::vector<double> Frequencies(const AnalysisOptions::Settings& settings) {
+    return analysis::SweepFrequencies(settings.pointsPerDecade);
+}
+
+// The figures of the study that the summary and the batch record share.
+struct Figures {
+    analysis::ToleranceBand band;
+    analysis::SensitivityReport sensitivity;
+    double stereoDb = 0;
+};
+
+Figures FiguresOf(const analysis::Network& network, const AnalysisOptions::Settings& s) {
+    Figures f;
+    f.band = analysis::AnalyseTolerance(network, s.conditions, s.tolerance, s.pointsPerDecade);
+    f.sensitivity =
+        analysis::AnalyseSensitivity(network, s.conditions, s.tolerance, s.pointsPerDecade);
+    f.stereoDb = analysis::StereoDifferenceDb(network, s.conditions, s.tolerance.trackingPercent,
+                                              Frequencies(s));
+    return f;
+}
+
+std::string SpecText(const analysis::ToleranceSpec& spec, char separator) {
+    return "resistors " + Percent(spec.resistorPercent, separator) + ", capacitors " +
+           Percent(spec.capacitorPercent, separator) + ", pot tracks " +
+           Percent(spec.potTrackPercent, separator) + ", taper spread " +
+           Percent(spec.taperSpreadPercent, separator) + " (" +
+           (spec.distribution == analysis::Distribution::Uniform ? "uniform" : "normal") + ", " +
+           std::to_string(spec.samples) + " samples, seed " + std::to_string(spec.seed) + ")";
+}
+
+std::string MostSensitiveText(const analysis::Network& network, const AnalysisOptions::Settings& s,
+                              const Figures& f, char separator) {
+    const analysis::SensitivityReport& r = f.sensitivity;
+    std::string out =
+        "Part that matters most: " + std::string(analysis::Designator(r.mostSensitive)) +
+        " gives " + Fixed(100 * r.mostSensitiveShare, 0, separator) + " % of the spread at " +
+        analysis::FormatQuantity(r.worstHz, "Hz", 3, separator);
+    const std::optional<analysis::TighterPart> tighter =
+        analysis::AdviseTighterPart(network, s.conditions, s.tolerance, r, s.pointsPerDecade);
+    if (tighter) {
+        out += "; at " + Percent(tighter->toPercent, separator) + " the 90 % band narrows from " +
+               Fixed(tighter->band90FromDb, 2, separator) + " to " +
+               Fixed(tighter->band90ToDb, 2, separator) + " dB";
+    }
+    return out + "\n";
+}
+
+// Whether buying tighter parts or a finer series matters more: the 90 %
+// band against the largest change the standard values make.
+std::string DominanceText(const analysis::Network& network, const AnalysisOptions::Settings& s,
+                          const Figures& f, char separator) {
+    const double standardDb =
+        analysis::ChooseStandardValues(network, s.conditions, s.resistorSeries, s.capacitorSeries)
+            .worstChangeDb;
+    if (f.band.band90WidthDb <= standardDb) {
+        return {};
+    }
+    return "Advice on parts: the parts' tolerances spread the response over " +
+           Fixed(f.band.band90WidthDb, 2, separator) + " dB (90 % band), " +
+           Fixed(f.band.band90WidthDb / standardDb, 0, separator) +
+           " times the change the standard values make (" + Fixed(standardDb, 2, separator) +
+           " dB): buy tighter parts, starting with the one that matters most, before a finer "
+           "series\n";
+}
+
+} // namespace
+
+std::string ToleranceReport::bandCsv(const analysis::Network& network,
+                                     const AnalysisOptions::Settings& settings) {
+    const analysis::ToleranceBand band = analysis::AnalyseTolerance(
+        network, settings.conditions, settings.tolerance, settings.pointsPerDecade);
+    std::string out = "frequency_hz,nominal_db,p5_db,p50_db,p95_db,min_db,max_db\n";
+    for (const analysis::BandPoint& p : band.points) {
+        for (double value : {p.frequencyHz, p.nominalDb, p.p5Db, p.p50Db, p.p95Db, p.minDb}) {
+            out += Scientific(value) + ",";
+        }
+        out += Scientific(p.maxDb) + "\n";
+    }
+    return out;
+}
+
+std::string ToleranceReport::sensitivityCsv(const analysis::Network& network,
+                                            const AnalysisOptions::Settings& settings) {
+    const analysis::SensitivityReport report = analysis::AnalyseSensitivity(
+        network, settings.conditions, settings.tolerance, settings.pointsPerDecade);
+    std::string out = "part,tolerance_percent,db_per_percent_100hz,db_per_percent_1khz,"
+                      "db_per_percent_10khz,largest_db_per_percent,largest_at_hz,"
+                      "spread_share_100hz,spread_share_1khz,spread_share_10khz\n";
+    for (const analysis::PartSensitivity& p : report.parts) {
+        out += std::string(analysis::Designator(p.part)) + "," + Scientific(p.tolerancePercent);
+        for (double value : p.dbPerPercent) {
+            out += "," + Scientific(value);
+        }
+        out += "," + Scientific(p.largestDbPerPercent) + "," + Scientific(p.largestAtHz);
+        for (double value : p.spreadShare) {
+            out += "," + Scientific(value);
+        }
+        out += "\n";
+    }
+    return out;
+}
+
+std::string ToleranceReport::sampleNetlist(const analysis::Network& network,
+                                           const AnalysisOptions::Settings& settings) {
+    return analysis::SampleSpiceNetlist(network, settings.conditions, settings.tolerance,
+                                        settings.sample.value_or(1), settings.pointsPerDecade);
+}
+
+std::string ToleranceReport::summaryText(const analysis::Network& network,
+                                         const AnalysisOptions::Settings& settings,
+                                         char separator) {
+    const Figures f = FiguresOf(network, settings);
+    std::string out = "Tolerances: " + SpecText(settings.tolerance, separator) + "\n";
+    out += "90 % band of the samples (5th to 95th percentile), widest over the band: " +
+           Fixed(f.band.band90WidthDb, 2, separator) + " dB\n";
+    out += "Worst case, every part at either end of its tolerance, widest: " +
+           Fixed(f.band.envelopeWidthDb, 2, separator) + " dB\n";
+    out += MostSensitiveText(network, settings, f, separator);
+    out += "Stereo, gangs tracking within " +
+           Percent(settings.tolerance.trackingPercent, separator) +
+           ": the channels differ by up to " + Fixed(f.stereoDb, 2, separator) + " dB\n";
+    out += DominanceText(network, settings, f, separator);
+    return out;
+}
+
+std::string ToleranceReport::batchMembers(const analysis::Network& network,
+                                          const AnalysisOptions::Settings& settings) {
+    const Figures f = FiguresOf(network, settings);
+    return ",\"band90_width_db\":" + Json(f.band.band90WidthDb) +
+           ",\"envelope_width_db\":" + Json(f.band.envelopeWidthDb) + ",\"most_sensitive_part\":" +
+           JsonString::quote(std::string(analysis::Designator(f.sensitivity.mostSensitive))) +
+           ",\"stereo_difference_db\":" + Json(f.stereoDb);
+}
+
+} // namespace sorvane::cli
