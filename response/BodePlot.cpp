@@ -2,16 +2,14 @@
 // Copyright (C) The Sorvane authors
 #include "sorvane/response/BodePlot.h"
 
-#include "sorvane/response/NumberText.h"
+#include "sorvane/response/ChartPane.h"
+#include "sorvane/response/PlotText.h"
 
 #include <QAreaSeries>
 #include <QChart>
 #include <QChartView>
 #include <QEvent>
-#include <QGraphicsLayout>
-#include <QGraphicsSimpleTextItem>
 #include <QLabel>
-#include <QLegend>
 #include <QLineSeries>
 #include <QLogValueAxis>
 #include <QMouseEvent>
@@ -28,56 +26,8 @@ namespace sorvane::response {
 
 namespace {
 
-// A range in whole steps around the values, at least `minimumSpan` wide.
-void FitRange(QValueAxis& axis, double low, double high, double step, double minimumSpan) {
-    if (!(low <= high)) {
-        low = -minimumSpan / 2;
-        high = minimumSpan / 2;
-    }
-    double from = std::floor(low / step) * step;
-    double to = std::ceil(high / step) * step;
-    while (to - from < minimumSpan) {
-        from -= step;
-        if (to - from < minimumSpan) {
-            to += step;
-        }
-    }
-    // Moving the range only when the curves leave it, or leave most of it
-    // empty, keeps the axis still during a slider drag.
-    const bool contains = axis.min() <= from && axis.max() >= to;
-    const bool tooWide = (axis.max() - axis.min()) > 2 * (to - from);
-    if (!contains || tooWide) {
-        axis.setRange(from, to);
-        axis.setTickCount(static_cast<int>(std::lround((to - from) / step)) + 1);
-    }
-}
-
-QColor Blend(const QColor& from, const QColor& to, double share) {
-    const auto mix = [share](int a, int b) {
-        return static_cast<int>(std::lround(a + (b - a) * share));
-    };
-    return QColor(mix(from.red(), to.red()), mix(from.green(), to.green()),
-                  mix(from.blue(), to.blue()));
-}
-
 // The band's fill: see-through, so that the curves and grid show under it.
 const QColor kBandColor(0x45, 0x75, 0xb4, 80);
-
-// The x of a frequency in a plot area on the logarithmic axis of the band.
-double XOf(const QRectF& area, double frequencyHz) {
-    return area.left() + area.width() * std::log(frequencyHz / analysis::kBandLowHz) /
-                             std::log(analysis::kBandHighHz / analysis::kBandLowHz);
-}
-
-// A legend entry: a stroke in the curve's colour and pen, then its name; the
-// spaces inside an entry do not break, those between entries do, so that
-// the legend wraps between entries and never cuts one.
-QString LegendEntry(const QString& stroke, const QColor& color, const QString& name) {
-    QString text = name.toHtmlEscaped();
-    text.replace(u' ', QChar(0x00a0));
-    return QStringLiteral("<span style=\"color:%1\">%2</span>\u00a0%3")
-        .arg(color.name(QColor::HexRgb), stroke, text);
-}
 
 } // namespace
 
@@ -92,21 +42,24 @@ QColor BodePlot::KeptColor(std::size_t index) {
     return colors[index % colors.size()];
 }
 
-BodePlot::BodePlot(QWidget* parent) : QWidget(parent) {
-    magnitudePane_ = MakePane(QStringLiteral("Magnitude"), QStringLiteral("Gain (dB)"));
-    phasePane_ = MakePane(QStringLiteral("Phase"), QStringLiteral("Phase (\u00b0)"));
-    magnitude_ = magnitudePane_.chart;
-    phase_ = phasePane_.chart;
-    magnitudePane_.view->setAccessibleName(QStringLiteral("Magnitude plot"));
-    phasePane_.view->setAccessibleName(QStringLiteral("Phase plot"));
-    phasePane_.frequency->setTitleText(QStringLiteral("Frequency (Hz)"));
-    phasePane_.value->setRange(-90, 90);
-    phasePane_.value->setTickCount(7);
-    magnitudePane_.value->setRange(-40, 10);
+BodePlot::BodePlot(QWidget* parent)
+    : QWidget(parent), magnitude_(std::make_unique<ChartPane>(QStringLiteral("Magnitude"),
+                                                              QStringLiteral("Gain (dB)"), this)),
+      phase_(std::make_unique<ChartPane>(QStringLiteral("Phase"), QStringLiteral("Phase (\u00b0)"),
+                                         this)) {
+    magnitude_->View()->setAccessibleName(QStringLiteral("Magnitude plot"));
+    phase_->View()->setAccessibleName(QStringLiteral("Phase plot"));
+    phase_->FrequencyAxis()->setTitleText(QStringLiteral("Frequency (Hz)"));
+    phase_->ValueAxis()->setRange(-90, 90);
+    phase_->ValueAxis()->setTickCount(7);
+    magnitude_->ValueAxis()->setRange(-40, 10);
+    for (const ChartPane* pane : {magnitude_.get(), phase_.get()}) {
+        pane->View()->viewport()->installEventFilter(this);
+    }
     // Made first, so that every curve is drawn over the shading.
-    bandArea_ = MakeArea(magnitudePane_);
+    bandArea_ = magnitude_->AddArea();
     bandArea_->setName(QStringLiteral("Parts' tolerances, 5-95 %"));
-    envelopeArea_ = MakeArea(magnitudePane_);
+    envelopeArea_ = magnitude_->AddArea();
     envelopeArea_->setName(QStringLiteral("Worst case"));
 
     readout_ = new QLabel(this);
@@ -123,104 +76,28 @@ BodePlot::BodePlot(QWidget* parent) : QWidget(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
-    layout->addWidget(magnitudePane_.view, 3);
-    layout->addWidget(phasePane_.view, 2);
+    layout->addWidget(magnitude_->View(), 3);
+    layout->addWidget(phase_->View(), 2);
     layout->addWidget(readout_);
     layout->addWidget(legend_);
     ApplyPalette();
 }
 
-BodePlot::PaneParts BodePlot::MakePane(const QString& title, const QString& unitTitle) {
-    PaneParts pane;
-    pane.chart = new QChart();
-    pane.chart->setTitle(title);
-    pane.chart->setAnimationOptions(QChart::NoAnimation);
-    pane.chart->layout()->setContentsMargins(0, 0, 0, 0);
-    pane.chart->setBackgroundRoundness(0);
-    // The legend stands under both panes, wrapped (QLegend cuts long names).
-    pane.chart->legend()->hide();
+BodePlot::~BodePlot() = default;
 
-    pane.frequency = new QLogValueAxis();
-    pane.frequency->setBase(10.0);
-    pane.frequency->setRange(analysis::kBandLowHz, analysis::kBandHighHz);
-    pane.frequency->setLabelFormat(QStringLiteral("%g"));
-    // Major lines fall on the decades; the minor ones on 2 .. 9 of each.
-    pane.frequency->setMinorTickCount(8);
-    pane.frequency->setMinorGridLineVisible(true);
-    pane.chart->addAxis(pane.frequency, Qt::AlignBottom);
-
-    pane.value = new QValueAxis();
-    pane.value->setTitleText(unitTitle);
-    pane.value->setLabelFormat(QStringLiteral("%.0f"));
-    pane.chart->addAxis(pane.value, Qt::AlignLeft);
-
-    // The axis can label only its decades; the 1-2-5 labels are drawn over
-    // its own, which stay (invisible) to keep their room below the grid.
-    for (const FrequencyTick& tick : FrequencyTicks(analysis::kBandLowHz, analysis::kBandHighHz)) {
-        auto* label = new QGraphicsSimpleTextItem(QString::fromStdString(tick.label), pane.chart);
-        label->setData(0, tick.frequencyHz);
-        pane.tickLabels.push_back(label);
-    }
-    // Room for half of the last label beyond the plot's right edge.
-    const QFontMetrics metrics(pane.frequency->labelsFont());
-    const int half = metrics.horizontalAdvance(pane.tickLabels.back()->text()) / 2 + 2;
-    pane.chart->setMargins(QMargins(4, 4, std::max(4, half), 4));
-    QChart* chart = pane.chart;
-    connect(chart, &QChart::plotAreaChanged, this,
-            [this, chart] { PlaceTickLabels(chart == magnitude_ ? magnitudePane_ : phasePane_); });
-
-    pane.view = new QChartView(pane.chart, this);
-    pane.view->setRenderHint(QPainter::Antialiasing);
-    pane.view->setFocusPolicy(Qt::NoFocus);
-    pane.view->setMouseTracking(true);
-    pane.view->viewport()->setMouseTracking(true);
-    pane.view->viewport()->installEventFilter(this);
-    return pane;
+QChart* BodePlot::MagnitudeChart() const {
+    return magnitude_->Chart();
 }
 
-QAreaSeries* BodePlot::MakeArea(PaneParts& pane) {
-    auto* area = new QAreaSeries(new QLineSeries(), new QLineSeries());
-    pane.chart->addSeries(area);
-    area->attachAxis(pane.frequency);
-    area->attachAxis(pane.value);
-    area->setVisible(false);
-    return area;
-}
-
-void BodePlot::PlaceTickLabels(PaneParts& pane) {
-    const QRectF area = pane.chart->plotArea();
-    for (QGraphicsSimpleTextItem* label : pane.tickLabels) {
-        const QRectF box = label->boundingRect();
-        const double x = XOf(area, label->data(0).toDouble());
-        label->setPos(x - box.width() / 2, area.bottom() + 4);
-    }
+QChart* BodePlot::PhaseChart() const {
+    return phase_->Chart();
 }
 
 void BodePlot::ApplyPalette() {
-    const QPalette colors = palette();
-    const QColor base = colors.color(QPalette::Base);
-    const QColor text = colors.color(QPalette::Text);
-    for (PaneParts* pane : {&magnitudePane_, &phasePane_}) {
-        pane->chart->setBackgroundBrush(base);
-        pane->chart->setBackgroundPen(Qt::NoPen);
-        pane->chart->setTitleBrush(text);
-        pane->view->setBackgroundBrush(base);
-        for (QAbstractAxis* axis : {static_cast<QAbstractAxis*>(pane->frequency),
-                                    static_cast<QAbstractAxis*>(pane->value)}) {
-            axis->setLabelsBrush(text);
-            axis->setTitleBrush(text);
-            axis->setLinePenColor(Blend(base, text, 0.45));
-            axis->setGridLineColor(Blend(base, text, 0.25));
-            axis->setMinorGridLineColor(Blend(base, text, 0.1));
-        }
-        // The axis' own decade labels keep their room but are not seen.
-        pane->frequency->setLabelsBrush(Qt::transparent);
-        for (QGraphicsSimpleTextItem* label : pane->tickLabels) {
-            label->setFont(pane->frequency->labelsFont());
-            label->setBrush(text);
-        }
-        PlaceTickLabels(*pane);
-    }
+    const QColor base = palette().color(QPalette::Base);
+    const QColor text = palette().color(QPalette::Text);
+    magnitude_->ApplyPalette(base, text);
+    phase_->ApplyPalette(base, text);
     QPen envelope(Blend(base, text, 0.7));
     envelope.setWidthF(1.5);
     envelope.setStyle(Qt::DotLine);
@@ -273,8 +150,8 @@ void BodePlot::SetRelative(bool relative) {
         return;
     }
     relative_ = relative;
-    magnitudePane_.value->setTitleText(relative ? QStringLiteral("Boost/cut re 1 kHz (dB)")
-                                                : QStringLiteral("Gain (dB)"));
+    magnitude_->ValueAxis()->setTitleText(relative ? QStringLiteral("Boost/cut re 1 kHz (dB)")
+                                                   : QStringLiteral("Gain (dB)"));
     Redraw();
 }
 
@@ -311,8 +188,8 @@ void BodePlot::Redraw() {
     }
     FillArea(*bandArea_, band_, true);
     FillArea(*envelopeArea_, envelope_, envelopeVisible_);
-    Fill(magnitudePane_, true);
-    Fill(phasePane_, false);
+    Fill(*magnitude_, true);
+    Fill(*phase_, false);
     FitMagnitude();
     UpdateLegend();
 }
@@ -340,21 +217,8 @@ void BodePlot::FillArea(QAreaSeries& area, const std::vector<BandPoint>& band, b
     }
 }
 
-void BodePlot::Fill(PaneParts& pane, bool magnitude) {
-    // Series are reused while the number of curves stays: removing and adding
-    // them would rebuild the chart's layout at every slider step.
-    while (pane.series.size() > drawn_.size()) {
-        pane.chart->removeSeries(pane.series.back());
-        delete pane.series.back();
-        pane.series.pop_back();
-    }
-    while (pane.series.size() < drawn_.size()) {
-        auto* series = new QLineSeries();
-        pane.chart->addSeries(series);
-        series->attachAxis(pane.frequency);
-        series->attachAxis(pane.value);
-        pane.series.push_back(series);
-    }
+void BodePlot::Fill(ChartPane& pane, bool magnitude) {
+    const std::vector<QLineSeries*>& series = pane.LineSeries(drawn_.size());
     double low = std::numeric_limits<double>::infinity();
     double high = -std::numeric_limits<double>::infinity();
     for (std::size_t i = 0; i < drawn_.size(); ++i) {
@@ -367,22 +231,22 @@ void BodePlot::Fill(PaneParts& pane, bool magnitude) {
             low = std::min(low, value);
             high = std::max(high, value);
         }
-        QLineSeries* series = pane.series[i];
+        QLineSeries& line = *series[i];
         // During a knob drag only the curve of the knobs as set moves; the
         // family stays, and replacing its points would redraw it for nothing.
-        if (series->points() != points) {
-            series->replace(points);
+        if (line.points() != points) {
+            line.replace(points);
         }
-        if (series->name() != curve.name) {
-            series->setName(curve.name);
+        if (line.name() != curve.name) {
+            line.setName(curve.name);
         }
         const QPen pen = PenFor(curve);
-        if (series->pen() != pen) {
-            series->setPen(pen);
+        if (line.pen() != pen) {
+            line.setPen(pen);
         }
     }
     if (!magnitude) {
-        FitRange(*pane.value, low, high, 30.0, 60.0);
+        pane.FitValues(low, high, 30.0, 60.0);
     }
 }
 
@@ -405,41 +269,38 @@ void BodePlot::FitMagnitude() {
             }
         }
     }
-    FitRange(*magnitudePane_.value, low, high, 5.0, 20.0);
+    magnitude_->FitValues(low, high, 5.0, 20.0);
 }
 
 void BodePlot::UpdateLegend() {
-    QStringList entries;
+    std::vector<LegendEntry> entries;
     for (const Curve& curve : given_) {
-        const QPen pen = PenFor(curve);
-        QString stroke;
+        const QColor color = PenFor(curve).color();
         switch (curve.emphasis) {
         case Emphasis::Current:
-            stroke = QStringLiteral("<b>\u2501\u2501\u2501</b>");
+            entries.push_back({Stroke::Bold, color, curve.name});
             break;
         case Emphasis::Family:
-            stroke = QStringLiteral("\u2500\u2500\u2500");
+            entries.push_back({Stroke::Thin, color, curve.name});
             break;
         case Emphasis::Standard:
-            stroke = QStringLiteral("\u254c\u254c");
+            entries.push_back({Stroke::Dashed, color, curve.name});
             break;
         case Emphasis::Kept:
-            stroke = QStringLiteral("\u2500\u00b7\u2500");
+            entries.push_back({Stroke::DashDot, color, curve.name});
             break;
         }
-        entries.append(LegendEntry(stroke, pen.color(), curve.name));
     }
-    const QColor base = palette().color(QPalette::Base);
     if (bandArea_->isVisible()) {
-        const QColor solid = Blend(base, QColor(kBandColor.rgb()), kBandColor.alphaF());
-        entries.append(LegendEntry(QStringLiteral("\u2588\u2588"), solid, bandArea_->name()));
+        // The shade as it shows over the background.
+        const QColor solid =
+            Blend(palette().color(QPalette::Base), QColor(kBandColor.rgb()), kBandColor.alphaF());
+        entries.push_back({Stroke::Block, solid, bandArea_->name()});
     }
     if (envelopeArea_->isVisible()) {
-        entries.append(LegendEntry(QStringLiteral("\u2508\u2508"), envelopeArea_->pen().color(),
-                                   envelopeArea_->name()));
+        entries.push_back({Stroke::Dotted, envelopeArea_->pen().color(), envelopeArea_->name()});
     }
-    // Two unbreaking spaces and a breaking one between entries.
-    const QString text = entries.join(QStringLiteral("\u00a0\u00a0 "));
+    const QString text = LegendHtml(entries);
     if (legend_->text() != text) {
         legend_->setText(text);
     }
@@ -455,28 +316,14 @@ QString BodePlot::ReadoutFor(Pane pane, double frequencyHz, double value) const 
     if (!readout) {
         return {};
     }
-    const analysis::ResponsePoint& point = readout->point;
-    QString phase = QString::number(point.phaseDeg, 'f', 0);
-    if (phase == QStringLiteral("-0")) {
-        phase = QStringLiteral("0");
-    }
-    return QStringLiteral("%1: %2, %3\u00b0 (%4)")
-        .arg(QuantityText(point.frequencyHz, "Hz", separator_, 3),
-             DecibelText(point.magnitudeDb, separator_, 1), phase, drawn_[readout->curve].name);
+    return ReadoutText(readout->point, drawn_[readout->curve].name, separator_);
 }
 
-void BodePlot::ShowReadout(const PaneParts& pane, QPoint viewPosition) {
-    const QPointF inChart = pane.chart->mapFromScene(pane.view->mapToScene(viewPosition));
-    const QRectF area = pane.chart->plotArea();
+void BodePlot::ShowReadout(const ChartPane& pane, QPoint viewPosition) {
     QString text;
-    if (area.contains(inChart) && area.width() > 0 && area.height() > 0) {
-        const double share = (inChart.x() - area.left()) / area.width();
-        const double frequency =
-            analysis::kBandLowHz * std::pow(analysis::kBandHighHz / analysis::kBandLowHz, share);
-        const double value = pane.value->max() - (inChart.y() - area.top()) / area.height() *
-                                                     (pane.value->max() - pane.value->min());
-        text =
-            ReadoutFor(&pane == &magnitudePane_ ? Pane::Magnitude : Pane::Phase, frequency, value);
+    if (const std::optional<QPointF> value = pane.ValueAt(viewPosition)) {
+        text = ReadoutFor(&pane == magnitude_.get() ? Pane::Magnitude : Pane::Phase, value->x(),
+                          value->y());
     }
     if (readout_->text() != text) {
         readout_->setText(text);
@@ -484,8 +331,8 @@ void BodePlot::ShowReadout(const PaneParts& pane, QPoint viewPosition) {
 }
 
 bool BodePlot::eventFilter(QObject* watched, QEvent* event) {
-    for (const PaneParts* pane : {&magnitudePane_, &phasePane_}) {
-        if (watched != pane->view->viewport()) {
+    for (const ChartPane* pane : {magnitude_.get(), phase_.get()}) {
+        if (watched != pane->View()->viewport()) {
             continue;
         }
         if (event->type() == QEvent::MouseMove) {

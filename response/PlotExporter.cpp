@@ -30,8 +30,10 @@ namespace {
 
 const QString kFolderKey = QStringLiteral("exports/lastFolder");
 
+// Beside the window's other settings, in the same file.
 QSettings UserSettings() {
-    return QSettings(QStringLiteral("Sorvane"), QStringLiteral("sorvane"));
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Sorvane"),
+                     QStringLiteral("response-window"));
 }
 
 // The title block's height for the plot's font: a line each, and half a

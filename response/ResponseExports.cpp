@@ -1,18 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) The Sorvane authors
 
-// The response window's exports: the buttons, the file dialogs and the
-// writes, kept apart from the window's layout and wiring.
+// The response window's exports: the buttons, and what each export takes
+// from the session. The dialogs, the title block and the writes are
+// PlotExporter's.
 
 #include "sorvane/analysis/Export.h"
-#include "sorvane/platform/IsolatedText.h"
 #include "sorvane/response/BodePlot.h"
-#include "sorvane/response/ExportWriter.h"
+#include "sorvane/response/PlotExporter.h"
 #include "sorvane/response/ResponseWindow.h"
 
-#include <QFileDialog>
 #include <QHBoxLayout>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 
@@ -33,91 +31,83 @@ QWidget* ResponseWindow::BuildExports() {
         layout->addWidget(button);
     }
     connect(netlistButton_, &QPushButton::clicked, this,
-            [this] { Guarded([this] { AskAndExportNetlist(); }); });
+            [this] { Guarded([this] { AskAndExport(ExportKind::Netlist); }); });
     connect(partsButton_, &QPushButton::clicked, this,
-            [this] { Guarded([this] { AskAndExportPartsList(); }); });
+            [this] { Guarded([this] { AskAndExport(ExportKind::PartsList); }); });
     connect(plotButton_, &QPushButton::clicked, this,
-            [this] { Guarded([this] { AskAndSavePlot(); }); });
+            [this] { Guarded([this] { AskAndExport(ExportKind::PlotPng); }); });
     return row;
 }
 
-bool ResponseWindow::ReportSaveFailure(const QString& path, const std::optional<QString>& error) {
-    if (!error) {
-        return true;
-    }
-    QMessageBox box(
-        QMessageBox::Warning, QStringLiteral("Export failed"),
-        QStringLiteral("%1 could not be written: %2").arg(platform::IsolatedText(path), *error),
-        QMessageBox::Ok, this);
-    // The path and the system's words are shown as they are, never as markup.
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
-    return false;
-}
-
-bool ResponseWindow::Export(const QString& path, const QByteArray& content) {
-    return ReportSaveFailure(path, ExportWriter::WriteBytes(path, content));
+TitleBlock ResponseWindow::PlotTitle() const {
+    const analysis::Conditions& c = session_.conditions();
+    return TitleBlock{session_.design() ? session_.design()->potKiloOhms : 0.0f,
+                      TaperName(c.trebleTaper, separator_),
+                      TaperName(c.bassTaper, separator_),
+                      c.treblePercent,
+                      c.bassPercent,
+                      c.sourceOhms,
+                      c.loadOhms,
+                      c.loadFarads};
 }
 
 bool ResponseWindow::ExportNetlist(const QString& path) {
     if (!session_.design()) {
         return false;
     }
-    return Export(path, QByteArray::fromStdString(
-                            analysis::SpiceNetlist(session_.network(), session_.conditions())));
+    return exporter_->SaveBytes(path, QByteArray::fromStdString(analysis::SpiceNetlist(
+                                          session_.network(), session_.conditions())));
 }
 
 bool ResponseWindow::ExportPartsList(const QString& path) {
     if (!session_.design() || !session_.standardChoice()) {
         return false;
     }
-    return Export(path, QByteArray::fromStdString(analysis::PartsListCsv(*session_.standardChoice(),
-                                                                         session_.conditions())));
+    return exporter_->SaveBytes(path, QByteArray::fromStdString(analysis::PartsListCsv(
+                                          *session_.standardChoice(), session_.conditions())));
 }
 
 bool ResponseWindow::SavePlot(const QString& path) {
+    return SavePlotAt(path, 0);
+}
+
+bool ResponseWindow::SavePlotAt(const QString& path, int pngWidth) {
     if (!session_.design()) {
         return false;
     }
     if (legendTimer_->isActive()) {
         UpdatePlot(); // the legend names the knobs as they are now
     }
-    const bool svg = path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive);
-    return ReportSaveFailure(path, svg ? ExportWriter::WriteSvg(path, *plot_, windowTitle())
-                                       : ExportWriter::WritePng(path, plot_->grab().toImage()));
+    return exporter_->SavePlot(path, *plot_, PlotTitle(), pngWidth);
 }
 
-void ResponseWindow::AskAndExportNetlist() {
-    const QString path = QFileDialog::getSaveFileName(
-        this, QStringLiteral("Export SPICE netlist"), QStringLiteral("tone-control.cir"),
-        QStringLiteral("SPICE netlist (*.cir *.sp *.net);;All files (*)"));
-    if (!path.isEmpty()) {
-        ExportNetlist(path);
-    }
-}
-
-void ResponseWindow::AskAndExportPartsList() {
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Export parts list"),
-                                                      QStringLiteral("tone-control-parts.csv"),
-                                                      QStringLiteral("CSV (*.csv);;All files (*)"));
-    if (!path.isEmpty()) {
-        ExportPartsList(path);
-    }
-}
-
-void ResponseWindow::AskAndSavePlot() {
-    QString filter;
-    QString path = QFileDialog::getSaveFileName(
-        this, QStringLiteral("Save plot"), QStringLiteral("frequency-response.png"),
-        QStringLiteral("PNG image (*.png);;SVG drawing (*.svg)"), &filter);
-    if (path.isEmpty()) {
+void ResponseWindow::AskAndExport(ExportKind kind) {
+    if (!session_.design()) {
         return;
     }
-    const bool svgChosen = filter.contains(QStringLiteral("svg"));
-    if (svgChosen && !path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
-        path += QStringLiteral(".svg");
+    const std::optional<QString> path = exporter_->AskPath(kind, session_.design()->potKiloOhms);
+    if (!path) {
+        return;
     }
-    SavePlot(path);
+    switch (kind) {
+    case ExportKind::Netlist:
+        ExportNetlist(*path);
+        return;
+    case ExportKind::PartsList:
+        ExportPartsList(*path);
+        return;
+    case ExportKind::PlotPng:
+    case ExportKind::PlotSvg:
+        break;
+    }
+    if (path->endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
+        SavePlotAt(*path, 0);
+        return;
+    }
+    // A PNG asks for its size: the screen's, twice it, or a width typed.
+    if (const std::optional<int> width = exporter_->AskPngWidth(plot_->size())) {
+        SavePlotAt(*path, *width);
+    }
 }
 
 } // namespace sorvane::response

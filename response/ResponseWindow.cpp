@@ -12,12 +12,14 @@
 #include "sorvane/response/LoadPanel.h"
 #include "sorvane/response/NumberText.h"
 #include "sorvane/response/PartsThatMatterPage.h"
+#include "sorvane/response/PlotExporter.h"
 #include "sorvane/response/SessionCurves.h"
 #include "sorvane/response/StandardValuesPage.h"
 #include "sorvane/response/TolerancePanel.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QCheckBox>
 #include <QEvent>
 #include <QLabel>
 #include <QPointer>
@@ -57,7 +59,7 @@ QAccessibleInterface* WindowAccessible(const QString&, QObject* object) {
 
 ResponseWindow::ResponseWindow(ui::ResponseHost& host, QWidget* owner)
     : QWidget(owner, Qt::Window), host_(host), separator_(host.DecimalSeparator()),
-      session_(separator_) {
+      session_(separator_), exporter_(std::make_unique<PlotExporter>(*this, separator_)) {
     static const bool factoryInstalled = [] {
         QAccessible::installFactory(WindowAccessible);
         return true;
@@ -67,6 +69,10 @@ ResponseWindow::ResponseWindow(ui::ResponseHost& host, QWidget* owner)
     setAttribute(Qt::WA_DeleteOnClose, false);
     BuildControls();
     ConnectPanels();
+    // The switches under the plot come after the exports, at the end of
+    // the Tab order, as they are of the plot's reading, not the design.
+    setTabOrder(plotButton_, relative_);
+    setTabOrder(relative_, copyResults_);
 
     // A new legend text relays out the chart and paints it twice: renaming
     // the curve as set at every knob step doubled the paint of a step (5.9
@@ -108,6 +114,8 @@ ResponseWindow::ResponseWindow(ui::ResponseHost& host, QWidget* owner)
     knobs_->Treble()->setFocus(Qt::OtherFocusReason);
 }
 
+ResponseWindow::~ResponseWindow() = default;
+
 void ResponseWindow::BuildControls() {
     status_ = new AnnouncedLabel(QStringLiteral("Status"), this);
     status_->setObjectName(QStringLiteral("status"));
@@ -119,12 +127,14 @@ void ResponseWindow::BuildControls() {
 
     plot_ = new BodePlot(this);
     plot_->setObjectName(QStringLiteral("plot"));
+    plot_->SetDecimalSeparator(separator_);
 
     auto* leftPanel = new QWidget(this);
     auto* left = new QVBoxLayout(leftPanel);
     left->setContentsMargins(0, 0, 0, 0);
     left->addWidget(status_);
     left->addWidget(plot_, 1);
+    left->addWidget(BuildPlotOptions());
 
     splitter_ = new QSplitter(Qt::Horizontal, this);
     splitter_->setObjectName(QStringLiteral("splitter"));
@@ -400,6 +410,32 @@ void ResponseWindow::UpdatePlot(LegendUpdate legend) {
         legendTimer_->start();
     }
     plot_->SetCurves(SessionCurves(session_, currentName_));
+}
+
+QWidget* ResponseWindow::BuildPlotOptions() {
+    auto* row = new QWidget(this);
+    row->setObjectName(QStringLiteral("plotOptions"));
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    relative_ = new QCheckBox(QStringLiteral("&Gain relative to 1 kHz (boost/cut)"), row);
+    relative_->setObjectName(QStringLiteral("relativeGain"));
+    connect(relative_, &QCheckBox::toggled, this,
+            [this](bool relative) { Guarded([=, this] { plot_->SetRelative(relative); }); });
+    // The main window's seven values, from here too: its context menu is
+    // the mouse's, and Ctrl+Shift+C works wherever the focus is here.
+    copyResults_ = new QPushButton(QStringLiteral("Cop&y results"), row);
+    copyResults_->setObjectName(QStringLiteral("copyResults"));
+    copyResults_->setToolTip(QStringLiteral("The seven values of the main window, as text "
+                                            "(Ctrl+Shift+C)"));
+    connect(copyResults_, &QPushButton::clicked, this,
+            [this] { Guarded([this] { host_.CopyResults(); }); });
+    auto* copy = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+C")), this);
+    connect(copy, &QShortcut::activated, this,
+            [this] { Guarded([this] { host_.CopyResults(); }); });
+    layout->addWidget(relative_);
+    layout->addStretch(1);
+    layout->addWidget(copyResults_);
+    return row;
 }
 
 void ResponseWindow::UpdateFigures() {

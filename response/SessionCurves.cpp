@@ -8,19 +8,12 @@ namespace sorvane::response {
 
 namespace {
 
-// Cool for the knob turned down, warm for turned up; the current setting in
-// near-black over them all.
+// Cool for the knob turned down, warm for turned up; the current setting
+// over them all in the palette's text colour (the plot's choice).
 const std::array<QColor, 5> kFamilyColors = {QColor(0x45, 0x75, 0xb4), QColor(0x91, 0xbf, 0xdb),
                                              QColor(0x9a, 0x9a, 0x9a), QColor(0xfc, 0x8d, 0x59),
                                              QColor(0xd7, 0x30, 0x27)};
-const QColor kCurrentColor(0x10, 0x10, 0x10);
 const QColor kStandardColor(0x1a, 0x98, 0x50);
-// The kept curves, told apart from the family's colours.
-const std::array<QColor, ResponseSession::kMaxKeptCurves> kKeptColors = {
-    QColor(0x76, 0x2a, 0x83), QColor(0x80, 0x5b, 0x00), QColor(0x00, 0x6d, 0x77),
-    QColor(0xc5, 0x1b, 0x7d), QColor(0x4d, 0x4d, 0x00), QColor(0x2c, 0x2c, 0x8c),
-    QColor(0x8c, 0x2d, 0x04), QColor(0x00, 0x5a, 0x32)};
-
 } // namespace
 
 QString CurrentCurveName(const analysis::Conditions& conditions) {
@@ -44,11 +37,10 @@ std::vector<BodePlot::Curve> SessionCurves(ResponseSession& session, const QStri
     }
     for (std::size_t i = 0; i < session.kept().size(); ++i) {
         const KeptCurve& kept = session.kept()[i];
-        curves.push_back({QString::fromStdString(kept.label), BodePlot::Emphasis::Family,
-                          kKeptColors.at(i), kept.points});
+        curves.push_back({QString::fromStdString(kept.label), BodePlot::Emphasis::Kept,
+                          BodePlot::KeptColor(i), kept.points});
     }
-    curves.push_back(
-        {currentName, BodePlot::Emphasis::Current, kCurrentColor, session.currentSweep()});
+    curves.push_back({currentName, BodePlot::Emphasis::Current, QColor(), session.currentSweep()});
     if (session.choices().drawStandard) {
         curves.push_back({QStringLiteral("Set, standard values"), BodePlot::Emphasis::Standard,
                           kStandardColor, session.standardSweep()});

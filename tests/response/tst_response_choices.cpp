@@ -65,6 +65,7 @@ public:
     }
     char DecimalSeparator() const override { return '.'; }
     void AddListener(Listener) override {}
+    void CopyResults() override {}
 
 private:
     QWidget& owner_;

@@ -10,18 +10,16 @@
 #include <QWidget>
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 class QAreaSeries;
 class QChart;
-class QChartView;
-class QGraphicsSimpleTextItem;
 class QLabel;
-class QLineSeries;
-class QLogValueAxis;
-class QValueAxis;
 
 namespace sorvane::response {
+
+class ChartPane;
 
 // The Bode plot over the audio band: magnitude in dB above, phase in degrees
 // below, on a shared logarithmic frequency axis with the grid at the decades
@@ -50,6 +48,7 @@ public:
     static QColor KeptColor(std::size_t index);
 
     explicit BodePlot(QWidget* parent);
+    ~BodePlot() override;
 
     // Replaces every curve. Curves keep their series while their number and
     // kinds stay the same, so a slider drag only moves points.
@@ -73,39 +72,25 @@ public:
     // (frequency, dB or degrees); empty when no curve is there.
     QString ReadoutFor(Pane pane, double frequencyHz, double value) const;
 
-    QChart* MagnitudeChart() const { return magnitude_; }
-    QChart* PhaseChart() const { return phase_; }
+    QChart* MagnitudeChart() const;
+    QChart* PhaseChart() const;
 
 protected:
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    struct PaneParts {
-        QChart* chart = nullptr;
-        QChartView* view = nullptr;
-        QLogValueAxis* frequency = nullptr;
-        QValueAxis* value = nullptr;
-        std::vector<QLineSeries*> series;
-        std::vector<QGraphicsSimpleTextItem*> tickLabels;
-    };
-
-    PaneParts MakePane(const QString& title, const QString& unitTitle);
-    QAreaSeries* MakeArea(PaneParts& pane);
     void Redraw();
-    void Fill(PaneParts& pane, bool magnitude);
+    void Fill(ChartPane& pane, bool magnitude);
     void FillArea(QAreaSeries& area, const std::vector<BandPoint>& band, bool shown);
     void FitMagnitude();
-    void PlaceTickLabels(PaneParts& pane);
     void ApplyPalette();
     void UpdateLegend();
-    void ShowReadout(const PaneParts& pane, QPoint viewPosition);
+    void ShowReadout(const ChartPane& pane, QPoint viewPosition);
     QPen PenFor(const Curve& curve) const;
 
-    PaneParts magnitudePane_;
-    PaneParts phasePane_;
-    QChart* magnitude_ = nullptr;
-    QChart* phase_ = nullptr;
+    std::unique_ptr<ChartPane> magnitude_;
+    std::unique_ptr<ChartPane> phase_;
     QAreaSeries* bandArea_ = nullptr;
     QAreaSeries* envelopeArea_ = nullptr;
     QLabel* readout_ = nullptr;

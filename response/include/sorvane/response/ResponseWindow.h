@@ -3,14 +3,17 @@
 #pragma once
 
 #include "sorvane/response/ResponseSession.h"
+#include "sorvane/response/TitleBlock.h"
 #include "sorvane/response/WindowSettings.h"
 #include "sorvane/ui/ResponseHost.h"
 
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
+class QCheckBox;
 class QPushButton;
 class QSplitter;
 class QTabWidget;
@@ -25,6 +28,7 @@ class FiguresPage;
 class KeptCurvesPage;
 class KnobPanel;
 class LoadPanel;
+class PlotExporter;
 class PartsThatMatterPage;
 class StandardValuesPage;
 class TolerancePanel;
@@ -39,6 +43,7 @@ class ResponseWindow : public QWidget {
 
 public:
     ResponseWindow(ui::ResponseHost& host, QWidget* owner);
+    ~ResponseWindow() override;
 
     // The exports, also behind the window's buttons (which first ask for
     // the path). A failed write is reported in a message box and leaves no
@@ -47,6 +52,8 @@ public:
     Q_INVOKABLE bool ExportPartsList(const QString& path);
     // PNG, or SVG for a path ending in ".svg".
     Q_INVOKABLE bool SavePlot(const QString& path);
+    // A PNG `pngWidth` pixels wide (0: the plot's width on the screen).
+    Q_INVOKABLE bool SavePlotAt(const QString& path, int pngWidth);
     // Every choice back to its first-run value; the kept curves stay.
     Q_INVOKABLE void ResetToDefaults();
 
@@ -88,13 +95,13 @@ private:
     void UpdateRealParts();
     void ShowChoices();
 
-    // The exports' buttons and dialogs.
+    // The exports' buttons and dialogs (PlotExporter's), and the plot's
+    // title block.
     QWidget* BuildExports();
-    bool Export(const QString& path, const QByteArray& content);
-    bool ReportSaveFailure(const QString& path, const std::optional<QString>& error);
-    void AskAndExportNetlist();
-    void AskAndExportPartsList();
-    void AskAndSavePlot();
+    void AskAndExport(ExportKind kind);
+    TitleBlock PlotTitle() const;
+    // The switches under the plot and "Copy results".
+    QWidget* BuildPlotOptions();
 
     ui::ResponseHost& host_;
     char separator_;
@@ -120,6 +127,9 @@ private:
     QPushButton* netlistButton_ = nullptr;
     QPushButton* partsButton_ = nullptr;
     QPushButton* plotButton_ = nullptr;
+    QCheckBox* relative_ = nullptr;
+    QPushButton* copyResults_ = nullptr;
+    std::unique_ptr<PlotExporter> exporter_;
 };
 
 } // namespace sorvane::response
