@@ -325,8 +325,14 @@ private slots:
         auto* status = Child<QLabel>(*response, "status");
         QVERIFY(status->isVisibleTo(response));
         const double contrast = TextContrast(status->grab().toImage());
+        // The advice and a figure, on the page of figures.
+        const double advice = TextContrast(Child<QLabel>(*response, "advice")->grab().toImage());
+        const double figure =
+            TextContrast(Child<QLabel>(*response, "lossAt1kHz")->grab().toImage());
         QApplication::setPalette(before);
         QVERIFY2(contrast >= 4.5, qPrintable(QString::number(contrast)));
+        QVERIFY2(advice >= 4.5, qPrintable(QString::number(advice)));
+        QVERIFY2(figure >= 4.5, qPrintable(QString::number(figure)));
     }
 
     void theFiguresAgreeWithTheCommandLineForTheSameInput() {
