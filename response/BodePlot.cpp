@@ -2,18 +2,23 @@
 // Copyright (C) The Sorvane authors
 #include "sorvane/response/BodePlot.h"
 
+#include "sorvane/response/ChartPane.h"
+#include "sorvane/response/PlotText.h"
+
+#include <QAreaSeries>
 #include <QChart>
 #include <QChartView>
-#include <QGraphicsLayout>
-#include <QLegend>
-#include <QLegendMarker>
+#include <QEvent>
+#include <QLabel>
 #include <QLineSeries>
 #include <QLogValueAxis>
+#include <QMouseEvent>
 #include <QPen>
 #include <QVBoxLayout>
 #include <QValueAxis>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -21,128 +26,203 @@ namespace sorvane::response {
 
 namespace {
 
-// A range in whole steps around the values, at least `minimumSpan` wide.
-void FitRange(QValueAxis& axis, double low, double high, double step, double minimumSpan) {
-    if (!(low <= high)) {
-        low = -minimumSpan / 2;
-        high = minimumSpan / 2;
+// The band's fill: see-through, so that the curves and grid show under it.
+const QColor kBandColor(0x45, 0x75, 0xb4, 80);
+
+} // namespace
+
+QColor BodePlot::KeptColor(std::size_t index) {
+    // Apart from the family's blues, grey and reds, the set curve's text
+    // colour and the standard curve's green, and from one another; each
+    // keeps 3:1 against a white or a near-black background.
+    static const std::array<QColor, kMaxKept> colors = {
+        QColor(0xa0, 0x5c, 0xd6), QColor(0x00, 0x8b, 0x8b), QColor(0xc0, 0x70, 0x00),
+        QColor(0xe0, 0x45, 0x7b), QColor(0x6b, 0x8e, 0x23), QColor(0xb8, 0x86, 0x0b),
+        QColor(0xa0, 0x70, 0x60), QColor(0xe0, 0x40, 0xfb)};
+    return colors[index % colors.size()];
+}
+
+BodePlot::BodePlot(QWidget* parent)
+    : QWidget(parent), magnitude_(std::make_unique<ChartPane>(QStringLiteral("Magnitude"),
+                                                              QStringLiteral("Gain (dB)"), this)),
+      phase_(std::make_unique<ChartPane>(QStringLiteral("Phase"), QStringLiteral("Phase (\u00b0)"),
+                                         this)) {
+    magnitude_->View()->setAccessibleName(QStringLiteral("Magnitude plot"));
+    phase_->View()->setAccessibleName(QStringLiteral("Phase plot"));
+    phase_->FrequencyAxis()->setTitleText(QStringLiteral("Frequency (Hz)"));
+    phase_->ValueAxis()->setRange(-90, 90);
+    phase_->ValueAxis()->setTickCount(7);
+    magnitude_->ValueAxis()->setRange(-40, 10);
+    for (const ChartPane* pane : {magnitude_.get(), phase_.get()}) {
+        pane->View()->viewport()->installEventFilter(this);
     }
-    double from = std::floor(low / step) * step;
-    double to = std::ceil(high / step) * step;
-    while (to - from < minimumSpan) {
-        from -= step;
-        if (to - from < minimumSpan) {
-            to += step;
-        }
-    }
-    // Moving the range only when the curves leave it, or leave most of it
-    // empty, keeps the axis still during a slider drag.
-    const bool contains = axis.min() <= from && axis.max() >= to;
-    const bool tooWide = (axis.max() - axis.min()) > 2 * (to - from);
-    if (!contains || tooWide) {
-        axis.setRange(from, to);
-        axis.setTickCount(static_cast<int>(std::lround((to - from) / step)) + 1);
+    // Made first, so that every curve is drawn over the shading.
+    bandArea_ = magnitude_->AddArea();
+    bandArea_->setName(QStringLiteral("Parts' tolerances, 5-95 %"));
+    envelopeArea_ = magnitude_->AddArea();
+    envelopeArea_->setName(QStringLiteral("Worst case"));
+
+    readout_ = new QLabel(this);
+    readout_->setObjectName(QStringLiteral("readout"));
+    readout_->setAccessibleName(QStringLiteral("Readout under the pointer"));
+    readout_->setTextFormat(Qt::PlainText);
+    readout_->setMinimumHeight(readout_->fontMetrics().height());
+    legend_ = new QLabel(this);
+    legend_->setObjectName(QStringLiteral("legend"));
+    legend_->setAccessibleName(QStringLiteral("Legend"));
+    legend_->setTextFormat(Qt::RichText);
+    legend_->setWordWrap(true);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    layout->addWidget(magnitude_->View(), 3);
+    layout->addWidget(phase_->View(), 2);
+    layout->addWidget(readout_);
+    layout->addWidget(legend_);
+    ApplyPalette();
+}
+
+BodePlot::~BodePlot() = default;
+
+QChart* BodePlot::MagnitudeChart() const {
+    return magnitude_->Chart();
+}
+
+QChart* BodePlot::PhaseChart() const {
+    return phase_->Chart();
+}
+
+void BodePlot::ApplyPalette() {
+    const QColor base = palette().color(QPalette::Base);
+    const QColor text = palette().color(QPalette::Text);
+    magnitude_->ApplyPalette(base, text);
+    phase_->ApplyPalette(base, text);
+    QPen envelope(Blend(base, text, 0.7));
+    envelope.setWidthF(1.5);
+    envelope.setStyle(Qt::DotLine);
+    envelopeArea_->setPen(envelope);
+    envelopeArea_->setBrush(Qt::NoBrush);
+    bandArea_->setPen(Qt::NoPen);
+    bandArea_->setBrush(kBandColor);
+}
+
+void BodePlot::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) {
+        ApplyPalette();
+        Redraw();
     }
 }
 
-QPen PenFor(const BodePlot::Curve& curve) {
+QPen BodePlot::PenFor(const Curve& curve) const {
+    // Widths in the widget's own pixels (not cosmetic ones, which stay one
+    // device pixel for one): a screen at twice the density or an export at
+    // twice the size draws them twice as thick, as it does the text.
     QPen pen(curve.color);
-    pen.setCosmetic(true);
     switch (curve.emphasis) {
-    case BodePlot::Emphasis::Current:
+    case Emphasis::Current:
+        pen.setColor(palette().color(QPalette::Text));
         pen.setWidthF(3.0);
         break;
-    case BodePlot::Emphasis::Family:
+    case Emphasis::Family:
         pen.setWidthF(1.5);
         break;
-    case BodePlot::Emphasis::Standard:
+    case Emphasis::Standard:
         pen.setWidthF(2.0);
         pen.setStyle(Qt::DashLine);
+        break;
+    case Emphasis::Kept:
+        pen.setWidthF(2.0);
+        pen.setStyle(Qt::DashDotLine);
         break;
     }
     return pen;
 }
 
-} // namespace
-
-BodePlot::BodePlot(QWidget* parent) : QWidget(parent) {
-    magnitudePane_ = MakePane(QStringLiteral("Magnitude"), QStringLiteral("Gain (dB)"));
-    phasePane_ = MakePane(QStringLiteral("Phase"), QStringLiteral("Phase (\u00b0)"));
-    magnitude_ = magnitudePane_.chart;
-    phase_ = phasePane_.chart;
-    magnitudePane_.view->setAccessibleName(QStringLiteral("Magnitude plot"));
-    phasePane_.view->setAccessibleName(QStringLiteral("Phase plot"));
-    // One legend serves both panes: the curves are the same.
-    phase_->legend()->hide();
-    magnitude_->legend()->setAlignment(Qt::AlignBottom);
-    phasePane_.frequency->setTitleText(QStringLiteral("Frequency (Hz)"));
-    phasePane_.value->setRange(-90, 90);
-    phasePane_.value->setTickCount(7);
-    magnitudePane_.value->setRange(-40, 10);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(magnitudePane_.view, 3);
-    layout->addWidget(phasePane_.view, 2);
-}
-
-BodePlot::Pane BodePlot::MakePane(const QString& title, const QString& unitTitle) {
-    Pane pane;
-    pane.chart = new QChart();
-    pane.chart->setTitle(title);
-    pane.chart->setAnimationOptions(QChart::NoAnimation);
-    pane.chart->setMargins(QMargins(4, 4, 4, 4));
-    pane.chart->layout()->setContentsMargins(0, 0, 0, 0);
-    pane.chart->setBackgroundRoundness(0);
-
-    pane.frequency = new QLogValueAxis();
-    pane.frequency->setBase(10.0);
-    pane.frequency->setRange(analysis::kBandLowHz, analysis::kBandHighHz);
-    pane.frequency->setLabelFormat(QStringLiteral("%g"));
-    // Major lines fall on the decades; the minor ones on 2 .. 9 of each.
-    pane.frequency->setMinorTickCount(8);
-    pane.frequency->setMinorGridLineVisible(true);
-    QPen minor = pane.frequency->minorGridLinePen();
-    minor.setColor(QColor(0xe4, 0xe4, 0xe4));
-    pane.frequency->setMinorGridLinePen(minor);
-    pane.chart->addAxis(pane.frequency, Qt::AlignBottom);
-
-    pane.value = new QValueAxis();
-    pane.value->setTitleText(unitTitle);
-    pane.value->setLabelFormat(QStringLiteral("%.0f"));
-    pane.chart->addAxis(pane.value, Qt::AlignLeft);
-
-    pane.view = new QChartView(pane.chart, this);
-    pane.view->setRenderHint(QPainter::Antialiasing);
-    pane.view->setFocusPolicy(Qt::NoFocus);
-    return pane;
-}
-
 void BodePlot::SetCurves(const std::vector<Curve>& curves) {
-    Fill(magnitudePane_, curves, true);
-    Fill(phasePane_, curves, false);
+    given_ = curves;
+    Redraw();
 }
 
-void BodePlot::Fill(Pane& pane, const std::vector<Curve>& curves, bool magnitude) {
-    // Series are reused while the number of curves stays: removing and adding
-    // them would rebuild the legend at every slider step.
-    while (pane.series.size() > curves.size()) {
-        pane.chart->removeSeries(pane.series.back());
-        delete pane.series.back();
-        pane.series.pop_back();
+void BodePlot::SetRelative(bool relative) {
+    if (relative_ == relative) {
+        return;
     }
-    while (pane.series.size() < curves.size()) {
-        auto* series = new QLineSeries();
-        pane.chart->addSeries(series);
-        series->attachAxis(pane.frequency);
-        series->attachAxis(pane.value);
-        pane.series.push_back(series);
+    relative_ = relative;
+    magnitude_->ValueAxis()->setTitleText(relative ? QStringLiteral("Boost/cut re 1 kHz (dB)")
+                                                   : QStringLiteral("Gain (dB)"));
+    Redraw();
+}
+
+void BodePlot::SetBand(std::vector<BandPoint> band) {
+    band_ = std::move(band);
+    Redraw();
+}
+
+void BodePlot::SetEnvelope(std::vector<BandPoint> envelope) {
+    envelope_ = std::move(envelope);
+    Redraw();
+}
+
+void BodePlot::SetEnvelopeVisible(bool visible) {
+    envelopeVisible_ = visible;
+    Redraw();
+}
+
+void BodePlot::Redraw() {
+    referenceDb_ = 0;
+    if (relative_) {
+        const auto current = std::find_if(given_.begin(), given_.end(), [](const Curve& curve) {
+            return curve.emphasis == Emphasis::Current;
+        });
+        if (current != given_.end()) {
+            referenceDb_ = ReferenceGainDb(current->points);
+        }
     }
+    drawn_ = given_;
+    if (referenceDb_ != 0) {
+        for (Curve& curve : drawn_) {
+            curve.points = Relative(std::move(curve.points), referenceDb_);
+        }
+    }
+    FillArea(*bandArea_, band_, true);
+    FillArea(*envelopeArea_, envelope_, envelopeVisible_);
+    Fill(*magnitude_, true);
+    Fill(*phase_, false);
+    FitMagnitude();
+    UpdateLegend();
+}
+
+void BodePlot::FillArea(QAreaSeries& area, const std::vector<BandPoint>& band, bool shown) {
+    const bool visible = shown && !band.empty();
+    QList<QPointF> low;
+    QList<QPointF> high;
+    if (visible) {
+        low.reserve(static_cast<qsizetype>(band.size()));
+        high.reserve(static_cast<qsizetype>(band.size()));
+        for (const BandPoint& point : band) {
+            low.append(QPointF(point.frequencyHz, point.lowDb - referenceDb_));
+            high.append(QPointF(point.frequencyHz, point.highDb - referenceDb_));
+        }
+    }
+    if (area.lowerSeries()->points() != low) {
+        area.lowerSeries()->replace(low);
+    }
+    if (area.upperSeries()->points() != high) {
+        area.upperSeries()->replace(high);
+    }
+    if (area.isVisible() != visible) {
+        area.setVisible(visible);
+    }
+}
+
+void BodePlot::Fill(ChartPane& pane, bool magnitude) {
+    const std::vector<QLineSeries*>& series = pane.LineSeries(drawn_.size());
     double low = std::numeric_limits<double>::infinity();
     double high = -std::numeric_limits<double>::infinity();
-    for (std::size_t i = 0; i < curves.size(); ++i) {
-        const Curve& curve = curves[i];
+    for (std::size_t i = 0; i < drawn_.size(); ++i) {
+        const Curve& curve = drawn_[i];
         QList<QPointF> points;
         points.reserve(static_cast<qsizetype>(curve.points.size()));
         for (const analysis::ResponsePoint& point : curve.points) {
@@ -151,25 +231,117 @@ void BodePlot::Fill(Pane& pane, const std::vector<Curve>& curves, bool magnitude
             low = std::min(low, value);
             high = std::max(high, value);
         }
-        QLineSeries* series = pane.series[i];
+        QLineSeries& line = *series[i];
         // During a knob drag only the curve of the knobs as set moves; the
         // family stays, and replacing its points would redraw it for nothing.
-        if (series->points() != points) {
-            series->replace(points);
+        if (line.points() != points) {
+            line.replace(points);
         }
-        if (series->name() != curve.name) {
-            series->setName(curve.name);
+        if (line.name() != curve.name) {
+            line.setName(curve.name);
         }
         const QPen pen = PenFor(curve);
-        if (series->pen() != pen) {
-            series->setPen(pen);
+        if (line.pen() != pen) {
+            line.setPen(pen);
         }
     }
-    if (magnitude) {
-        FitRange(*pane.value, low, high, 5.0, 20.0);
-    } else {
-        FitRange(*pane.value, low, high, 30.0, 60.0);
+    if (!magnitude) {
+        pane.FitValues(low, high, 30.0, 60.0);
     }
+}
+
+void BodePlot::FitMagnitude() {
+    double low = std::numeric_limits<double>::infinity();
+    double high = -std::numeric_limits<double>::infinity();
+    for (const Curve& curve : drawn_) {
+        for (const analysis::ResponsePoint& point : curve.points) {
+            low = std::min(low, point.magnitudeDb);
+            high = std::max(high, point.magnitudeDb);
+        }
+    }
+    for (const QAreaSeries* area : {bandArea_, envelopeArea_}) {
+        if (area->isVisible()) {
+            for (const QLineSeries* line : {area->lowerSeries(), area->upperSeries()}) {
+                for (const QPointF& point : line->points()) {
+                    low = std::min(low, point.y());
+                    high = std::max(high, point.y());
+                }
+            }
+        }
+    }
+    magnitude_->FitValues(low, high, 5.0, 20.0);
+}
+
+void BodePlot::UpdateLegend() {
+    std::vector<LegendEntry> entries;
+    for (const Curve& curve : given_) {
+        const QColor color = PenFor(curve).color();
+        switch (curve.emphasis) {
+        case Emphasis::Current:
+            entries.push_back({Stroke::Bold, color, curve.name});
+            break;
+        case Emphasis::Family:
+            entries.push_back({Stroke::Thin, color, curve.name});
+            break;
+        case Emphasis::Standard:
+            entries.push_back({Stroke::Dashed, color, curve.name});
+            break;
+        case Emphasis::Kept:
+            entries.push_back({Stroke::DashDot, color, curve.name});
+            break;
+        }
+    }
+    if (bandArea_->isVisible()) {
+        // The shade as it shows over the background.
+        const QColor solid =
+            Blend(palette().color(QPalette::Base), QColor(kBandColor.rgb()), kBandColor.alphaF());
+        entries.push_back({Stroke::Block, solid, bandArea_->name()});
+    }
+    if (envelopeArea_->isVisible()) {
+        entries.push_back({Stroke::Dotted, envelopeArea_->pen().color(), envelopeArea_->name()});
+    }
+    const QString text = LegendHtml(entries);
+    if (legend_->text() != text) {
+        legend_->setText(text);
+    }
+}
+
+QString BodePlot::ReadoutFor(Pane pane, double frequencyHz, double value) const {
+    std::vector<std::vector<analysis::ResponsePoint>> curves;
+    curves.reserve(drawn_.size());
+    for (const Curve& curve : drawn_) {
+        curves.push_back(curve.points);
+    }
+    const std::optional<Readout> readout = NearestCurve(curves, pane, frequencyHz, value);
+    if (!readout) {
+        return {};
+    }
+    return ReadoutText(readout->point, drawn_[readout->curve].name, separator_);
+}
+
+void BodePlot::ShowReadout(const ChartPane& pane, QPoint viewPosition) {
+    QString text;
+    if (const std::optional<QPointF> value = pane.ValueAt(viewPosition)) {
+        text = ReadoutFor(&pane == magnitude_.get() ? Pane::Magnitude : Pane::Phase, value->x(),
+                          value->y());
+    }
+    if (readout_->text() != text) {
+        readout_->setText(text);
+    }
+}
+
+bool BodePlot::eventFilter(QObject* watched, QEvent* event) {
+    for (const ChartPane* pane : {magnitude_.get(), phase_.get()}) {
+        if (watched != pane->View()->viewport()) {
+            continue;
+        }
+        if (event->type() == QEvent::MouseMove) {
+            ShowReadout(*pane, static_cast<QMouseEvent*>(event)->position().toPoint());
+        } else if (event->type() == QEvent::Leave) {
+            readout_->clear();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace sorvane::response

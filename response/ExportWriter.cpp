@@ -93,4 +93,23 @@ std::optional<QString> ExportWriter::WriteSvg(const QString& path, QWidget& widg
     });
 }
 
+std::optional<QString> ExportWriter::WriteSvg(const QString& path, const QSize& size,
+                                              const QString& title, const QString& description,
+                                              const std::function<void(QPainter&)>& paint) {
+    return Made(path, [&](QIODevice& device) {
+        QSvgGenerator generator;
+        generator.setOutputDevice(&device);
+        generator.setSize(size);
+        generator.setViewBox(QRect(QPoint(0, 0), size));
+        generator.setTitle(title);
+        generator.setDescription(description);
+        QPainter painter;
+        if (!painter.begin(&generator)) {
+            return false;
+        }
+        paint(painter);
+        return painter.end();
+    });
+}
+
 } // namespace sorvane::response

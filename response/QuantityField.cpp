@@ -29,6 +29,16 @@ void QuantityField::SetKind(analysis::QuantityKind kind, bool zeroAllowed) {
     Read();
 }
 
+void QuantityField::SetUnitName(const QString& unitName) {
+    unitName_ = unitName;
+    Read();
+}
+
+void QuantityField::SetText(const QString& text) {
+    setText(text);
+    Read();
+}
+
 void QuantityField::Read() {
     const QString trimmed = text().trimmed();
     if (trimmed.isEmpty()) {
@@ -49,7 +59,7 @@ void QuantityField::Read() {
     // The mark is the frame colour and the tool tip, so it is seen and read
     // without a word of the text changing.
     setStyleSheet(valid_ ? QString()
-                         : QStringLiteral("QLineEdit { border: 2px solid #d02020; "
+                         : QStringLiteral("QLineEdit { border: 2px solid #d02020; color: #1a1a1a; "
                                           "background: #fff0f0; }"));
     const QChar point = QChar::fromLatin1(separator_);
     const QString invalid =
@@ -59,6 +69,10 @@ void QuantityField::Read() {
             : QStringLiteral("Not a resistance from 1 m\u03a9 to 1 T\u03a9: write e.g. 4k7, 4") +
                   point + QStringLiteral("7k or 1e3");
     setToolTip(valid_ ? forms_ : forms_.isEmpty() ? invalid : invalid + u'\n' + forms_);
+    // A screen reader hears neither a frame colour nor a tool tip on hover:
+    // the description says the field is invalid and why.
+    const QString unit = unitName_.isEmpty() ? QString() : QStringLiteral("In ") + unitName_;
+    setAccessibleDescription(valid_ ? unit : QStringLiteral("Invalid: ") + invalid);
     setProperty("invalid", !valid_);
 }
 

@@ -22,16 +22,17 @@ inline sorvane::analysis::Network DesignFor(const char* kiloOhms) {
         resistance.toFloat().value(), sorvane::core::CalculateElements(resistance).values);
 }
 
-// What the window starts with: a log pot (10 % at centre), 100 ohm source,
-// 1 Mohm load with 100 pF; the knobs as given.
+// What the window starts with on a first run, as the command line does: a
+// log pot (10 % at centre), an ideal source, an open load without
+// capacitance; the knobs as given.
 inline sorvane::analysis::Conditions StartConditions(double treble, double bass) {
     sorvane::analysis::Conditions conditions;
     conditions.treblePercent = treble;
     conditions.bassPercent = bass;
     conditions.trebleTaper = conditions.bassTaper = sorvane::analysis::Taper(0.10);
-    conditions.sourceOhms = 100;
-    conditions.loadOhms = 1e6;
-    conditions.loadFarads = 100e-12;
+    conditions.sourceOhms = 0;
+    conditions.loadOhms.reset();
+    conditions.loadFarads = 0;
     return conditions;
 }
 

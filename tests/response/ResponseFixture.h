@@ -14,6 +14,8 @@
 
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QSettings>
+#include <QTemporaryDir>
 
 #include <memory>
 
@@ -68,10 +70,26 @@ inline std::unique_ptr<sorvane::ui::TSorvane> WindowWithDesign(const QString& in
     return window;
 }
 
+// The response window's settings go to a folder of the test's own, so a test
+// never reads or changes a user's, and every program starts as on a first run.
+inline void UsePrivateSettings(const QString& folder) {
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder);
+}
+
+// Forgets what a test left in the response window's settings.
+inline void ForgetResponseSettings() {
+    QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Sorvane"),
+              QStringLiteral("response-window"))
+        .clear();
+}
+
 // The test programs run with the application object, which dispatches the
 // main window's commands, and load the module from the build tree.
 #define SORVANE_RESPONSE_TEST_MAIN(TestClass)                                                      \
     int main(int argc, char** argv) {                                                              \
+        const QTemporaryDir settingsFolder;                                                        \
+        UsePrivateSettings(settingsFolder.path());                                                 \
         sorvane::platform::TApplication application;                                               \
         application.Initialize();                                                                  \
         sorvane::ui::ResponseLink::SetModuleDirectories(                                           \

@@ -11,14 +11,17 @@
 #include "sorvane/analysis/Response.h"
 #include "sorvane/analysis/StandardValues.h"
 #include "sorvane/platform/TApplication.h"
+#include "sorvane/ui/ResponseHost.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QPluginLoader>
 #include <QSlider>
 #include <QTableWidget>
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -53,35 +56,65 @@ bool SameCurve(const QList<QPointF>& curve,
 
 const QString kStandardCurve = QStringLiteral("Set, standard values");
 
+class RefusedDesignHost : public sorvane::ui::ResponseHost {
+public:
+    explicit RefusedDesignHost(QWidget& owner) : owner_(owner) {}
+    QWidget* OwnerWidget() const override { return &owner_; }
+    std::optional<sorvane::ui::Design> CurrentDesign() const override {
+        return sorvane::ui::Design{47.0F, {-1, -1, -1, -1, -1, -1, -1}};
+    }
+    char DecimalSeparator() const override { return '.'; }
+    void AddListener(Listener) override {}
+    void CopyResults() override {}
+
+private:
+    QWidget& owner_;
+};
+
 } // namespace
 
 class ResponseChoicesTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // Each test starts as on a first run.
+    void cleanup() { ForgetResponseSettings(); }
+
     void theTaperChosenIsTheOneTheCurveIsDrawnWith_data() {
+        QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("taper");
-        QTest::addColumn<double>("midShare");
-        QTest::newRow("linear") << "Linear" << 0.5;
-        QTest::newRow("log_15") << "Log 15 %" << 0.15;
-        QTest::newRow("log_30") << "Log 30 %" << 0.30;
+        QTest::addColumn<double>("trebleShare");
+        QTest::addColumn<double>("bassShare");
+        // The catalogue letters' laws: A log 10 %, B linear, C reverse log 90 %.
+        QTest::newRow("treble B") << "trebleTaper"
+                                  << "Linear (B)" << 0.5 << 0.10;
+        QTest::newRow("bass C") << "bassTaper"
+                                << "Reverse log 90 % (C)" << 0.10 << 0.90;
+        QTest::newRow("treble log 15") << "trebleTaper"
+                                       << "Log 15 %" << 0.15 << 0.10;
+        QTest::newRow("bass log 30") << "bassTaper"
+                                     << "Log 30 %" << 0.10 << 0.30;
     }
     void theTaperChosenIsTheOneTheCurveIsDrawnWith() {
+        QFETCH(QString, box);
         QFETCH(QString, taper);
-        QFETCH(double, midShare);
+        QFETCH(double, trebleShare);
+        QFETCH(double, bassShare);
         const auto window = WindowWithDesign(QStringLiteral("47"));
         QVERIFY(window);
         QWidget* response = window->Response()->OpenResponseWindow();
-        // Off centre, where the taper matters.
-        auto* treble = response->findChild<QSlider*>(QStringLiteral("treble"));
-        treble->setValue(80);
-        auto* box = response->findChild<QComboBox*>(QStringLiteral("taper"));
-        QVERIFY(box != nullptr);
-        const int index = box->findText(taper);
+        // Both knobs off centre, where the tapers matter.
+        response->findChild<QSlider*>(QStringLiteral("treble"))->setValue(80);
+        response->findChild<QSlider*>(QStringLiteral("bass"))->setValue(30);
+        auto* chooser = response->findChild<QComboBox*>(box);
+        QVERIFY(chooser != nullptr);
+        QCOMPARE(chooser->currentText(), QStringLiteral("Log 10 % (A)"));
+        const int index = chooser->findText(taper);
         QVERIFY(index >= 0);
-        box->setCurrentIndex(index);
-        sorvane::analysis::Conditions conditions = StartConditions(80, 50);
-        conditions.trebleTaper = conditions.bassTaper = sorvane::analysis::Taper(midShare);
+        chooser->setCurrentIndex(index);
+        sorvane::analysis::Conditions conditions = StartConditions(80, 30);
+        conditions.trebleTaper = sorvane::analysis::Taper(trebleShare);
+        conditions.bassTaper = sorvane::analysis::Taper(bassShare);
         QVERIFY(SameCurve(CurrentCurve(*response),
                           sorvane::analysis::Response(DesignFor("47"), conditions).sweep()));
     }
@@ -158,7 +191,7 @@ private slots:
         QVERIFY(NamedCurve(*response, kStandardCurve).isEmpty());
     }
 
-    void aReactionThatFailsSaysSoInTheWindowAndTheWindowLivesOn() {
+    void aReportTheAnalysisRefusesSaysSoAndKeepsTheDesignShown() {
         const auto window = WindowWithDesign(QStringLiteral("47"));
         QVERIFY(window);
         QWidget* response = window->Response()->OpenResponseWindow();
@@ -166,24 +199,52 @@ private slots:
         QVERIFY(status != nullptr);
         QVERIFY(!status->isVisibleTo(response));
         // A design the calculation never makes: negative elements, which the
-        // analysis refuses. The report itself fails back to its sender; the
-        // window keeps the design, and its next reaction meets the refusal.
+        // analysis refuses. The window says so and goes on with the last one;
+        // nothing is thrown back at the main window.
         sorvane::ui::CalculationReport report;
         report.design = sorvane::ui::Design{47.0F, {-1, -1, -1, -1, -1, -1, -1}};
         report.inputText = "47";
         try {
             window->Response()->Report(report);
-        } catch (const std::exception&) {
+        } catch (const std::exception& error) {
+            QFAIL(error.what());
         }
-        auto* bass = response->findChild<QSlider*>(QStringLiteral("bass"));
-        bass->setValue(70);
         QVERIFY(status->isVisibleTo(response));
         QVERIFY2(status->text().startsWith(QStringLiteral("The analysis failed: ")),
                  qPrintable(status->text()));
+        QCOMPARE(response->windowTitle(), QStringLiteral("Frequency response - R1 = R3 = 47 kOhm"));
+        auto* bass = response->findChild<QSlider*>(QStringLiteral("bass"));
+        bass->setValue(70);
+        QVERIFY(SameCurve(
+            CurrentCurve(*response),
+            sorvane::analysis::Response(DesignFor("47"), StartConditions(50, 70)).sweep()));
         QVERIFY(response->isVisible());
         // A good design again clears it.
         BackToMainWindowAndCalculate(*window, QStringLiteral("47"));
         QVERIFY(!status->isVisibleTo(response));
+    }
+
+    void aFirstDesignTheAnalysisRefusesOpensTheWindowWithoutIt() {
+        // A host whose current design the analysis refuses: the window opens,
+        // says why and waits for a design, instead of failing its owner.
+        QPluginLoader loader(QStringLiteral(SORVANE_RESPONSE_MODULE_DIR) +
+                             QStringLiteral("/libsorvane-response.so"));
+        auto* module = qobject_cast<sorvane::ui::ResponseModule*>(loader.instance());
+        QVERIFY2(module != nullptr, qPrintable(loader.errorString()));
+        QWidget owner;
+        RefusedDesignHost host(owner);
+        QWidget* response = nullptr;
+        try {
+            response = module->OpenWindow(host);
+        } catch (const std::exception& error) {
+            QFAIL(error.what());
+        }
+        QVERIFY(response != nullptr);
+        const auto* status = response->findChild<QLabel*>(QStringLiteral("status"));
+        QVERIFY2(status->text().startsWith(QStringLiteral("The analysis failed: ")),
+                 qPrintable(status->text()));
+        QCOMPARE(response->windowTitle(), QStringLiteral("Frequency response - no design yet"));
+        QVERIFY(CurrentCurve(*response).isEmpty());
     }
 
 private:

@@ -57,6 +57,7 @@ private slots:
     void cleanup() {
         window_.reset();
         response_ = nullptr;
+        ForgetResponseSettings();
     }
 
     void theTitleWritesThePotWithAComma() {
@@ -217,6 +218,8 @@ private slots:
 };
 
 int main(int argc, char** argv) {
+    const QTemporaryDir settingsFolder;
+    UsePrivateSettings(settingsFolder.path());
     sorvane::platform::TApplication application;
     application.Initialize();
     ResponseCommaLocaleTest test;

@@ -156,6 +156,9 @@ class ResponseExportTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // Each test starts as on a first run.
+    void cleanup() { ForgetResponseSettings(); }
+
     void initTestCase() {
         sorvane::ui::ResponseLink::SetModuleDirectories(
             {QStringLiteral(SORVANE_RESPONSE_MODULE_DIR)});
@@ -288,6 +291,8 @@ int main(int argc, char** argv) {
     std::signal(SIGXFSZ, SIG_IGN);
     int status = 0;
     {
+        const QTemporaryDir settingsFolder;
+        UsePrivateSettings(settingsFolder.path());
         sorvane::platform::TApplication application;
         application.Initialize();
         ResponseExportTest test;

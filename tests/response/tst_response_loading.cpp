@@ -70,6 +70,8 @@ private slots:
 };
 
 int main(int argc, char** argv) {
+    const QTemporaryDir settingsFolder;
+    UsePrivateSettings(settingsFolder.path());
     sorvane::platform::TApplication application;
     ResponseLoadingTest test(application);
     return QTest::qExec(&test, argc, argv);

@@ -90,6 +90,9 @@ class ResponseWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // Each test starts as on a first run.
+    void cleanup() { ForgetResponseSettings(); }
+
     void theContextMenusFirstItemOpensTheWindow_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("calculate");
@@ -232,13 +235,18 @@ private slots:
     // the output, which the analysis refuses (it once ended the program).
     void zeroIsAValueOnlyWhereTheCircuitAllowsIt_data() {
         QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("first"); // a value that shapes the curve
         QTest::addColumn<bool>("accepted");
-        QTest::newRow("ideal_source") << "source" << true;
-        QTest::newRow("no_load_capacitance") << "loadCapacitance" << true;
-        QTest::newRow("shorted_load") << "load" << false;
+        QTest::newRow("ideal_source") << "source"
+                                      << "600" << true;
+        QTest::newRow("no_load_capacitance") << "loadCapacitance"
+                                             << "1n" << true;
+        QTest::newRow("shorted_load") << "load"
+                                      << "10k" << false;
     }
     void zeroIsAValueOnlyWhereTheCircuitAllowsIt() {
         QFETCH(QString, field);
+        QFETCH(QString, first);
         QFETCH(bool, accepted);
         const std::unique_ptr<sorvane::ui::TSorvane> window =
             WindowWithDesign(QStringLiteral("47"));
@@ -246,8 +254,10 @@ private slots:
         QWidget* response = window->Response()->OpenResponseWindow();
         auto* edit = response->findChild<QLineEdit*>(field);
         QVERIFY(edit != nullptr);
-        const QList<QPointF> before = CurrentCurve(*response);
         edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, first);
+        const QList<QPointF> before = CurrentCurve(*response);
         QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(edit, QStringLiteral("0"));
         QCOMPARE(edit->property("invalid").toBool(), !accepted);

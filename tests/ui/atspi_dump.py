@@ -11,7 +11,9 @@ with the reasons when something is missing.
     atspi_dump.py PID WINDOW
 
 The keys go to the window in one stream (xdotool key --window): Ctrl+A, the
-digits, Alt+C.
+digits, Alt+C. Then Ctrl+R opens the frequency-response window, whose
+figures page is dumped and checked, and a second 99999 must be announced in
+its status line.
 """
 import subprocess
 import sys
@@ -145,6 +147,45 @@ def check_after_99999(app):
         failures.append("the range warning was not announced as an alert")
 
 
+RESPONSE_TITLE = "Frequency response - R1 = R3 = 47 kOhm"
+# Every design of the calculation has the same shape, whatever R1: with an
+# ideal source and an open load, 21.73 dB at 1 kHz with the knobs at centre
+# (the command line's manual, for 100 kOhm).
+LOSS = "Loss at 1 kHz, knobs at centre: 21.7 dB"
+
+
+def response_frame(app):
+    frames = [o for o in objects(app) if o.name == RESPONSE_TITLE]
+    return frames[0] if frames else None
+
+
+def check_response_window(app):
+    frame = response_frame(app)
+    if frame is None:
+        failures.append("no window named %r" % RESPONSE_TITLE)
+        return
+    print("== the response window's figures page")
+    for depth, obj in walk(frame):
+        if obj.name.startswith(("Loss", "Bass", "Treble", "Spread", "Flattest", "Lowest",
+                                "Highest", "Source and load", "R1", "Boost", "Build", "Advice",
+                                "Status")):
+            print("  " + describe(obj))
+    if frame.getRole() != pyatspi.ROLE_FRAME:
+        failures.append("the response window is a %s, not a frame" % frame.getRoleName())
+    if not any(o.name == LOSS for o in objects(app)):
+        failures.append("no figure read as %r" % LOSS)
+    advice = [o for o in objects(app) if o.name.startswith("Advice: ")]
+    if not advice or advice[0].getRole() != pyatspi.ROLE_ALERT:
+        failures.append("the advice is not an alert read with its text")
+
+
+def check_status_announced():
+    shown = [e for e in events if e[0] == "object:state-changed:showing" and e[1] == 1
+             and e[2] == "alert" and e[3].startswith("Status: ") and "outside the range" in e[3]]
+    if not shown:
+        failures.append("the response window's status line was not announced")
+
+
 def run():
     app = find_app()
     if app is None:
@@ -167,6 +208,25 @@ def run():
         for event in events:
             print("  %s %s %s %r %r" % event)
         check_after_99999(app)
+        subprocess.run(["xdotool", "key", "--window", window, "ctrl+r"], check=True)
+        GLib.timeout_add(3000, after_open)
+        return False
+
+    def after_open():
+        check_response_window(app)
+        events.clear()
+        # Keys sent to a window without the focus are synthetic, which the
+        # program ignores: the main window takes the focus back first.
+        subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True)
+        calculate("99999")
+        GLib.timeout_add(1500, after_status)
+        return False
+
+    def after_status():
+        print("== events after 99999 and Alt+C with the response window open")
+        for event in events:
+            print("  %s %s %s %r %r" % event)
+        check_status_announced()
         loop.quit()
         return False
 
@@ -178,7 +238,7 @@ pyatspi.Registry.registerEventListener(
     on_event, "object:state-changed:showing", "object:text-changed:insert")
 loop = GLib.MainLoop()
 GLib.timeout_add(500, run)
-GLib.timeout_add(30000, loop.quit)
+GLib.timeout_add(45000, loop.quit)
 loop.run()
 for failure in failures:
     print("FAIL: " + failure, file=sys.stderr)

@@ -13,6 +13,9 @@
 # stopped on exit.
 
 work=$(mktemp -d)
+# The program's settings (the response window's choices) go to the work
+# folder: a test never reads or changes the user's, and starts as a first run.
+export XDG_CONFIG_HOME="$work/config"
 xvfb_pid=""
 program_pid=""
 

@@ -10,6 +10,8 @@
 class QByteArray;
 class QIODevice;
 class QImage;
+class QPainter;
+class QSize;
 class QWidget;
 
 namespace sorvane::response {
@@ -30,6 +32,11 @@ public:
     // The widget as drawn, as an SVG drawing with the given title.
     static std::optional<QString> WriteSvg(const QString& path, QWidget& widget,
                                            const QString& title);
+    // A drawing of the given size that `paint` makes, with a title and a
+    // description that SVG readers show (and search).
+    static std::optional<QString> WriteSvg(const QString& path, const QSize& size,
+                                           const QString& title, const QString& description,
+                                           const std::function<void(QPainter&)>& paint);
 
 private:
     // The content is made in memory first, where writing cannot fail, so

@@ -32,6 +32,10 @@ public:
     // resistance (an ideal source) or not (a load of 0 ohm shorts the
     // output). A capacitance may always be 0.
     void SetKind(analysis::QuantityKind kind, bool zeroAllowed);
+    // What the value is in, for screen readers: "ohms".
+    void SetUnitName(const QString& unitName);
+    // Replaces the text as a program does: read at once, not signalled.
+    void SetText(const QString& text);
 
 signals:
     // A valid text changed the value (none: the field was emptied where
@@ -46,6 +50,7 @@ private:
     bool valid_ = true;
     std::optional<double> value_;
     QString forms_;
+    QString unitName_;
     analysis::QuantityKind kind_ = analysis::QuantityKind::Resistance;
     bool zeroAllowed_ = true;
 };

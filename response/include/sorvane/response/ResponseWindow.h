@@ -2,44 +2,48 @@
 // Copyright (C) The Sorvane authors
 #pragma once
 
-#include "sorvane/analysis/Network.h"
-#include "sorvane/analysis/Response.h"
-#include "sorvane/analysis/StandardValues.h"
-#include "sorvane/analysis/Summary.h"
+#include "sorvane/response/ResponseSession.h"
+#include "sorvane/response/TitleBlock.h"
+#include "sorvane/response/WindowSettings.h"
 #include "sorvane/ui/ResponseHost.h"
 
 #include <QWidget>
 
 #include <functional>
-#include <map>
+#include <memory>
 #include <optional>
-#include <utility>
-#include <vector>
 
 class QCheckBox;
-class QComboBox;
-class QLabel;
 class QPushButton;
-class QSlider;
-class QTableWidget;
+class QSplitter;
+class QTabWidget;
 class QTimer;
 
 namespace sorvane::response {
 
+class AnnouncedLabel;
+class BandWorker;
 class BodePlot;
-class FiguresPanel;
-class QuantityField;
+class FiguresPage;
+class KeptCurvesPage;
+class KnobPanel;
+class LoadPanel;
+class PlotExporter;
+class PartsThatMatterPage;
+class StandardValuesPage;
+class TolerancePanel;
 
-// The frequency response of the design the main window last calculated: the
-// Bode plot with the knob families, the knobs, taper, source and load, the
-// designer's figures and advice from analysis::Summarize, the nearest
-// standard values and the exports. A separate top-level window owned by the
-// main window; it follows every press of Calculate! through the host.
+// The frequency response of the design the main window last calculated: a
+// separate top-level window owned by the main window, which follows every
+// press of Calculate! through the host. It lays out the plot and the panels
+// over one ResponseSession, wires them to it and to the host, and says in
+// its status line what went wrong.
 class ResponseWindow : public QWidget {
     Q_OBJECT
 
 public:
     ResponseWindow(ui::ResponseHost& host, QWidget* owner);
+    ~ResponseWindow() override;
 
     // The exports, also behind the window's buttons (which first ask for
     // the path). A failed write is reported in a message box and leaves no
@@ -48,77 +52,84 @@ public:
     Q_INVOKABLE bool ExportPartsList(const QString& path);
     // PNG, or SVG for a path ending in ".svg".
     Q_INVOKABLE bool SavePlot(const QString& path);
+    // A PNG `pngWidth` pixels wide (0: the plot's width on the screen).
+    Q_INVOKABLE bool SavePlotAt(const QString& path, int pngWidth);
+    // Every choice back to its first-run value; the kept curves stay.
+    Q_INVOKABLE void ResetToDefaults();
+
+    const ResponseSession& Session() const { return session_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
-    enum class Knob { Treble, Bass };
     // Whether the legend names the knob positions at once or once they rest.
     enum class LegendUpdate { Now, Later };
 
     void BuildControls();
-    QWidget* BuildKnobs();
-    QWidget* BuildConditions();
-    QWidget* BuildFigures();
-    QWidget* BuildStandardValues();
-    QWidget* BuildExports();
+    QWidget* BuildRightPanel();
+    void AlignCaptions();
+    void FitToScreen();
+    void ConnectPanels();
 
-    // Runs one reaction to the user; an error it raises is shown in the
-    // window instead of leaving the slot, which would end the program.
+    // Runs one reaction to the user or the host; an error it raises is shown
+    // in the window instead of leaving the slot, which would end the program.
     void Guarded(const std::function<void()>& action);
+    void ShowStatus(const QString& text);
     void OnReport(const ui::CalculationReport& report);
+    // A new design (which the analysis may refuse), then shown everywhere.
     void SetDesign(const std::optional<ui::Design>& design);
-    void KnobMoved(Knob knob);
-    void ConditionsChanged();
-    void SeriesChanged();
+    void ShowDesign();
+    void KnobMoved(ResponseSession::Knob knob, int percent);
+    void ChoicesChanged();
 
     void UpdateTitle();
     void UpdatePlot(LegendUpdate legend = LegendUpdate::Now);
     void UpdateFigures();
-    void UpdateKnobFigures();
-    void UpdateStandardValues();
+    void UpdateKeptCurves();
+    // What the parts as bought do (ResponseWindowParts.cpp): the band and
+    // envelope, worked out off this thread, and the parts that matter.
+    void ConnectRealParts();
+    void RequestBand();
+    void UpdateRealParts();
+    void ShowChoices();
 
-    bool Export(const QString& path, const QByteArray& content);
-    bool ReportSaveFailure(const QString& path, const std::optional<QString>& error);
-    void AskAndExportNetlist();
-    void AskAndExportPartsList();
-    void AskAndSavePlot();
+    // The exports' buttons and dialogs (PlotExporter's), and the plot's
+    // title block.
+    QWidget* BuildExports();
+    void AskAndExport(ExportKind kind);
+    TitleBlock PlotTitle() const;
+    // The switches under the plot and "Copy results".
+    QWidget* BuildPlotOptions();
 
     ui::ResponseHost& host_;
     char separator_;
-    std::optional<ui::Design> design_;
-    analysis::Network network_;
-    analysis::Conditions conditions_;
-    std::optional<analysis::StandardChoice> choice_;
-    Knob lastMoved_ = Knob::Bass;
+    ResponseSession session_;
+    WindowSettings settings_;
 
-    QLabel* status_ = nullptr;
+    AnnouncedLabel* status_ = nullptr;
     BodePlot* plot_ = nullptr;
-    QSlider* treble_ = nullptr;
-    QSlider* bass_ = nullptr;
-    QLabel* trebleText_ = nullptr;
-    QLabel* bassText_ = nullptr;
-    QComboBox* taper_ = nullptr;
-    QuantityField* source_ = nullptr;
-    QuantityField* load_ = nullptr;
-    QuantityField* loadCapacitance_ = nullptr;
-    std::vector<QLabel*> formLabels_; // the captions of the knobs and of source and load
-    FiguresPanel* figures_ = nullptr;
-    QComboBox* resistorSeries_ = nullptr;
-    QComboBox* capacitorSeries_ = nullptr;
-    QTableWidget* table_ = nullptr;
-    QLabel* worstChange_ = nullptr;
-    QCheckBox* drawStandard_ = nullptr;
-    // The family's sweeps, kept while only the knob it varies moves; the key
-    // is the conditions with that knob at 0 %.
-    std::vector<std::vector<analysis::ResponsePoint>> familySweeps_;
-    std::optional<std::pair<analysis::Conditions, Knob>> familyKey_;
+    QSplitter* splitter_ = nullptr;
+    KnobPanel* knobs_ = nullptr;
+    LoadPanel* load_ = nullptr;
+    TolerancePanel* tolerances_ = nullptr;
+    PartsThatMatterPage* partsThatMatter_ = nullptr;
+    BandWorker* bandWorker_ = nullptr;
+    QTimer* realPartsTimer_ = nullptr;
+    QTabWidget* pages_ = nullptr;
+    FiguresPage* figures_ = nullptr;
+    StandardValuesPage* standard_ = nullptr;
+    KeptCurvesPage* kept_ = nullptr;
+    QPushButton* reset_ = nullptr;
     QTimer* legendTimer_ = nullptr;
     QString currentName_;
     QPushButton* netlistButton_ = nullptr;
     QPushButton* partsButton_ = nullptr;
     QPushButton* plotButton_ = nullptr;
+    QCheckBox* relative_ = nullptr;
+    QPushButton* copyResults_ = nullptr;
+    std::unique_ptr<PlotExporter> exporter_;
 };
 
 } // namespace sorvane::response

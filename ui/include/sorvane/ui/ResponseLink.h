@@ -38,6 +38,7 @@ public:
     std::optional<Design> CurrentDesign() const override;
     char DecimalSeparator() const override;
     void AddListener(Listener listener) override;
+    void CopyResults() override { Copy(); }
 
     // Called by the main window after each press of Calculate!.
     void Report(const CalculationReport& report);

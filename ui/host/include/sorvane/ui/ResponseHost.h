@@ -62,6 +62,9 @@ public:
     virtual char DecimalSeparator() const = 0;
     // Calls `listener` after every press of Calculate!, whatever it came to.
     virtual void AddListener(Listener listener) = 0;
+    // Puts the main window's seven values on the clipboard, as its context
+    // menu's "Copy results" does; nothing before a calculation.
+    virtual void CopyResults() = 0;
 };
 
 // The module's entry point, a Qt plugin interface.
@@ -75,5 +78,5 @@ public:
 
 } // namespace sorvane::ui
 
-#define SORVANE_RESPONSE_MODULE_IID "org.sorvane.Sorvane.ResponseModule/1"
+#define SORVANE_RESPONSE_MODULE_IID "org.sorvane.Sorvane.ResponseModule/2"
 Q_DECLARE_INTERFACE(sorvane::ui::ResponseModule, SORVANE_RESPONSE_MODULE_IID)

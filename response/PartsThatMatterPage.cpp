@@ -1,0 +1,121 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
+#include "sorvane/response/PartsThatMatterPage.h"
+
+#include "sorvane/analysis/Quantity.h"
+#include "sorvane/response/AnnouncedLabel.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <vector>
+
+namespace sorvane::response {
+
+namespace {
+
+QString Number(double value, int digits, char separator) {
+    return QString::fromStdString(analysis::FormatNumber(value, digits, separator));
+}
+
+QString DesignatorText(analysis::Part part) {
+    const std::string_view name = analysis::Designator(part);
+    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+}
+
+// The catalogue letter of a pot's taper, if it is one of theirs: "A".
+QString LetterOf(const analysis::Taper& taper) {
+    for (const char letter : {'A', 'B', 'C'}) {
+        if (analysis::Taper::fromCatalogueLetter(letter) == taper) {
+            return QString(QChar::fromLatin1(letter));
+        }
+    }
+    return {};
+}
+
+double LargestShare(const analysis::PartSensitivity& part) {
+    return *std::max_element(part.spreadShare.begin(), part.spreadShare.end());
+}
+
+} // namespace
+
+PartsThatMatterPage::PartsThatMatterPage(char separator, QWidget* tolerances, QWidget* parent)
+    : QWidget(parent), separator_(separator) {
+    setObjectName(QStringLiteral("partsThatMatterPage"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(tolerances);
+    table_ = new QTableWidget(0, 4, this);
+    table_->setObjectName(QStringLiteral("partsThatMatter"));
+    table_->setAccessibleName(QStringLiteral("Which part matters"));
+    table_->setHorizontalHeaderLabels({QStringLiteral("Part"), QStringLiteral("Tolerance"),
+                                       QStringLiteral("Share of the spread"),
+                                       QStringLiteral("dB per 1 %")});
+    table_->verticalHeader()->hide();
+    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    layout->addWidget(table_, 1);
+    advice_ = new AnnouncedLabel(QStringLiteral("Which part to buy tighter"), this);
+    advice_->setObjectName(QStringLiteral("tighterAdvice"));
+    layout->addWidget(advice_);
+}
+
+void PartsThatMatterPage::Clear() {
+    table_->setRowCount(0);
+    advice_->Announce(QString());
+}
+
+void PartsThatMatterPage::Show(const analysis::SensitivityReport& report,
+                               const std::optional<analysis::TighterPart>& tighter,
+                               const analysis::Conditions& conditions) {
+    std::vector<analysis::PartSensitivity> parts = report.parts;
+    std::stable_sort(parts.begin(), parts.end(), [](const auto& a, const auto& b) {
+        return LargestShare(a) > LargestShare(b);
+    });
+    table_->setRowCount(static_cast<int>(parts.size()));
+    int row = 0;
+    for (const analysis::PartSensitivity& part : parts) {
+        QString name = DesignatorText(part.part);
+        const bool trebleTaper = part.part == analysis::Part::R1Taper;
+        if (trebleTaper || part.part == analysis::Part::R3Taper) {
+            const QString letter =
+                LetterOf(trebleTaper ? conditions.trebleTaper : conditions.bassTaper);
+            if (!letter.isEmpty()) {
+                name += QStringLiteral(" (%1)").arg(letter);
+            }
+        }
+        auto* share = new QTableWidgetItem(Number(100.0 * LargestShare(part), 3, separator_) +
+                                           QStringLiteral(" %"));
+        share->setData(Qt::UserRole, LargestShare(part));
+        table_->setItem(row, 0, new QTableWidgetItem(name));
+        table_->setItem(row, 1,
+                        new QTableWidgetItem(QStringLiteral("\u00b1") +
+                                             Number(part.tolerancePercent, 3, separator_) +
+                                             QStringLiteral(" %")));
+        table_->setItem(row, 2, share);
+        table_->setItem(row, 3,
+                        new QTableWidgetItem(Number(part.largestDbPerPercent, 3, separator_) +
+                                             QStringLiteral(" at ") +
+                                             Number(part.largestAtHz, 3, separator_) +
+                                             QStringLiteral(" Hz")));
+        ++row;
+    }
+    QString advice = QStringLiteral("%1 matters most: %2 % of the spread at %3 Hz.")
+                         .arg(DesignatorText(report.mostSensitive),
+                              Number(100.0 * report.mostSensitiveShare, 3, separator_),
+                              Number(report.worstHz, 3, separator_));
+    if (tighter) {
+        advice += QStringLiteral(" Buy %1 at \u00b1%2 % instead of \u00b1%3 %: the 90 % band "
+                                 "narrows from %4 dB to %5 dB.")
+                      .arg(DesignatorText(tighter->part), Number(tighter->toPercent, 3, separator_),
+                           Number(tighter->fromPercent, 3, separator_),
+                           Number(tighter->band90FromDb, 3, separator_),
+                           Number(tighter->band90ToDb, 3, separator_));
+    }
+    advice_->Announce(advice);
+}
+
+} // namespace sorvane::response

@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
+#include "sorvane/response/SessionCurves.h"
+
+#include <array>
+
+namespace sorvane::response {
+
+namespace {
+
+// Cool for the knob turned down, warm for turned up; the current setting
+// over them all in the palette's text colour (the plot's choice).
+const std::array<QColor, 5> kFamilyColors = {QColor(0x45, 0x75, 0xb4), QColor(0x91, 0xbf, 0xdb),
+                                             QColor(0x9a, 0x9a, 0x9a), QColor(0xfc, 0x8d, 0x59),
+                                             QColor(0xd7, 0x30, 0x27)};
+const QColor kStandardColor(0x1a, 0x98, 0x50);
+} // namespace
+
+QString CurrentCurveName(const analysis::Conditions& conditions) {
+    return QStringLiteral("Set: treble %1 %, bass %2 %")
+        .arg(conditions.treblePercent)
+        .arg(conditions.bassPercent);
+}
+
+std::vector<BodePlot::Curve> SessionCurves(ResponseSession& session, const QString& currentName) {
+    std::vector<BodePlot::Curve> curves;
+    if (!session.design()) {
+        return curves;
+    }
+    const bool treble = session.lastMoved() == ResponseSession::Knob::Treble;
+    const auto& family = session.familySweeps();
+    for (std::size_t i = 0; i < family.size(); ++i) {
+        curves.push_back({QStringLiteral("%1 %2 %")
+                              .arg(treble ? QStringLiteral("Treble") : QStringLiteral("Bass"))
+                              .arg(ResponseSession::kFamilyPercents.at(i)),
+                          BodePlot::Emphasis::Family, kFamilyColors.at(i), family[i]});
+    }
+    for (std::size_t i = 0; i < session.kept().size(); ++i) {
+        const KeptCurve& kept = session.kept()[i];
+        curves.push_back({QString::fromStdString(kept.label), BodePlot::Emphasis::Kept,
+                          BodePlot::KeptColor(i), kept.points});
+    }
+    curves.push_back({currentName, BodePlot::Emphasis::Current, QColor(), session.currentSweep()});
+    if (session.choices().drawStandard) {
+        curves.push_back({QStringLiteral("Set, standard values"), BodePlot::Emphasis::Standard,
+                          kStandardColor, session.standardSweep()});
+    }
+    return curves;
+}
+
+} // namespace sorvane::response

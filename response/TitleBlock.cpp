@@ -1,0 +1,79 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
+#include "sorvane/response/TitleBlock.h"
+
+#include "sorvane/analysis/Quantity.h"
+
+#include <array>
+#include <charconv>
+
+namespace sorvane::response {
+
+namespace {
+
+std::string Percent(double percent, char separator) {
+    return analysis::FormatNumber(percent, 3, separator) + " %";
+}
+
+std::string Conditions(const TitleBlock& block, char separator) {
+    std::string text =
+        block.sourceOhms > 0
+            ? "Source " + analysis::FormatQuantity(block.sourceOhms, "Ω", 3, separator)
+            : std::string("Ideal source");
+    if (block.loadOhms) {
+        text += ", load " + analysis::FormatQuantity(*block.loadOhms, "Ω", 3, separator);
+        if (block.loadFarads > 0) {
+            text += " with " + analysis::FormatQuantity(block.loadFarads, "F", 3, separator);
+        }
+    } else if (block.loadFarads > 0) {
+        text += ", load " + analysis::FormatQuantity(block.loadFarads, "F", 3, separator);
+    } else {
+        text += ", open load";
+    }
+    return text;
+}
+
+} // namespace
+
+std::vector<std::string> TitleLines(const TitleBlock& block, char separator) {
+    std::vector<std::string> lines;
+    lines.push_back("Tone control R1 = R3 = " +
+                    analysis::FormatElementValue(static_cast<double>(block.potKiloOhms) * 1000.0,
+                                                 "Ω", separator));
+    lines.push_back(block.trebleTaper == block.bassTaper
+                        ? "Taper " + block.trebleTaper
+                        : "Taper treble " + block.trebleTaper + ", bass " + block.bassTaper);
+    lines.push_back("Knobs treble " + Percent(block.treblePercent, separator) + ", bass " +
+                    Percent(block.bassPercent, separator));
+    lines.push_back(Conditions(block, separator));
+    return lines;
+}
+
+std::string ProposedFileName(float potKiloOhms, ExportKind kind) {
+    // The shortest digits that read back as the same single-precision value,
+    // as the window's title writes it: 47, 4.7, 0.1.
+    std::array<char, 64> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), potKiloOhms,
+                                      std::chars_format::fixed);
+    std::string code(buffer.data(), result.ptr);
+    const std::size_t point = code.find('.');
+    if (point == std::string::npos) {
+        code += 'k';
+    } else {
+        code[point] = 'k';
+    }
+    std::string name = "sorvane-" + code;
+    switch (kind) {
+    case ExportKind::Netlist:
+        return name + ".cir";
+    case ExportKind::PartsList:
+        return name + "-parts.csv";
+    case ExportKind::PlotPng:
+        return name + "-response.png";
+    case ExportKind::PlotSvg:
+        return name + "-response.svg";
+    }
+    return name;
+}
+
+} // namespace sorvane::response

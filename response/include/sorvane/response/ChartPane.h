@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
+#pragma once
+
+#include <QColor>
+#include <QPoint>
+#include <QPointF>
+#include <QString>
+
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+class QAreaSeries;
+class QChart;
+class QChartView;
+class QGraphicsSimpleTextItem;
+class QLineSeries;
+class QLogValueAxis;
+class QValueAxis;
+class QWidget;
+
+namespace sorvane::response {
+
+// One pane of the Bode plot: a chart over the audio band on a logarithmic
+// frequency axis, with the grid at the decades and their 2 .. 9, the 1-2-5
+// steps labelled (20, 50, 100 .. 20k), a value axis, and its view. Made and
+// kept in place: its labels follow the plot area through a connection to
+// this object.
+class ChartPane {
+public:
+    ChartPane(const QString& title, const QString& unitTitle, QWidget* viewParent);
+    ChartPane(const ChartPane&) = delete;
+    ChartPane& operator=(const ChartPane&) = delete;
+
+    QChart* Chart() const { return chart_; }
+    QChartView* View() const { return view_; }
+    QLogValueAxis* FrequencyAxis() const { return frequency_; }
+    QValueAxis* ValueAxis() const { return value_; }
+
+    // The chart's background, axes, grid, titles and labels in the palette's
+    // colours: the base under the plot, the text on it.
+    void ApplyPalette(const QColor& base, const QColor& text);
+
+    // `count` line series on the pane's axes, reused while the count stays:
+    // removing and adding them would rebuild the chart's layout at every
+    // slider step.
+    const std::vector<QLineSeries*>& LineSeries(std::size_t count);
+    // A shaded area on the pane's axes, hidden until it has points.
+    QAreaSeries* AddArea();
+
+    // The frequency (x) and value (y) under a point of the view; nothing
+    // outside the plot area.
+    std::optional<QPointF> ValueAt(QPoint viewPosition) const;
+
+    // The value axis around the values, in whole steps, at least
+    // `minimumSpan` wide; it moves only when the values leave it or leave
+    // most of it empty, so that it stays still during a slider drag.
+    void FitValues(double low, double high, double step, double minimumSpan);
+
+private:
+    void PlaceTickLabels();
+
+    QChart* chart_ = nullptr;
+    QChartView* view_ = nullptr;
+    QLogValueAxis* frequency_ = nullptr;
+    QValueAxis* value_ = nullptr;
+    std::vector<QLineSeries*> series_;
+    std::vector<QGraphicsSimpleTextItem*> tickLabels_;
+};
+
+} // namespace sorvane::response

@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
+#pragma once
+
+#include "sorvane/analysis/Taper.h"
+#include "sorvane/response/ResponseSession.h"
+
+#include <QGroupBox>
+
+#include <vector>
+
+class QComboBox;
+class QLabel;
+class QSlider;
+
+namespace sorvane::response {
+
+// The knobs: treble and bass sliders with their positions in percent, and
+// each pot's taper, the catalogue letter beside the share where there is one.
+class KnobPanel : public QGroupBox {
+    Q_OBJECT
+
+public:
+    explicit KnobPanel(QWidget* parent);
+
+    // Shows the choices without signalling them back.
+    void SetChoices(const analysis::Conditions& conditions);
+    QSlider* Treble() const { return treble_; }
+    // The row captions, for lining them up with the other boxes'.
+    const std::vector<QLabel*>& Captions() const { return captions_; }
+
+signals:
+    void KnobMoved(ResponseSession::Knob knob, int percent);
+    void TaperChosen(sorvane::response::ResponseSession::Knob knob, analysis::Taper taper);
+
+private:
+    QSlider* AddSlider(const QString& caption, ResponseSession::Knob knob, QLabel*& text);
+    QComboBox* AddTaperBox(const char* name, const QString& accessibleName,
+                           ResponseSession::Knob knob);
+    static void ShowTaper(QComboBox* box, const analysis::Taper& taper);
+
+    QSlider* treble_ = nullptr;
+    QSlider* bass_ = nullptr;
+    QLabel* trebleText_ = nullptr;
+    QLabel* bassText_ = nullptr;
+    QComboBox* trebleTaper_ = nullptr;
+    QComboBox* bassTaper_ = nullptr;
+    std::vector<QLabel*> captions_;
+};
+
+} // namespace sorvane::response

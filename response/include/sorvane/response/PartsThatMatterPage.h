@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
+#pragma once
+
+#include "sorvane/analysis/Sensitivity.h"
+
+#include <QWidget>
+
+#include <optional>
+
+class QTableWidget;
+
+namespace sorvane::response {
+
+class AnnouncedLabel;
+
+// "Which part matters": each part's share of the spread the tolerances give
+// and its sensitivity, the part that matters most first, and the advice on
+// which part to buy tighter and what that brings.
+class PartsThatMatterPage : public QWidget {
+public:
+    // `tolerances`: the controls of the parts' tolerances, shown above the
+    // table whose shares they decide.
+    PartsThatMatterPage(char separator, QWidget* tolerances, QWidget* parent);
+
+    // `conditions`: for the catalogue letter beside a pot taper's row.
+    void Show(const analysis::SensitivityReport& report,
+              const std::optional<analysis::TighterPart>& tighter,
+              const analysis::Conditions& conditions);
+    void Clear();
+
+private:
+    char separator_;
+    QTableWidget* table_ = nullptr;
+    AnnouncedLabel* advice_ = nullptr;
+};
+
+} // namespace sorvane::response

@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
+#pragma once
+
+// What an exported plot says about itself, and the names the save dialogs
+// propose: a plot handed on must name the design and the conditions it was
+// drawn under, or it reads as any tone control.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sorvane::response {
+
+struct TitleBlock {
+    float potKiloOhms = 0;     // R1 = R3 as calculated
+    std::string trebleTaper;   // as the window names it, e.g. "log 10 %"
+    std::string bassTaper;     // the same text when both pots share a taper
+    double treblePercent = 50; // knob settings
+    double bassPercent = 50;
+    double sourceOhms = 0;          // 0: an ideal source
+    std::optional<double> loadOhms; // none: no resistive load
+    double loadFarads = 0;          // 0: no load capacitance
+};
+
+// The lines of the title block, in kΩ, nF, µF with the given decimal
+// separator:
+//   "Tone control R1 = R3 = 47 kΩ"
+//   "Taper log 10 %"  (or "Taper treble log 10 %, bass linear")
+//   "Knobs treble 70 %, bass 50 %"
+//   "Source 100 Ω, load 1 MΩ with 100 pF"  ("ideal source", "open load")
+std::vector<std::string> TitleLines(const TitleBlock& block, char separator);
+
+enum class ExportKind { Netlist, PartsList, PlotPng, PlotSvg };
+
+// The file name the save dialog proposes, naming the design in the
+// resistor code a designer writes on a schematic, which needs no decimal
+// separator: "sorvane-47k-response.svg", "sorvane-4k7.cir",
+// "sorvane-0k1-parts.csv".
+std::string ProposedFileName(float potKiloOhms, ExportKind kind);
+
+} // namespace sorvane::response

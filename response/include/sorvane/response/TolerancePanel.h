@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
+#pragma once
+
+#include "sorvane/analysis/Tolerance.h"
+
+#include <QGroupBox>
+
+class QCheckBox;
+class QDoubleSpinBox;
+
+namespace sorvane::response {
+
+class QuantityField;
+
+// The parts as bought: the tolerances of the fixed resistors, the
+// capacitors and the pot tracks, the spread of the pots' tapers (the
+// analysis' defaults to start with), the resistance left at each end of a
+// pot's track, and the switch for the worst-case envelope beside the 5-95 %
+// band.
+class TolerancePanel : public QGroupBox {
+    Q_OBJECT
+
+public:
+    TolerancePanel(char separator, QWidget* parent);
+
+    // Shows the values without signalling them back.
+    void SetChoices(const analysis::ToleranceSpec& tolerance, double potEndOhms, bool showEnvelope);
+    analysis::ToleranceSpec Tolerance(analysis::ToleranceSpec base) const;
+
+signals:
+    void ToleranceChanged();
+    // A valid end resistance was typed.
+    void PotEndChanged(double ohms);
+    void EnvelopeToggled(bool show);
+
+private:
+    QDoubleSpinBox* AddPercent(const char* name, const QString& caption, int row, int column);
+
+    char separator_;
+    QDoubleSpinBox* resistors_ = nullptr;
+    QDoubleSpinBox* capacitors_ = nullptr;
+    QDoubleSpinBox* tracks_ = nullptr;
+    QDoubleSpinBox* taperSpread_ = nullptr;
+    QuantityField* potEnd_ = nullptr;
+    QCheckBox* envelope_ = nullptr;
+};
+
+} // namespace sorvane::response

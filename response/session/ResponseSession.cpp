@@ -1,0 +1,204 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
+#include "sorvane/response/ResponseSession.h"
+
+#include "sorvane/analysis/Quantity.h"
+
+#include <stdexcept>
+
+namespace sorvane::response {
+
+std::string TaperName(const analysis::Taper& taper, char separator) {
+    if (taper.isLinear()) {
+        return "linear";
+    }
+    const std::string share = analysis::FormatNumber(100.0 * taper.midShare(), 3, separator) + " %";
+    return (taper.midShare() > analysis::Taper::kLinearMidShare ? "reverse log " : "log ") + share;
+}
+
+SessionChoices ResponseSession::Defaults() {
+    // analysis::Conditions starts as the command line does: knobs at centre,
+    // a log pot, an ideal source and an open load.
+    return SessionChoices{};
+}
+
+ResponseSession::ResponseSession(char separator) : separator_(separator) {}
+
+void ResponseSession::setDesign(const std::optional<core::Design>& design) {
+    analysis::Network network;
+    if (design) {
+        network = analysis::Network::fromDesign(design->potKiloOhms, design->values);
+        // A design the calculation never makes is refused before it replaces
+        // the one shown.
+        analysis::Validate(network, choices_.conditions);
+    }
+    design_ = design;
+    network_ = network;
+    familyKey_.reset();
+    standardStale_ = true;
+}
+
+void ResponseSession::setChoices(const SessionChoices& choices) {
+    choices_ = choices;
+    conditionsChanged();
+}
+
+void ResponseSession::setKnob(Knob knob, double percent) {
+    (knob == Knob::Treble ? choices_.conditions.treblePercent : choices_.conditions.bassPercent) =
+        percent;
+    lastMoved_ = knob;
+    // The standard values' worst change is taken over fixed knob settings:
+    // a knob leaves them as they are.
+}
+
+void ResponseSession::setTaper(const analysis::Taper& taper) {
+    choices_.conditions.trebleTaper = taper;
+    choices_.conditions.bassTaper = taper;
+    conditionsChanged();
+}
+
+void ResponseSession::setTaper(Knob knob, const analysis::Taper& taper) {
+    (knob == Knob::Treble ? choices_.conditions.trebleTaper : choices_.conditions.bassTaper) =
+        taper;
+    conditionsChanged();
+}
+
+void ResponseSession::setPotEndOhms(double ohms) {
+    analysis::Conditions conditions = choices_.conditions;
+    conditions.potEndOhms = ohms;
+    if (design_) {
+        // An end resistance the pot cannot hold is refused before it is taken.
+        analysis::Validate(network_, conditions);
+    }
+    choices_.conditions = conditions;
+    conditionsChanged();
+}
+
+void ResponseSession::setTolerance(const analysis::ToleranceSpec& tolerance) {
+    analysis::Validate(tolerance);
+    choices_.tolerance = tolerance;
+}
+
+void ResponseSession::setShowBand(bool show) {
+    choices_.showBand = show;
+}
+
+void ResponseSession::setShowEnvelope(bool show) {
+    choices_.showEnvelope = show;
+}
+
+void ResponseSession::setSourceOhms(double ohms) {
+    choices_.conditions.sourceOhms = ohms;
+    conditionsChanged();
+}
+
+void ResponseSession::setLoadOhms(std::optional<double> ohms) {
+    choices_.conditions.loadOhms = ohms;
+    conditionsChanged();
+}
+
+void ResponseSession::setLoadFarads(double farads) {
+    choices_.conditions.loadFarads = farads;
+    conditionsChanged();
+}
+
+void ResponseSession::setSeries(analysis::Series resistors, analysis::Series capacitors) {
+    choices_.resistorSeries = resistors;
+    choices_.capacitorSeries = capacitors;
+    standardStale_ = true;
+}
+
+void ResponseSession::setDrawStandard(bool draw) {
+    choices_.drawStandard = draw;
+}
+
+void ResponseSession::conditionsChanged() {
+    standardStale_ = true;
+}
+
+const std::optional<analysis::StandardChoice>& ResponseSession::standardChoice() {
+    if (standardStale_) {
+        standard_.reset();
+        if (design_) {
+            standard_ = analysis::ChooseStandardValues(
+                network_, choices_.conditions, choices_.resistorSeries, choices_.capacitorSeries);
+        }
+        standardStale_ = false;
+    }
+    return standard_;
+}
+
+const std::vector<std::vector<analysis::ResponsePoint>>& ResponseSession::familySweeps() {
+    if (!design_) {
+        family_.clear();
+        familyKey_.reset();
+        return family_;
+    }
+    const bool treble = lastMoved_ == Knob::Treble;
+    analysis::Conditions key = choices_.conditions;
+    (treble ? key.treblePercent : key.bassPercent) = 0;
+    if (!familyKey_ || familyKey_->first != key || familyKey_->second != lastMoved_) {
+        family_.clear();
+        for (const int percent : kFamilyPercents) {
+            analysis::Conditions family = choices_.conditions;
+            (treble ? family.treblePercent : family.bassPercent) = percent;
+            family_.push_back(analysis::Response(network_, family).sweep());
+        }
+        familyKey_.emplace(key, lastMoved_);
+    }
+    return family_;
+}
+
+std::vector<analysis::ResponsePoint> ResponseSession::currentSweep() const {
+    if (!design_) {
+        return {};
+    }
+    return analysis::Response(network_, choices_.conditions).sweep();
+}
+
+std::vector<analysis::ResponsePoint> ResponseSession::standardSweep() {
+    const std::optional<analysis::StandardChoice>& choice = standardChoice();
+    if (!choice) {
+        return {};
+    }
+    return analysis::Response(choice->network, choices_.conditions).sweep();
+}
+
+std::string ResponseSession::designName() const {
+    if (!design_) {
+        return {};
+    }
+    // Six digits give back every pot value the calculation accepts as typed
+    // (47, 4.7, 33.3, 15000) from its single-precision value.
+    return analysis::FormatNumber(design_->potKiloOhms, 6, separator_) + "k";
+}
+
+std::string ResponseSession::currentLabel() const {
+    const analysis::Conditions& c = choices_.conditions;
+    const std::string treble =
+        "treble " + analysis::FormatNumber(c.treblePercent, 3, separator_) + " %";
+    const std::string bass = "bass " + analysis::FormatNumber(c.bassPercent, 3, separator_) + " %";
+    if (c.trebleTaper == c.bassTaper) {
+        return designName() + ", " + treble + ", " + bass + ", " +
+               TaperName(c.trebleTaper, separator_);
+    }
+    return designName() + ", " + treble + " " + TaperName(c.trebleTaper, separator_) + ", " + bass +
+           " " + TaperName(c.bassTaper, separator_);
+}
+
+bool ResponseSession::keepCurrent() {
+    if (!design_ || kept_.size() >= kMaxKeptCurves) {
+        return false;
+    }
+    kept_.push_back({currentLabel(), currentSweep()});
+    return true;
+}
+
+void ResponseSession::removeKept(std::size_t index) {
+    if (index >= kept_.size()) {
+        throw std::out_of_range("no kept curve " + std::to_string(index));
+    }
+    kept_.erase(kept_.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+} // namespace sorvane::response

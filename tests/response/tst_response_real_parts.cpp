@@ -1,0 +1,176 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
+
+// The response window with real parts: the 5-95 % band and the worst-case
+// envelope around the curve as set, following the knobs and the
+// tolerances; the pot end resistance; the parts that matter, sorted, with
+// the advice on the part to buy tighter. Each against the analysis library
+// for the same design and choices.
+
+#include "ResponseCurves.h"
+#include "ResponseFixture.h"
+
+#include "sorvane/analysis/Response.h"
+#include "sorvane/analysis/Sensitivity.h"
+#include "sorvane/analysis/ToleranceBand.h"
+#include "sorvane/platform/TApplication.h"
+
+#include <QAreaSeries>
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSlider>
+#include <QTableWidget>
+
+#include <algorithm>
+
+namespace {
+
+using sorvane::analysis::Conditions;
+using sorvane::analysis::ToleranceSpec;
+
+QAreaSeries* Area(const QWidget& response, const QString& name) {
+    for (QChartView* view : response.findChildren<QChartView*>()) {
+        for (QAbstractSeries* series : view->chart()->series()) {
+            if (series->name() == name) {
+                return qobject_cast<QAreaSeries*>(series);
+            }
+        }
+    }
+    return nullptr;
+}
+
+const QString kBand = QStringLiteral("Parts' tolerances, 5-95 %");
+const QString kEnvelope = QStringLiteral("Worst case");
+
+// Whether the band drawn is the analysis' 5th and 95th percentiles.
+bool BandIs(const QWidget& response, const Conditions& conditions, const ToleranceSpec& spec) {
+    const QAreaSeries* area = Area(response, kBand);
+    if (area == nullptr || !area->isVisible()) {
+        return false;
+    }
+    const std::vector<double> f = sorvane::analysis::SweepFrequencies(50);
+    const sorvane::analysis::SampledBand band = sorvane::analysis::SampleBand(
+        DesignFor("47"), conditions, spec, sorvane::analysis::PartPercentsOf(spec), f);
+    const QList<QPointF> low = area->lowerSeries()->points();
+    const QList<QPointF> high = area->upperSeries()->points();
+    if (static_cast<std::size_t>(low.size()) != f.size() ||
+        static_cast<std::size_t>(high.size()) != f.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < f.size(); ++i) {
+        const auto k = static_cast<qsizetype>(i);
+        if (low[k].x() != f[i] || low[k].y() != band.p5Db[i] || high[k].y() != band.p95Db[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+class ResponseRealPartsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() { ForgetResponseSettings(); }
+
+    void theBandFollowsTheKnobsAndTheTolerances() {
+        const auto window = WindowWithDesign(QStringLiteral("47"));
+        QVERIFY(window);
+        QWidget* response = window->Response()->OpenResponseWindow();
+        QTRY_VERIFY_WITH_TIMEOUT(BandIs(*response, StartConditions(50, 50), ToleranceSpec{}),
+                                 20000);
+        response->findChild<QSlider*>(QStringLiteral("treble"))->setValue(85);
+        QTRY_VERIFY_WITH_TIMEOUT(BandIs(*response, StartConditions(85, 50), ToleranceSpec{}),
+                                 20000);
+        auto* resistors = response->findChild<QDoubleSpinBox*>(QStringLiteral("resistorTolerance"));
+        QVERIFY(resistors != nullptr);
+        QCOMPARE(resistors->value(), ToleranceSpec::kDefaultResistorPercent);
+        resistors->setValue(1.0);
+        ToleranceSpec tight;
+        tight.resistorPercent = 1.0;
+        QTRY_VERIFY_WITH_TIMEOUT(BandIs(*response, StartConditions(85, 50), tight), 20000);
+    }
+
+    void theWorstCaseEnvelopeIsShownOnlyWhenAskedFor() {
+        const auto window = WindowWithDesign(QStringLiteral("47"));
+        QWidget* response = window->Response()->OpenResponseWindow();
+        QAreaSeries* envelope = Area(*response, kEnvelope);
+        QVERIFY(envelope != nullptr);
+        QTRY_VERIFY_WITH_TIMEOUT(BandIs(*response, StartConditions(50, 50), ToleranceSpec{}),
+                                 20000);
+        QVERIFY(!envelope->isVisible());
+        response->findChild<QCheckBox*>(QStringLiteral("showEnvelope"))->setChecked(true);
+        QTRY_VERIFY_WITH_TIMEOUT(envelope->isVisible(), 20000);
+        const std::vector<double> f = sorvane::analysis::SweepFrequencies(50);
+        const auto expected = sorvane::analysis::WorstCaseEnvelope(
+            DesignFor("47"), StartConditions(50, 50),
+            sorvane::analysis::PartPercentsOf(ToleranceSpec{}), f);
+        const QList<QPointF> low = envelope->lowerSeries()->points();
+        const QList<QPointF> high = envelope->upperSeries()->points();
+        QCOMPARE(static_cast<std::size_t>(low.size()), f.size());
+        for (std::size_t i = 0; i < f.size(); i += 25) {
+            QCOMPARE(low[static_cast<qsizetype>(i)].y(), expected.minDb[i]);
+            QCOMPARE(high[static_cast<qsizetype>(i)].y(), expected.maxDb[i]);
+        }
+        response->findChild<QCheckBox*>(QStringLiteral("showEnvelope"))->setChecked(false);
+        QTRY_VERIFY(!envelope->isVisible());
+    }
+
+    void thePotEndResistanceShapesTheCurve() {
+        const auto window = WindowWithDesign(QStringLiteral("47"));
+        QWidget* response = window->Response()->OpenResponseWindow();
+        response->findChild<QSlider*>(QStringLiteral("bass"))->setValue(95);
+        auto* ends = response->findChild<QLineEdit*>(QStringLiteral("potEnd"));
+        QVERIFY(ends != nullptr);
+        ends->selectAll();
+        QTest::keyClicks(ends, QStringLiteral("470"));
+        Conditions conditions = StartConditions(50, 95);
+        conditions.potEndOhms = 470;
+        const auto expected = sorvane::analysis::Response(DesignFor("47"), conditions).sweep();
+        const QList<QPointF> curve = CurrentCurve(*response);
+        QCOMPARE(static_cast<std::size_t>(curve.size()), expected.size());
+        for (std::size_t i = 0; i < expected.size(); i += 10) {
+            QCOMPARE(curve[static_cast<qsizetype>(i)].y(), expected[i].magnitudeDb);
+        }
+    }
+
+    void thePartsThatMatterComeSortedWithTheAdvice() {
+        const auto window = WindowWithDesign(QStringLiteral("47"));
+        QWidget* response = window->Response()->OpenResponseWindow();
+        const auto* table = response->findChild<QTableWidget*>(QStringLiteral("partsThatMatter"));
+        QVERIFY(table != nullptr);
+        // Worked out once the window has painted.
+        QTRY_COMPARE(table->rowCount(), 11);
+        // The analysis' shares, largest first, by a sort of our own.
+        const auto report = sorvane::analysis::AnalyseSensitivity(
+            DesignFor("47"), StartConditions(50, 50), ToleranceSpec{});
+        std::vector<std::pair<double, std::string>> shares;
+        for (const auto& part : report.parts) {
+            shares.emplace_back(*std::max_element(part.spreadShare.begin(), part.spreadShare.end()),
+                                std::string(sorvane::analysis::Designator(part.part)));
+        }
+        std::sort(shares.begin(), shares.end(),
+                  [](const auto& a, const auto& b) { return a.first > b.first; });
+        for (int row = 0; row < 3; ++row) {
+            const auto& [share, name] = shares[static_cast<std::size_t>(row)];
+            QVERIFY2(table->item(row, 0)->text().startsWith(QString::fromStdString(name)),
+                     qPrintable(table->item(row, 0)->text()));
+            QCOMPARE(table->item(row, 2)->data(Qt::UserRole).toDouble(), share);
+        }
+        const auto tighter = sorvane::analysis::AdviseTighterPart(
+            DesignFor("47"), StartConditions(50, 50), ToleranceSpec{}, report);
+        const auto* advice = response->findChild<QLabel*>(QStringLiteral("tighterAdvice"));
+        QVERIFY(advice != nullptr);
+        QVERIFY(tighter.has_value());
+        const QString buy =
+            QStringLiteral("Buy %1 at")
+                .arg(QString::fromUtf8(sorvane::analysis::Designator(tighter->part).data()));
+        QVERIFY2(advice->text().contains(buy), qPrintable(advice->text()));
+    }
+};
+
+SORVANE_RESPONSE_TEST_MAIN(ResponseRealPartsTest)
+#include "tst_response_real_parts.moc"
