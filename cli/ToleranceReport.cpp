@@ -96,7 +96,8 @@ std::string MostSensitiveText(const analysis::Network& network, const AnalysisOp
     const std::optional<analysis::TighterPart> tighter =
         analysis::AdviseTighterPart(network, s.conditions, s.tolerance, r, s.pointsPerDecade);
     if (tighter) {
-        out += "; at " + Percent(tighter->toPercent, separator) + " the 90 % band narrows from " +
+        out += "; bought within ±" + Percent(tighter->toPercent, separator) + " instead of ±" +
+               Percent(tighter->fromPercent, separator) + ", the 90 % band narrows from " +
                Fixed(tighter->band90FromDb, 2, separator) + " to " +
                Fixed(tighter->band90ToDb, 2, separator) + " dB";
     }
