@@ -421,8 +421,13 @@ QWidget* ResponseWindow::BuildPlotOptions() {
     layout->setContentsMargins(0, 0, 0, 0);
     relative_ = new QCheckBox(QStringLiteral("&Gain relative to 1 kHz (boost/cut)"), row);
     relative_->setObjectName(QStringLiteral("relativeGain"));
-    connect(relative_, &QCheckBox::toggled, this,
-            [this](bool relative) { Guarded([=, this] { plot_->SetRelative(relative); }); });
+    connect(relative_, &QCheckBox::toggled, this, [this](bool relative) {
+        Guarded([=, this] {
+            session_.setRelativeGain(relative);
+            settings_.SetChoices(session_.choices());
+            plot_->SetRelative(relative);
+        });
+    });
     // The main window's seven values, from here too: its context menu is
     // the mouse's, and Ctrl+Shift+C works wherever the focus is here.
     copyResults_ = new QPushButton(QStringLiteral("Cop&y results"), row);

@@ -18,6 +18,9 @@
 #include "sorvane/response/StandardValuesPage.h"
 #include "sorvane/response/TolerancePanel.h"
 
+#include <QCheckBox>
+#include <QSignalBlocker>
+
 namespace sorvane::response {
 
 void ResponseWindow::ConnectRealParts() {
@@ -57,6 +60,9 @@ void ResponseWindow::ShowChoices() {
     load_->SetConditions(c.conditions);
     standard_->SetChoices(c.resistorSeries, c.capacitorSeries, c.drawStandard);
     tolerances_->SetChoices(c.tolerance, c.conditions.potEndOhms, c.showEnvelope);
+    const QSignalBlocker relativeBlocker(relative_);
+    relative_->setChecked(c.relativeGain);
+    plot_->SetRelative(c.relativeGain);
 }
 
 void ResponseWindow::RequestBand() {

@@ -99,6 +99,29 @@ private slots:
         QVERIFY(std::abs(DrawnAt(*set, 20) - at20) < 1e-9);
     }
 
+    void theRelativeSwitchLastsToTheNextRun() {
+        {
+            const std::unique_ptr<sorvane::ui::TSorvane> window =
+                WindowWithDesign(QStringLiteral("47"));
+            QVERIFY(window);
+            QWidget* response = window->Response()->OpenResponseWindow();
+            QVERIFY(response != nullptr);
+            response->findChild<QCheckBox*>(QStringLiteral("relativeGain"))->click();
+        }
+        const std::unique_ptr<sorvane::ui::TSorvane> window =
+            WindowWithDesign(QStringLiteral("47"));
+        QVERIFY(window);
+        QWidget* response = window->Response()->OpenResponseWindow();
+        QVERIFY(response != nullptr);
+        QVERIFY(response->findChild<QCheckBox*>(QStringLiteral("relativeGain"))->isChecked());
+        // And drawn so.
+        const sorvane::analysis::Response oracle(DesignFor("47"), sorvane::analysis::Conditions{});
+        QLineSeries* set = SeriesNamed(*response, QStringLiteral("Set:"));
+        QVERIFY(set != nullptr);
+        QVERIFY(std::abs(DrawnAt(*set, 20) -
+                         (oracle.at(20).magnitudeDb - oracle.at(1000).magnitudeDb)) < 0.01);
+    }
+
     void keptCurvesAreDrawnApartAndNamedWholeInTheLegend() {
         const std::unique_ptr<sorvane::ui::TSorvane> window =
             WindowWithDesign(QStringLiteral("47"));
