@@ -81,9 +81,14 @@ ResponseWindow::ResponseWindow(ui::ResponseHost& host, QWidget* owner)
     legendTimer_ = new QTimer(this);
     legendTimer_->setSingleShot(true);
     legendTimer_->setInterval(150);
-    // The parts that matter and the noise follow the knobs once they rest too.
+    // The parts that matter and the noise follow the knobs once they rest
+    // too, and so do the settings: QSettings writes its file at the next
+    // turn of the event loop with a disk sync, which made each knob step
+    // wait 10 to 15 ms for the disk (19.9 against 7.8 ms median in the
+    // benchmark, the same processor time).
     connect(legendTimer_, &QTimer::timeout, this, [this] {
         Guarded([this] {
+            settings_.SetChoices(session_.choices());
             UpdatePlot();
             UpdateRealParts();
         });
@@ -116,7 +121,10 @@ ResponseWindow::ResponseWindow(ui::ResponseHost& host, QWidget* owner)
     knobs_->Treble()->setFocus(Qt::OtherFocusReason);
 }
 
-ResponseWindow::~ResponseWindow() = default;
+ResponseWindow::~ResponseWindow() {
+    // A knob moved just before the window went keeps its place.
+    settings_.SetChoices(session_.choices());
+}
 
 void ResponseWindow::BuildControls() {
     status_ = new AnnouncedLabel(QStringLiteral("Status"), this);
@@ -297,6 +305,7 @@ bool ResponseWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void ResponseWindow::hideEvent(QHideEvent* event) {
+    settings_.SetChoices(session_.choices());
     settings_.SetLayout(saveGeometry(), splitter_->saveState());
     QWidget::hideEvent(event);
 }
@@ -367,7 +376,6 @@ void ResponseWindow::ShowDesign() {
 
 void ResponseWindow::KnobMoved(ResponseSession::Knob knob, int percent) {
     session_.setKnob(knob, percent);
-    settings_.SetChoices(session_.choices());
     // Of the figures only the port impedances at the knobs as set depend on
     // the knobs (the others name their own settings or search over all of
     // them, the advice takes fixed ones), and the standard values' worst

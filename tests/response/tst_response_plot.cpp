@@ -229,8 +229,16 @@ private slots:
         QVERIFY(window);
         QWidget* response = window->Response()->OpenResponseWindow();
         QVERIFY(response != nullptr);
-        response->activateWindow();
-        QApplication::setActiveWindow(response);
+        // The shortcut belongs to the active window; on a busy machine the
+        // main window's own activation may still be on its way.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                response->activateWindow();
+                QApplication::setActiveWindow(response);
+                QApplication::processEvents();
+                return QApplication::activeWindow() == response;
+            }(),
+            5000);
         QGuiApplication::clipboard()->clear();
         QTest::keyClick(response, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
         const QString copied = QGuiApplication::clipboard()->text();
