@@ -110,19 +110,14 @@ std::string CsvField(const std::string& text) {
 
 namespace {
 
-// How the element values are written: as the calculation's single-precision
-// results, or to the last digit of the double (a sample of a tolerance study
-// is no calculation's result).
-enum class Values { SinglePrecision, Exact };
-
 std::string Netlist(const Network& network, const Conditions& conditions, int pointsPerDecade,
-                    Values values, const std::string& note) {
+                    NetlistValues values, const std::string& note) {
     if (pointsPerDecade < 1) {
         throw std::invalid_argument("a sweep needs at least one point per decade");
     }
     Validate(network, conditions);
     const auto Element = [values](double value) {
-        return values == Values::Exact ? Exact(value) : sorvane::analysis::Element(value);
+        return values == NetlistValues::Exact ? Exact(value) : sorvane::analysis::Element(value);
     };
 
     std::string out;
@@ -190,9 +185,9 @@ std::string Netlist(const Network& network, const Conditions& conditions, int po
 
 } // namespace
 
-std::string SpiceNetlist(const Network& network, const Conditions& conditions,
-                         int pointsPerDecade) {
-    return Netlist(network, conditions, pointsPerDecade, Values::SinglePrecision, "");
+std::string SpiceNetlist(const Network& network, const Conditions& conditions, int pointsPerDecade,
+                         NetlistValues values) {
+    return Netlist(network, conditions, pointsPerDecade, values, "");
 }
 
 std::string SampleSpiceNetlist(const Network& network, const Conditions& conditions,
@@ -206,7 +201,7 @@ std::string SampleSpiceNetlist(const Network& network, const Conditions& conditi
         Exact(spec.resistorPercent) + ", capacitors " + Exact(spec.capacitorPercent) +
         ", pot tracks " + Exact(spec.potTrackPercent) + ", taper spread " +
         Exact(spec.taperSpreadPercent) + ".\n";
-    return Netlist(built.network, built.conditions, pointsPerDecade, Values::Exact, note);
+    return Netlist(built.network, built.conditions, pointsPerDecade, NetlistValues::Exact, note);
 }
 
 std::string PartsListCsv(const StandardChoice& choice, const Conditions& conditions) {

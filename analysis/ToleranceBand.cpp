@@ -35,25 +35,11 @@ std::vector<double> Omegas(std::span<const double> frequenciesHz) {
     return omegas;
 }
 
-// The interpolated percentile of |gain|^2 values, in dB: the order
-// statistics are the same for the squared magnitudes as for their
-// decibels, and only the two around the position need a logarithm.
-double PercentileDb(std::span<double> norms, double p) {
-    const double position = static_cast<double>(norms.size() - 1) * p;
-    const auto below = static_cast<std::size_t>(position);
-    const auto nth = norms.begin() + static_cast<std::ptrdiff_t>(below);
-    std::nth_element(norms.begin(), nth, norms.end());
-    const double low = DbOfNorm(*nth);
-    if (below + 1 >= norms.size()) {
-        return low;
-    }
-    const double high = DbOfNorm(*std::min_element(nth + 1, norms.end()));
-    return low + (position - static_cast<double>(below)) * (high - low);
-}
-
-} // namespace
-
-double Percentile(std::span<double> values, double p) {
+// The p-quantile of the values as Percentile defines it, interpolated
+// between the two order statistics around its position after `scale` takes
+// them: the order of |gain|^2 values is that of their decibels, so only
+// those two need a logarithm.
+template <typename Scale> double ScaledPercentile(std::span<double> values, double p, Scale scale) {
     if (values.empty() || !(p >= 0.0 && p <= 1.0)) {
         throw std::invalid_argument("a percentile needs values and a share from 0 to 1");
     }
@@ -61,12 +47,22 @@ double Percentile(std::span<double> values, double p) {
     const auto below = static_cast<std::size_t>(position);
     const auto nth = values.begin() + static_cast<std::ptrdiff_t>(below);
     std::nth_element(values.begin(), nth, values.end());
-    const double low = *nth;
+    const double low = scale(*nth);
     if (below + 1 >= values.size()) {
         return low;
     }
-    const double high = *std::min_element(nth + 1, values.end());
+    const double high = scale(*std::min_element(nth + 1, values.end()));
     return low + (position - static_cast<double>(below)) * (high - low);
+}
+
+double PercentileDb(std::span<double> norms, double p) {
+    return ScaledPercentile(norms, p, DbOfNorm);
+}
+
+} // namespace
+
+double Percentile(std::span<double> values, double p) {
+    return ScaledPercentile(values, p, [](double value) { return value; });
 }
 
 SampledBand SampleBand(const Network& network, const Conditions& conditions,
@@ -75,23 +71,33 @@ SampledBand SampleBand(const Network& network, const Conditions& conditions,
     Validate(spec);
     const std::vector<double> omegas = Omegas(frequenciesHz);
     const auto n = static_cast<std::size_t>(spec.samples);
-    // Frequency-major, so that each frequency's samples are one run.
-    std::vector<double> norms(n * omegas.size());
-    for (std::size_t k = 0; k < n; ++k) {
-        const BuiltNetwork built =
-            Build(network, conditions, percents,
-                  DrawDeviations(spec.seed, static_cast<int>(k) + 1, spec.distribution));
-        const Elements e = algebra::ElementsOf(built.network, built.conditions);
-        for (std::size_t f = 0; f < omegas.size(); ++f) {
-            norms[f * n + k] = algebra::GainNorm(algebra::BranchesAt(e, omegas[f]), e.sourceOhms);
-        }
-    }
+    // The responses are held for a block of frequencies at a time, so that a
+    // million samples over a dense sweep take no more than 32 MB; the default
+    // study (1,000 samples, 151 points) is one block. Each block builds the
+    // samples again, a small part of the work of their responses.
+    constexpr std::size_t kMaxHeld = std::size_t{1} << 22;
+    const std::size_t block = std::max<std::size_t>(1, kMaxHeld / n);
+    std::vector<double> norms(n * std::min(block, omegas.size()));
     SampledBand band;
-    for (std::size_t f = 0; f < omegas.size(); ++f) {
-        const std::span<double> at(norms.data() + f * n, n);
-        band.p5Db.push_back(PercentileDb(at, 0.05));
-        band.p50Db.push_back(PercentileDb(at, 0.50));
-        band.p95Db.push_back(PercentileDb(at, 0.95));
+    for (std::size_t first = 0; first < omegas.size(); first += block) {
+        const std::size_t count = std::min(block, omegas.size() - first);
+        for (std::size_t k = 0; k < n; ++k) {
+            const BuiltNetwork built =
+                Build(network, conditions, percents,
+                      DrawDeviations(spec.seed, static_cast<int>(k) + 1, spec.distribution));
+            const Elements e = algebra::ElementsOf(built.network, built.conditions);
+            // Frequency-major, so that each frequency's samples are one run.
+            for (std::size_t f = 0; f < count; ++f) {
+                norms[f * n + k] =
+                    algebra::GainNorm(algebra::BranchesAt(e, omegas[first + f]), e.sourceOhms);
+            }
+        }
+        for (std::size_t f = 0; f < count; ++f) {
+            const std::span<double> at(norms.data() + f * n, n);
+            band.p5Db.push_back(PercentileDb(at, 0.05));
+            band.p50Db.push_back(PercentileDb(at, 0.50));
+            band.p95Db.push_back(PercentileDb(at, 0.95));
+        }
     }
     return band;
 }

@@ -91,7 +91,7 @@ std::string MostSensitiveText(const analysis::Network& network, const AnalysisOp
     const analysis::SensitivityReport& r = f.sensitivity;
     std::string out =
         "Part that matters most: " + std::string(analysis::Designator(r.mostSensitive)) +
-        " gives " + Fixed(100 * r.mostSensitiveShare, 0, separator) + " % of the spread at " +
+        " gives " + Percent(100 * r.mostSensitiveShare, separator) + " of the spread at " +
         analysis::FormatQuantity(r.worstHz, "Hz", 3, separator);
     const std::optional<analysis::TighterPart> tighter =
         analysis::AdviseTighterPart(network, s.conditions, s.tolerance, r, s.pointsPerDecade);

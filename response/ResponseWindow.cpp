@@ -90,8 +90,8 @@ ResponseWindow::ResponseWindow(ui::ResponseHost& host, QWidget* owner)
         Guarded([this] {
             settings_.SetChoices(session_.choices());
             UpdatePlot();
-            UpdateRealParts();
         });
+        realPartsTimer_->start();
     });
 
     // The owner closing takes this window with it; closing this one alone
@@ -370,7 +370,7 @@ void ResponseWindow::ShowDesign() {
     standard_->Show(session_.standardChoice());
     UpdateFigures();
     UpdateKeptCurves();
-    UpdateRealParts();
+    realPartsTimer_->start();
     RequestBand();
 }
 
@@ -395,7 +395,7 @@ void ResponseWindow::ChoicesChanged() {
     standard_->Show(session_.standardChoice());
     UpdateFigures();
     UpdatePlot();
-    UpdateRealParts();
+    realPartsTimer_->start();
     RequestBand();
 }
 

@@ -20,11 +20,21 @@
 
 #include <QCheckBox>
 #include <QSignalBlocker>
+#include <QTimer>
 
 namespace sorvane::response {
 
 void ResponseWindow::ConnectRealParts() {
+    // The parts that matter take some 50 ms of processor time (two sampled
+    // bands for the advice): worked out once the window has painted and the
+    // knobs rest, not before the first paint or at every step.
+    realPartsTimer_ = new QTimer(this);
+    realPartsTimer_->setSingleShot(true);
+    realPartsTimer_->setInterval(50);
+    connect(realPartsTimer_, &QTimer::timeout, this,
+            [this] { Guarded([this] { UpdateRealParts(); }); });
     bandWorker_ = new BandWorker(this);
+    bandWorker_->setObjectName(QStringLiteral("bandWorker"));
     connect(bandWorker_, &BandWorker::Ready, this,
             [this](const std::vector<BandPoint>& band, const std::vector<BandPoint>& envelope) {
                 plot_->SetBand(band);
@@ -35,7 +45,7 @@ void ResponseWindow::ConnectRealParts() {
         Guarded([this] {
             session_.setTolerance(tolerances_->Tolerance(session_.choices().tolerance));
             settings_.SetChoices(session_.choices());
-            UpdateRealParts();
+            realPartsTimer_->start();
             RequestBand();
         });
     });

@@ -4,9 +4,11 @@
 // How long the frequency-response window keeps a user waiting: from the
 // choice of "Frequency response…" to the window's first paint of both plot
 // panes (the module and Qt Charts loaded on the way, the first time), and
-// from one step of a knob to the repaint of the plots. Prints figures; the
-// targets are 150 ms for the first opening and 16 ms (one frame at 60 Hz)
-// for a knob step.
+// from one step of a knob to the repaint of the plots, with the parts'
+// tolerance band shown (as the window starts), and from a step to the
+// repaint with the band worked out for it (off the GUI thread). Prints
+// figures; the targets are 150 ms for the first opening and, for a knob
+// step, a median under 16 ms (one frame at 60 Hz) and a worst under 33 ms.
 
 #include "sorvane/platform/TApplication.h"
 #include "sorvane/platform/TEdit.h"
@@ -18,6 +20,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QMetaMethod>
 #include <QSettings>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -66,6 +69,17 @@ double ThreadCpuMs() {
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
+
+// Told when the band's points are replaced.
+class BandWatch : public QObject {
+    Q_OBJECT
+
+public:
+    bool replaced = false;
+
+public slots:
+    void Replaced() { replaced = true; }
+};
 
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
@@ -119,16 +133,55 @@ int main() {
         QCoreApplication::processEvents();
     }
     const int stepPaints = counter.plotPaints - paintsBefore;
+
+    // The band worked out for the step: the worker's result, then a paint.
+    auto* worker = response->findChild<QObject*>(QStringLiteral("bandWorker"));
+    std::vector<double> bandSteps;
+    if (worker != nullptr) {
+        BandWatch watch;
+        const QMetaObject* meta = worker->metaObject();
+        for (int m = meta->methodOffset(); m < meta->methodCount(); ++m) {
+            if (meta->method(m).methodType() == QMetaMethod::Signal &&
+                meta->method(m).name() == "Ready") {
+                QObject::connect(
+                    worker, meta->method(m), &watch,
+                    watch.metaObject()->method(watch.metaObject()->indexOfSlot("Replaced()")));
+            }
+        }
+        for (int i = 0; i < 20; ++i) {
+            watch.replaced = false;
+            clock.restart();
+            treble->setValue(i % 2 == 0 ? 30 : 70);
+            QElapsedTimer limit;
+            limit.start();
+            while (!watch.replaced && limit.elapsed() < 5000) {
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            }
+            QCoreApplication::sendPostedEvents();
+            plot->repaint();
+            bandSteps.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+        }
+    }
     std::printf("platform: %s\n", qPrintable(QGuiApplication::platformName()));
     std::printf("menu choice to first paint of the response window: %.1f ms (target < 150 ms)\n",
                 firstOpenMs);
-    std::printf("knob step to repaint of the plots: median %.2f ms, worst %.2f ms over %zu steps "
-                "(target < 16 ms)\n",
+    std::printf("knob step to repaint of the plots, tolerance band shown: median %.2f ms, worst "
+                "%.2f ms over %zu steps (target: median < 16 ms, worst < 33 ms)\n",
                 Median(steps), *std::max_element(steps.begin(), steps.end()), steps.size());
     std::printf("  processor time of a step: median %.2f ms, worst %.2f ms; %d plot paints\n",
                 Median(stepsCpu), *std::max_element(stepsCpu.begin(), stepsCpu.end()), stepPaints);
     std::printf("  of which the window's own update (sweeps, figures, new points): median %.2f "
                 "ms\n",
                 Median(updatesCpu));
+    if (!bandSteps.empty()) {
+        std::printf("knob step to repaint with the band worked out for it (1000 samples, off the "
+                    "GUI thread): median %.1f ms, worst %.1f ms over %zu steps\n",
+                    Median(bandSteps), *std::max_element(bandSteps.begin(), bandSteps.end()),
+                    bandSteps.size());
+    } else {
+        std::printf("no tolerance band found in the window\n");
+    }
     return 0;
 }
+
+#include "ResponseWindowBenchmark.moc"

@@ -112,38 +112,6 @@ std::string NoiseVariant(const std::string& netlist, const std::vector<std::stri
     return out;
 }
 
-// The rows of a real-valued ASCII raw file: each the point's values in
-// variable order.
-std::vector<std::vector<double>> ReadRealRawFile(const std::string& raw) {
-    std::istringstream in(raw);
-    std::string line;
-    std::size_t variables = 0;
-    while (std::getline(in, line)) {
-        if (line.starts_with("No. Variables:")) {
-            variables = static_cast<std::size_t>(std::stoi(line.substr(14)));
-        } else if (line == "Values:") {
-            break;
-        }
-    }
-    std::vector<std::vector<double>> rows;
-    std::vector<double> row;
-    std::string token;
-    bool index = true;
-    while (variables > 0 && in >> token) {
-        if (index) {
-            index = false; // the point's number
-            continue;
-        }
-        row.push_back(std::strtod(token.c_str(), nullptr));
-        if (row.size() == variables) {
-            rows.push_back(row);
-            row.clear();
-            index = true;
-        }
-    }
-    return rows;
-}
-
 Network Designed(float kiloOhms) {
     const core::ElementOutcome outcome =
         core::CalculateElements(core::Extended::fromFloat(kiloOhms));
@@ -178,7 +146,7 @@ std::string Name(const NgspiceCase& c, std::size_t index) {
 
 class TheOutputNoiseInNgspice : public testing::TestWithParam<NgspiceCase> {
 protected:
-    static void SetUpTestSuite() { ngspice_ = testcases::FindNgspice(); }
+    static void SetUpTestSuite() { ngspice_ = testcases::ngspice::FindNgspice(); }
     static fs::path ngspice_;
 };
 fs::path TheOutputNoiseInNgspice::ngspice_;
@@ -193,11 +161,14 @@ TEST_P(TheOutputNoiseInNgspice, AgreesWithTheLibraryInDensityTotalsAndSignal) {
     ASSERT_FALSE(deck.empty());
     const testcases::ScratchDirectory dir;
     ASSERT_FALSE(dir.path().empty());
-    const testcases::NgspiceBatchRun run = testcases::RunNgspiceBatch(ngspice_, deck, dir.path());
+    const testcases::ngspice::SpiceRun run =
+        testcases::ngspice::RunNgspice(ngspice_, deck, dir.path());
     ASSERT_EQ(run.status, 0) << run.messages;
-    const auto spectrum = ReadRealRawFile(testcases::ReadWholeFile(dir.path() / "spectrum.raw"));
-    const auto total = ReadRealRawFile(testcases::ReadWholeFile(dir.path() / "total.raw"));
-    const auto gain = ReadRealRawFile(testcases::ReadWholeFile(dir.path() / "gain.raw"));
+    const auto spectrum =
+        testcases::ReadRawRows(testcases::ngspice::ReadFile(dir.path() / "spectrum.raw"));
+    const auto total =
+        testcases::ReadRawRows(testcases::ngspice::ReadFile(dir.path() / "total.raw"));
+    const auto gain = testcases::ReadRawRows(testcases::ngspice::ReadFile(dir.path() / "gain.raw"));
     ASSERT_EQ(spectrum.size(), static_cast<std::size_t>(3 * kSpectrumPointsPerDecade + 1))
         << run.messages;
     ASSERT_EQ(total.size(), 1U) << run.messages;

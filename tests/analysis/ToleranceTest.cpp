@@ -153,6 +153,28 @@ TEST(ToleranceBand, HoldsNinetyPercentOfFreshSamples) {
     }
 }
 
+// 40,000 samples over the 151-point sweep are held a block of frequencies at
+// a time: the percentiles at both ends of the sweep, where the blocks differ,
+// are those of the samples solved one by one.
+TEST(ToleranceBand, GivesTheSamplesPercentilesInEveryBlockOfFrequencies) {
+    ToleranceSpec spec;
+    spec.samples = 40000;
+    const std::vector<double> frequencies = SweepFrequencies(50);
+    const SampledBand band =
+        SampleBand(Design100k(), Driven(), spec, PartPercentsOf(spec), frequencies);
+    ASSERT_EQ(band.p50Db.size(), frequencies.size());
+    for (std::size_t f : {std::size_t{0}, frequencies.size() - 1}) {
+        std::vector<double> db;
+        for (int k = 1; k <= spec.samples; ++k) {
+            const BuiltNetwork b = BuildSample(Design100k(), Driven(), spec, k);
+            db.push_back(NodalDb(b, frequencies[f]));
+        }
+        EXPECT_NEAR(band.p5Db[f], Percentile(db, 0.05), 1e-9) << frequencies[f];
+        EXPECT_NEAR(band.p50Db[f], Percentile(db, 0.50), 1e-9) << frequencies[f];
+        EXPECT_NEAR(band.p95Db[f], Percentile(db, 0.95), 1e-9) << frequencies[f];
+    }
+}
+
 // Every one of the 2048 corners solved by Response: the envelope is their
 // least and greatest value, and the corners it names give them.
 TEST(Envelope, IsTheExtremeOfEveryCornerSolvedOnItsOwn) {

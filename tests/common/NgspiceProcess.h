@@ -2,39 +2,20 @@
 // Copyright (C) The Sorvane authors
 #pragma once
 
-// ngspice as a program the tests run: found on the PATH, started in batch
-// mode without a shell in a directory of its own, where the commands of a
-// .control block write their files.
+// Beside NgspiceRun.h, for decks whose .control block writes its own raw
+// files: a scratch directory to run them in (RunNgspice runs ngspice there)
+// and a reader of the rows those files hold.
 
-#include <cstdio>
+#include "NgspiceRun.h"
+
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <system_error>
+#include <vector>
 
 namespace sorvane::testcases {
-
-inline std::filesystem::path FindNgspice() {
-    const char* path = std::getenv("PATH");
-    std::stringstream directories(path != nullptr ? path : "/usr/bin:/bin");
-    std::string directory;
-    while (std::getline(directories, directory, ':')) {
-        const std::filesystem::path candidate = std::filesystem::path(directory) / "ngspice";
-        if (!directory.empty() && access(candidate.c_str(), X_OK) == 0) {
-            return candidate;
-        }
-    }
-    return {};
-}
-
-inline std::string ReadWholeFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // A fresh directory under the system's temporary one (mkdtemp), so that
 // parallel runs from several build folders never share files; removed with
@@ -62,35 +43,37 @@ private:
     std::filesystem::path path_;
 };
 
-struct NgspiceBatchRun {
-    int status = -1;
-    std::string messages; // standard output and standard error
-};
-
-// Writes the deck into `dir` and runs `ngspice -b` on it there.
-inline NgspiceBatchRun RunNgspiceBatch(const std::filesystem::path& ngspice,
-                                       const std::string& deck, const std::filesystem::path& dir) {
-    const std::filesystem::path deckPath = dir / "network.cir";
-    const std::filesystem::path log = dir / "ngspice.log";
-    std::ofstream(deckPath, std::ios::binary) << deck;
-    const pid_t child = fork();
-    if (child == 0) {
-        std::FILE* out = std::fopen(log.c_str(), "w");
-        if (out == nullptr || chdir(dir.c_str()) != 0) {
-            _exit(126);
+// The rows of an ASCII raw file, each the point's values in variable order;
+// of a complex value ("re,im") the real part, which is all a vector such as
+// vdb(out) has.
+inline std::vector<std::vector<double>> ReadRawRows(const std::string& raw) {
+    std::istringstream in(raw);
+    std::string line;
+    std::size_t variables = 0;
+    while (std::getline(in, line)) {
+        if (line.starts_with("No. Variables:")) {
+            variables = static_cast<std::size_t>(std::stoi(line.substr(14)));
+        } else if (line == "Values:") {
+            break;
         }
-        dup2(fileno(out), STDOUT_FILENO);
-        dup2(fileno(out), STDERR_FILENO);
-        execl(ngspice.c_str(), "ngspice", "-b", deckPath.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
     }
-    NgspiceBatchRun run;
-    int wstatus = 0;
-    if (child > 0 && waitpid(child, &wstatus, 0) == child && WIFEXITED(wstatus)) {
-        run.status = WEXITSTATUS(wstatus);
+    std::vector<std::vector<double>> rows;
+    std::vector<double> row;
+    std::string token;
+    bool index = true;
+    while (variables > 0 && in >> token) {
+        if (index) {
+            index = false; // the point's number
+            continue;
+        }
+        row.push_back(std::strtod(token.c_str(), nullptr));
+        if (row.size() == variables) {
+            rows.push_back(row);
+            row.clear();
+            index = true;
+        }
     }
-    run.messages = ReadWholeFile(log);
-    return run;
+    return rows;
 }
 
 } // namespace sorvane::testcases

@@ -105,10 +105,10 @@ bool Within(double value, double low, double high) {
 void CheckSettings(const sorvane::cli::AnalysisOptions::Settings& settings,
                    const std::vector<std::string>& arguments) {
     const sorvane::analysis::Conditions& c = settings.conditions;
-    const double share = c.trebleTaper.midShare();
     const bool inRange = Within(c.treblePercent, 0, 100) && Within(c.bassPercent, 0, 100) &&
-                         Within(share, 0.01, 0.99) && c.bassTaper == c.trebleTaper &&
-                         Within(c.sourceOhms, 0, HUGE_VAL) &&
+                         Within(c.trebleTaper.midShare(), 0.01, 0.99) &&
+                         Within(c.bassTaper.midShare(), 0.01, 0.99) &&
+                         Within(c.potEndOhms, 0, HUGE_VAL) && Within(c.sourceOhms, 0, HUGE_VAL) &&
                          (!c.loadOhms || (Within(*c.loadOhms, 0, HUGE_VAL) && *c.loadOhms > 0)) &&
                          Within(c.loadFarads, 0, HUGE_VAL) && settings.pointsPerDecade >= 1 &&
                          settings.pointsPerDecade <= 10000;

@@ -188,3 +188,33 @@ TEST(ResponseSession, FirstRunChoicesAreTheCommandLines) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ResponseSession, AKeptCurveNamesEachPotsTaperWhenTheyDiffer) {
+    ResponseSession session('.');
+    session.setDesign(DesignOf("47"));
+    session.setKnob(Knob::Treble, 70);
+    session.setTaper(Knob::Bass, Taper(0.90));
+    ASSERT_TRUE(session.keepCurrent());
+    EXPECT_EQ(session.kept().back().label, "47k, treble 70 % log 10 %, bass 50 % reverse log 90 %");
+    Conditions expected = session.conditions();
+    expected.bassTaper = Taper(0.90);
+    EXPECT_TRUE(Same(session.kept().back().points, Response(session.network(), expected).sweep()));
+}
+
+TEST(ResponseSession, AnEndResistanceOrToleranceTheAnalysisRefusesLeavesTheChoices) {
+    ResponseSession session('.');
+    session.setDesign(DesignOf("47"));
+    session.setPotEndOhms(100);
+    EXPECT_EQ(session.conditions().potEndOhms, 100.0);
+    // Half of the 47 kOhm track at each end leaves nothing for the wiper.
+    EXPECT_THROW(session.setPotEndOhms(30e3), std::invalid_argument);
+    EXPECT_EQ(session.conditions().potEndOhms, 100.0);
+    sorvane::analysis::ToleranceSpec spec;
+    spec.resistorPercent = 95; // beyond the 90 % every part keeps
+    EXPECT_THROW(session.setTolerance(spec), std::invalid_argument);
+    EXPECT_EQ(session.choices().tolerance, sorvane::analysis::ToleranceSpec{});
+}
+
+} // namespace

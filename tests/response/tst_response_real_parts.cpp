@@ -142,7 +142,8 @@ private slots:
         QWidget* response = window->Response()->OpenResponseWindow();
         const auto* table = response->findChild<QTableWidget*>(QStringLiteral("partsThatMatter"));
         QVERIFY(table != nullptr);
-        QCOMPARE(table->rowCount(), 11);
+        // Worked out once the window has painted.
+        QTRY_COMPARE(table->rowCount(), 11);
         // The analysis' shares, largest first, by a sort of our own.
         const auto report = sorvane::analysis::AnalyseSensitivity(
             DesignFor("47"), StartConditions(50, 50), ToleranceSpec{});

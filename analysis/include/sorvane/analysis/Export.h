@@ -11,11 +11,18 @@
 
 namespace sorvane::analysis {
 
+// How the element values are written: as the calculation's single-precision
+// results (4700, not 4699.999809265137), or to the last digit of the double,
+// for a network that is no calculation's result (a sample of a tolerance
+// study).
+enum class NetlistValues { SinglePrecision, Exact };
+
 // A SPICE netlist of the network: pots as two resistors with the knob
 // positions as parameters, the source, the load and an AC sweep over the band
 // with the given points per decade. ngspice runs it unchanged.
 std::string SpiceNetlist(const Network& network, const Conditions& conditions,
-                         int pointsPerDecade = kDefaultPointsPerDecade);
+                         int pointsPerDecade = kDefaultPointsPerDecade,
+                         NetlistValues values = NetlistValues::SinglePrecision);
 
 // The netlist of sample k (1 .. spec.samples) of a tolerance study, as
 // BuildSample builds it: its values written to the last digit of the double,

@@ -55,7 +55,7 @@ PartDeviations CornerDeviations(std::uint32_t corner);
 // part (the gain is a bilinear function of each element, whose magnitude
 // may peak inside a range), but within tolerances of a few tens of percent
 // it is: a dense random run never leaves the corners' envelope (checked by
-// the tests), and the sensitivities keep their sign across the box.
+// the tests).
 struct Envelope {
     std::vector<double> minDb, maxDb;
     std::vector<std::uint32_t> minCorner, maxCorner;

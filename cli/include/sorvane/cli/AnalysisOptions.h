@@ -30,13 +30,13 @@ public:
         int pointsPerDecade = analysis::kDefaultPointsPerDecade;
         analysis::Series resistorSeries = analysis::kDefaultResistorSeries;
         analysis::Series capacitorSeries = analysis::kDefaultCapacitorSeries;
+        // --pot-end-ohms as given: whether it fits a pot is known only once
+        // the VALUE is designed.
+        std::string potEndText;
         // The parts' tolerances (--tolerance, --sensitivity, --summary) and,
         // with --spice, the sample whose netlist is written.
         analysis::ToleranceSpec tolerance;
         std::optional<int> sample;
-        // --pot-end-ohms as given: whether it fits a pot is known only once
-        // the VALUE is designed.
-        std::string potEndText;
     };
 
     // Takes the analysis options out of the arguments, up to "--" and up to

@@ -116,6 +116,7 @@ private:
     TolerancePanel* tolerances_ = nullptr;
     PartsThatMatterPage* partsThatMatter_ = nullptr;
     BandWorker* bandWorker_ = nullptr;
+    QTimer* realPartsTimer_ = nullptr;
     QTabWidget* pages_ = nullptr;
     FiguresPage* figures_ = nullptr;
     StandardValuesPage* standard_ = nullptr;

@@ -1,0 +1,243 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
+//
+// The tolerance modes of the real program file: the options reach the
+// study, the tables carry its figures, and the options are refused where
+// they would be ignored.
+#include "JsonReader.h"
+#include "ProgramRun.h"
+#include "sorvane/analysis/Export.h"
+#include "sorvane/analysis/Sensitivity.h"
+#include "sorvane/analysis/ToleranceBand.h"
+#include "sorvane/cli/AnalysisOptions.h"
+#include "sorvane/cli/AnalysisReport.h"
+#include "sorvane/cli/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace sorvane::cli {
+namespace {
+
+using ::sorvane::cli::test::JsonObject;
+using ::sorvane::cli::test::ReadJsonObject;
+using ::sorvane::cli::test::RunProgram;
+using ::sorvane::cli::test::SplitLines;
+
+const std::vector<std::string> kPlainEnvironment = {"LC_ALL=C"};
+
+analysis::Network Design47() {
+    return *AnalysisReport::networkOf("47", '.');
+}
+
+std::vector<double> Numbers(const std::string& line, std::string* first = nullptr) {
+    std::vector<double> numbers;
+    std::istringstream fields(line);
+    std::string field;
+    bool isFirst = true;
+    while (std::getline(fields, field, ',')) {
+        if (isFirst && first != nullptr) {
+            *first = field;
+        } else {
+            numbers.push_back(std::stod(field));
+        }
+        isFirst = false;
+    }
+    return numbers;
+}
+
+// Eleven significant digits: the figures within a relative 1e-10.
+void ExpectClose(double written, double expected) {
+    EXPECT_NEAR(written, expected, 1e-10 * std::abs(expected) + 1e-300);
+}
+
+// The study with the tolerances the options below give.
+analysis::ToleranceSpec Spec() {
+    analysis::ToleranceSpec spec;
+    spec.resistorPercent = 1;
+    spec.capacitorPercent = 5;
+    spec.potTrackPercent = 10;
+    spec.taperSpreadPercent = 20;
+    spec.samples = 300;
+    spec.seed = 12345678901234567890ULL;
+    spec.distribution = analysis::Distribution::Normal;
+    return spec;
+}
+const std::vector<std::string> kSpecOptions = {"--resistor-tolerance",
+                                               "1",
+                                               "--capacitor-tolerance",
+                                               "5 %",
+                                               "--pot-tolerance",
+                                               "10",
+                                               "--taper-spread",
+                                               "20",
+                                               "--samples",
+                                               "300",
+                                               "--seed",
+                                               "12345678901234567890",
+                                               "--distribution",
+                                               "normal"};
+
+std::vector<std::string> With(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin() + 1, kSpecOptions.begin(), kSpecOptions.end());
+    return arguments;
+}
+
+TEST(TheToleranceMode, WritesTheStudysBandWithTheHeaderAsDocumented) {
+    const auto result =
+        RunProgram(With({"--tolerance", "--bass", "80", "--points-per-decade", "10", "47"}), "",
+                   kPlainEnvironment);
+    ASSERT_EQ(result.status, 0) << result.errors;
+    const std::vector<std::string> lines = SplitLines(result.output);
+    ASSERT_EQ(lines.size(), 32u);
+    EXPECT_EQ(lines[0], "frequency_hz,nominal_db,p5_db,p50_db,p95_db,min_db,max_db");
+    analysis::Conditions conditions;
+    conditions.bassPercent = 80;
+    const analysis::ToleranceBand band =
+        analysis::AnalyseTolerance(Design47(), conditions, Spec(), 10);
+    for (std::size_t k = 0; k < band.points.size(); ++k) {
+        const std::vector<double> row = Numbers(lines[k + 1]);
+        ASSERT_EQ(row.size(), 7u) << lines[k + 1];
+        const analysis::BandPoint& p = band.points[k];
+        const std::vector<double> expected = {p.frequencyHz, p.nominalDb, p.p5Db, p.p50Db,
+                                              p.p95Db,       p.minDb,     p.maxDb};
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            ExpectClose(row[i], expected[i]);
+        }
+    }
+}
+
+TEST(TheSensitivityMode, WritesOneLinePerPart) {
+    const auto result =
+        RunProgram(With({"--sensitivity", "--source-ohms", "600", "47"}), "", kPlainEnvironment);
+    ASSERT_EQ(result.status, 0) << result.errors;
+    const std::vector<std::string> lines = SplitLines(result.output);
+    ASSERT_EQ(lines.size(), 1 + analysis::kTolerancedParts);
+    EXPECT_EQ(lines[0], "part,tolerance_percent,db_per_percent_100hz,db_per_percent_1khz,"
+                        "db_per_percent_10khz,largest_db_per_percent,largest_at_hz,"
+                        "spread_share_100hz,spread_share_1khz,spread_share_10khz");
+    analysis::Conditions conditions;
+    conditions.sourceOhms = 600;
+    const analysis::SensitivityReport report =
+        analysis::AnalyseSensitivity(Design47(), conditions, Spec());
+    for (std::size_t i = 0; i < report.parts.size(); ++i) {
+        std::string part;
+        const std::vector<double> row = Numbers(lines[i + 1], &part);
+        const analysis::PartSensitivity& s = report.parts[i];
+        EXPECT_EQ(part, analysis::Designator(s.part));
+        ASSERT_EQ(row.size(), 9u);
+        const std::vector<double> expected = {
+            s.tolerancePercent, s.dbPerPercent[0],     s.dbPerPercent[1],
+            s.dbPerPercent[2],  s.largestDbPerPercent, s.largestAtHz,
+            s.spreadShare[0],   s.spreadShare[1],      s.spreadShare[2]};
+        for (std::size_t k = 0; k < row.size(); ++k) {
+            ExpectClose(row[k], expected[k]);
+        }
+    }
+}
+
+TEST(TheSpiceMode, WritesTheNetlistOfTheSampleAsked) {
+    const auto result = RunProgram(With({"--spice", "--sample", "299", "--treble", "0", "47"}), "",
+                                   kPlainEnvironment);
+    ASSERT_EQ(result.status, 0) << result.errors;
+    analysis::Conditions conditions;
+    conditions.treblePercent = 0;
+    EXPECT_EQ(result.output, analysis::SampleSpiceNetlist(Design47(), conditions, Spec(), 299));
+    // Not the nominal netlist, and another sample is another network.
+    EXPECT_NE(result.output, analysis::SpiceNetlist(Design47(), conditions));
+    EXPECT_NE(result.output, analysis::SampleSpiceNetlist(Design47(), conditions, Spec(), 298));
+}
+
+// The figures the summary quotes, with the locale's separator.
+double NumberAfter(const std::string& text, const std::string& label) {
+    const std::size_t at = text.find(label);
+    EXPECT_NE(at, std::string::npos) << label << " in\n" << text;
+    if (at == std::string::npos) {
+        return NAN;
+    }
+    std::string number = text.substr(at + label.size(), 12);
+    for (char& c : number) {
+        c = c == ',' ? '.' : c;
+    }
+    return std::stod(number);
+}
+
+TEST(TheSummaryMode, QuotesTheStudysWidthsPartAndStereoDifference) {
+    const auto result = RunProgram({"--summary", "--tracking", "20", "47"}, "", {"LANG=de_DE"});
+    ASSERT_EQ(result.status, 0) << result.errors;
+    const analysis::ToleranceSpec spec;
+    const analysis::Conditions conditions;
+    const analysis::ToleranceBand band = analysis::AnalyseTolerance(Design47(), conditions, spec);
+    const analysis::SensitivityReport report =
+        analysis::AnalyseSensitivity(Design47(), conditions, spec);
+    const std::string& text = result.output;
+    EXPECT_NEAR(NumberAfter(text, "(5th to 95th percentile), widest over the band: "),
+                band.band90WidthDb, 0.005);
+    EXPECT_NEAR(NumberAfter(text, "either end of its tolerance, widest: "), band.envelopeWidthDb,
+                0.005);
+    EXPECT_NE(text.find("Part that matters most: " + std::string(Designator(report.mostSensitive)) +
+                        " gives "),
+              std::string::npos)
+        << text;
+    EXPECT_NEAR(
+        NumberAfter(text, "the channels differ by up to "),
+        analysis::StereoDifferenceDb(Design47(), conditions, 20, analysis::SweepFrequencies(50)),
+        0.005);
+}
+
+TEST(TheSummaryInBatchMode, AddsTheStudysFields) {
+    const auto result = RunProgram({"--summary", "--capacitor-tolerance", "2", "--batch"}, "47\n",
+                                   kPlainEnvironment);
+    ASSERT_EQ(result.status, 0) << result.errors;
+    const auto record = ReadJsonObject(SplitLines(result.output).at(0));
+    ASSERT_TRUE(record.has_value()) << result.output;
+    const JsonObject summary = std::get<JsonObject>(record->at("summary").value);
+    analysis::ToleranceSpec spec;
+    spec.capacitorPercent = 2;
+    const analysis::Conditions conditions;
+    const analysis::ToleranceBand band = analysis::AnalyseTolerance(Design47(), conditions, spec);
+    EXPECT_EQ(std::get<double>(summary.at("band90_width_db").value), band.band90WidthDb);
+    EXPECT_EQ(std::get<double>(summary.at("envelope_width_db").value), band.envelopeWidthDb);
+    EXPECT_EQ(std::get<std::string>(summary.at("most_sensitive_part").value),
+              analysis::Designator(
+                  analysis::AnalyseSensitivity(Design47(), conditions, spec).mostSensitive));
+    EXPECT_EQ(std::get<double>(summary.at("stereo_difference_db").value),
+              analysis::StereoDifferenceDb(Design47(), conditions, spec.trackingPercent,
+                                           analysis::SweepFrequencies(50)));
+}
+
+struct RefusedCase {
+    std::vector<std::string> arguments;
+    std::string message; // a part of the usage error
+};
+
+TEST(TheToleranceOptions, AreRefusedWithAReasonWhereTheyWouldBeIgnoredOrAreOutOfRange) {
+    for (const RefusedCase& c : std::vector<RefusedCase>{
+             {{"--tolerance", "--resistor-tolerance", "95", "47"}, "--resistor-tolerance needs"},
+             {{"--tolerance", "--pot-tolerance", "-1", "47"}, "--pot-tolerance"},
+             {{"--tolerance", "--samples", "0", "47"}, "--samples needs a whole number"},
+             {{"--tolerance", "--samples", "2.5", "47"}, "--samples needs a whole number"},
+             {{"--tolerance", "--seed", "-3", "47"}, "--seed needs a whole number"},
+             {{"--tolerance", "--seed", "18446744073709551616", "47"}, "--seed needs"},
+             {{"--tolerance", "--distribution", "gauss", "47"}, "uniform or normal"},
+             {{"--tolerance", "--sample", "3", "47"}, "--sample works with --spice only"},
+             {{"--response", "--samples", "10", "47"}, "--samples works with --tolerance"},
+             {{"--standard", "--tracking", "5", "47"}, "--tracking works with"},
+             {{"--spice", "--seed", "3", "47"}, "--seed works with"},
+             {{"--spice", "--sample", "1001", "47"}, "beyond the 1000 samples"},
+             {{"--spice", "--samples", "5", "--sample", "6", "47"}, "beyond the 5 samples"},
+             {{"--tolerance", "--samples", "5", "--samples", "6", "47"}, "more than once"},
+         }) {
+        const auto result = RunProgram(c.arguments, "", kPlainEnvironment);
+        EXPECT_EQ(result.status, 2) << c.message;
+        EXPECT_EQ(result.output, "") << c.message;
+        EXPECT_NE(result.errors.find(c.message), std::string::npos) << result.errors;
+    }
+}
+
+} // namespace
+} // namespace sorvane::cli
