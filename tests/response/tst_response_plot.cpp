@@ -11,6 +11,7 @@
 
 #include "sorvane/analysis/Response.h"
 
+#include <QAreaSeries>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDialog>
@@ -171,6 +172,16 @@ private slots:
         const QString screenshot = qEnvironmentVariable("SORVANE_SCREENSHOT");
         if (!screenshot.isEmpty()) {
             response->resize(1120, 720);
+            // The tolerance band comes from a worker; the picture waits for it.
+            QTRY_VERIFY([&] {
+                for (QAbstractSeries* series :
+                     response->findChildren<QChartView*>().front()->chart()->series()) {
+                    if (qobject_cast<QAreaSeries*>(series) != nullptr && series->isVisible()) {
+                        return true;
+                    }
+                }
+                return false;
+            }());
             QApplication::processEvents();
             QVERIFY(response->grab().save(screenshot));
             QPalette dark;
