@@ -78,9 +78,16 @@ ResponseWindow::ResponseWindow(ui::ResponseHost& host, QWidget* owner)
     legendTimer_ = new QTimer(this);
     legendTimer_->setSingleShot(true);
     legendTimer_->setInterval(150);
-    // The parts that matter and the noise follow the knobs once they rest too.
+    // The parts that matter and the noise follow the knobs once they rest
+    // too, and so do the settings: QSettings writes its file at the next
+    // turn of the event loop with a disk sync, which made each knob step
+    // wait 10 to 15 ms for the disk (19.9 against 7.8 ms median in the
+    // benchmark, the same processor time).
     connect(legendTimer_, &QTimer::timeout, this, [this] {
-        Guarded([this] { UpdatePlot(); });
+        Guarded([this] {
+            settings_.SetChoices(session_.choices());
+            UpdatePlot();
+        });
         realPartsTimer_->start();
     });
 
@@ -119,7 +126,10 @@ void ResponseWindow::StartFromSettingsAndHost() {
     }
 }
 
-ResponseWindow::~ResponseWindow() = default;
+ResponseWindow::~ResponseWindow() {
+    // A knob moved just before the window went keeps its place.
+    settings_.SetChoices(session_.choices());
+}
 
 void ResponseWindow::ConnectPanels() {
     connect(knobs_, &KnobPanel::KnobMoved, this, [this](ResponseSession::Knob knob, int percent) {
@@ -252,7 +262,6 @@ void ResponseWindow::ShowDesign() {
 
 void ResponseWindow::KnobMoved(ResponseSession::Knob knob, int percent) {
     session_.setKnob(knob, percent);
-    settings_.SetChoices(session_.choices());
     // Of the figures only the port impedances at the knobs as set depend on
     // the knobs (the others name their own settings or search over all of
     // them, the advice takes fixed ones), and the standard values' worst
@@ -306,8 +315,13 @@ QWidget* ResponseWindow::BuildPlotOptions() {
     layout->setContentsMargins(0, 0, 0, 0);
     relative_ = new QCheckBox(QStringLiteral("&Gain relative to 1 kHz (boost/cut)"), row);
     relative_->setObjectName(QStringLiteral("relativeGain"));
-    connect(relative_, &QCheckBox::toggled, this,
-            [this](bool relative) { Guarded([=, this] { plot_->SetRelative(relative); }); });
+    connect(relative_, &QCheckBox::toggled, this, [this](bool relative) {
+        Guarded([=, this] {
+            session_.setRelativeGain(relative);
+            settings_.SetChoices(session_.choices());
+            plot_->SetRelative(relative);
+        });
+    });
     // The main window's seven values, from here too: its context menu is
     // the mouse's, and Ctrl+Shift+C works wherever the focus is here.
     copyResults_ = new QPushButton(QStringLiteral("Cop&y results"), row);

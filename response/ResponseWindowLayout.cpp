@@ -156,6 +156,7 @@ void ResponseWindow::FitToScreen() {
 }
 
 void ResponseWindow::hideEvent(QHideEvent* event) {
+    settings_.SetChoices(session_.choices());
     settings_.SetLayout(saveGeometry(), splitter_->saveState());
     QWidget::hideEvent(event);
 }
