@@ -9,7 +9,6 @@
 #include <QPainter>
 #include <QSaveFile>
 #include <QSvgGenerator>
-#include <QWidget>
 
 namespace sorvane::response {
 
@@ -73,23 +72,6 @@ std::optional<QString> ExportWriter::WritePng(const QString& path, const QImage&
     return Made(path, [&](QIODevice& device) {
         QImageWriter writer(&device, "png");
         return writer.write(image);
-    });
-}
-
-std::optional<QString> ExportWriter::WriteSvg(const QString& path, QWidget& widget,
-                                              const QString& title) {
-    return Made(path, [&](QIODevice& device) {
-        QSvgGenerator generator;
-        generator.setOutputDevice(&device);
-        generator.setSize(widget.size());
-        generator.setViewBox(widget.rect());
-        generator.setTitle(title);
-        QPainter painter;
-        if (!painter.begin(&generator)) {
-            return false;
-        }
-        widget.render(&painter);
-        return painter.end();
     });
 }
 

@@ -43,9 +43,6 @@ namespace sorvane::response {
 
 namespace {
 
-// The size the window was laid out for; a smaller screen gets less.
-constexpr QSize kPreferredSize(1120, 720);
-
 // A top-level window of its own: a screen reader lists it as a frame among
 // the program's windows, where a plain widget would read as a filler.
 QAccessibleInterface* WindowAccessible(const QString&, QObject* object) {
@@ -81,15 +78,29 @@ ResponseWindow::ResponseWindow(ui::ResponseHost& host, QWidget* owner)
     legendTimer_ = new QTimer(this);
     legendTimer_->setSingleShot(true);
     legendTimer_->setInterval(150);
-    // The parts that matter and the noise follow the knobs once they rest too.
+    // The parts that matter and the noise follow the knobs once they rest
+    // too, and so do the settings: QSettings writes its file at the next
+    // turn of the event loop with a disk sync, which made each knob step
+    // wait 10 to 15 ms for the disk (19.9 against 7.8 ms median in the
+    // benchmark, the same processor time).
     connect(legendTimer_, &QTimer::timeout, this, [this] {
-        Guarded([this] { UpdatePlot(); });
+        Guarded([this] {
+            settings_.SetChoices(session_.choices());
+            UpdatePlot();
+        });
         realPartsTimer_->start();
     });
 
+    ListenToOwner(*owner);
+    StartFromSettingsAndHost();
+    FitToScreen();
+    knobs_->Treble()->setFocus(Qt::OtherFocusReason);
+}
+
+void ResponseWindow::ListenToOwner(QWidget& owner) {
     // The owner closing takes this window with it; closing this one alone
     // leaves the program running (the main window decides when it ends).
-    owner->installEventFilter(this);
+    owner.installEventFilter(this);
     auto* escape = new QShortcut(QKeySequence::Cancel, this);
     connect(escape, &QShortcut::activated, this, &QWidget::close);
 
@@ -99,6 +110,9 @@ ResponseWindow::ResponseWindow(ui::ResponseHost& host, QWidget* owner)
             self->Guarded([&] { self->OnReport(report); });
         }
     });
+}
+
+void ResponseWindow::StartFromSettingsAndHost() {
     Guarded([this] {
         session_.setChoices(settings_.Choices());
         ShowChoices();
@@ -110,127 +124,11 @@ ResponseWindow::ResponseWindow(ui::ResponseHost& host, QWidget* owner)
         ShowStatus(QStringLiteral("No design yet: type the resistance of R1 and R3 in the "
                                   "main window and choose Calculate!"));
     }
-    FitToScreen();
-    knobs_->Treble()->setFocus(Qt::OtherFocusReason);
 }
 
-ResponseWindow::~ResponseWindow() = default;
-
-void ResponseWindow::BuildControls() {
-    status_ = new AnnouncedLabel(QStringLiteral("Status"), this);
-    status_->setObjectName(QStringLiteral("status"));
-    // Dark text on the pale amber whatever the desktop's palette: under a
-    // dark one the palette's light text on this background read at 2.7:1.
-    status_->setStyleSheet(QStringLiteral("QLabel { background: #fff4d6; color: #1f1a00; "
-                                          "border: 1px solid #e0b040; padding: 4px; }"));
-    status_->hide();
-
-    plot_ = new BodePlot(this);
-    plot_->setObjectName(QStringLiteral("plot"));
-    plot_->SetDecimalSeparator(separator_);
-
-    auto* leftPanel = new QWidget(this);
-    auto* left = new QVBoxLayout(leftPanel);
-    left->setContentsMargins(0, 0, 0, 0);
-    left->addWidget(status_);
-    left->addWidget(plot_, 1);
-    left->addWidget(BuildPlotOptions());
-
-    splitter_ = new QSplitter(Qt::Horizontal, this);
-    splitter_->setObjectName(QStringLiteral("splitter"));
-    splitter_->setChildrenCollapsible(false);
-    splitter_->addWidget(leftPanel);
-    splitter_->addWidget(BuildRightPanel());
-    splitter_->setStretchFactor(0, 1);
-    splitter_->setStretchFactor(1, 0);
-
-    auto* layout = new QHBoxLayout(this);
-    layout->addWidget(splitter_);
-}
-
-QWidget* ResponseWindow::BuildRightPanel() {
-    // Made in the order they stand, top to bottom: Tab follows the order
-    // widgets are made in.
-    auto* rightPanel = new QWidget(this);
-    rightPanel->setObjectName(QStringLiteral("rightPanel"));
-    knobs_ = new KnobPanel(rightPanel);
-    load_ = new LoadPanel(separator_, rightPanel);
-    AlignCaptions();
-    reset_ = new QPushButton(QStringLiteral("Reset to d&efaults"), rightPanel);
-    reset_->setObjectName(QStringLiteral("resetToDefaults"));
-    auto* resetRow = new QHBoxLayout();
-    resetRow->addWidget(reset_);
-    resetRow->addStretch(1);
-
-    pages_ = new QTabWidget(rightPanel);
-    pages_->setObjectName(QStringLiteral("pages"));
-    pages_->tabBar()->setObjectName(QStringLiteral("pageTabs"));
-    auto* figuresScroll = new QScrollArea(pages_);
-    figuresScroll->setObjectName(QStringLiteral("figuresScroll"));
-    figuresScroll->setFrameShape(QFrame::NoFrame);
-    figuresScroll->setWidgetResizable(true);
-    figures_ = new FiguresPage(figuresScroll->viewport());
-    figuresScroll->setWidget(figures_);
-    // The tolerances stand with the shares they decide: in the right
-    // column they made the window too tall for a full-HD screen at 200 %.
-    tolerances_ = new TolerancePanel(separator_, nullptr);
-    auto* partsScroll = new QScrollArea(pages_);
-    partsScroll->setObjectName(QStringLiteral("partsScroll"));
-    partsScroll->setFrameShape(QFrame::NoFrame);
-    partsScroll->setWidgetResizable(true);
-    partsThatMatter_ = new PartsThatMatterPage(separator_, tolerances_, partsScroll->viewport());
-    partsScroll->setWidget(partsThatMatter_);
-    standard_ = new StandardValuesPage(separator_, pages_);
-    kept_ = new KeptCurvesPage(pages_);
-    pages_->addTab(figuresScroll, QStringLiteral("&Figures"));
-    pages_->addTab(partsScroll, QStringLiteral("W&hich part matters"));
-    pages_->addTab(standard_, QStringLiteral("&Standard values"));
-    pages_->addTab(kept_, QStringLiteral("Kept c&urves"));
-
-    auto* right = new QVBoxLayout(rightPanel);
-    right->setContentsMargins(0, 0, 0, 0);
-    right->addWidget(knobs_);
-    right->addWidget(load_);
-    right->addLayout(resetRow);
-    right->addWidget(pages_, 1);
-    right->addWidget(BuildExports());
-    // As wide as its figures need in the font in use, not a fixed count of
-    // pixels: a larger desktop font clipped "4.66 kΩ at 20" at 380 px.
-    figuresScroll->setMinimumWidth(figures_->minimumSizeHint().width() +
-                                   figuresScroll->verticalScrollBar()->sizeHint().width());
-    return rightPanel;
-}
-
-void ResponseWindow::AlignCaptions() {
-    // One label column for both boxes: the knobs' short captions got the
-    // width Qt measured for them, which the X server's font overran
-    // ("Treble" ran under its slider), and the fields line up besides.
-    std::vector<QLabel*> captions = knobs_->Captions();
-    captions.insert(captions.end(), load_->Captions().begin(), load_->Captions().end());
-    int width = 0;
-    for (const QLabel* label : captions) {
-        width = std::max(width, label->sizeHint().width());
-    }
-    for (QLabel* label : captions) {
-        label->setMinimumWidth(width + label->fontMetrics().averageCharWidth());
-    }
-}
-
-void ResponseWindow::FitToScreen() {
-    const QByteArray geometry = settings_.Geometry();
-    if (!geometry.isEmpty() && restoreGeometry(geometry)) {
-        splitter_->restoreState(settings_.Splitter());
-        return;
-    }
-    const QScreen* screen = parentWidget() != nullptr ? parentWidget()->screen() : this->screen();
-    QSize size = kPreferredSize;
-    if (screen != nullptr) {
-        // The frame the window manager adds is not part of the size asked
-        // for; a tenth of the area leaves room for it and for panels.
-        const QSize available = screen->availableGeometry().size() * 9 / 10;
-        size = size.boundedTo(available).expandedTo(minimumSizeHint());
-    }
-    resize(size);
+ResponseWindow::~ResponseWindow() {
+    // A knob moved just before the window went keeps its place.
+    settings_.SetChoices(session_.choices());
 }
 
 void ResponseWindow::ConnectPanels() {
@@ -254,6 +152,13 @@ void ResponseWindow::ConnectPanels() {
             ChoicesChanged();
         });
     });
+    ConnectPages();
+    ConnectRealParts();
+    connect(reset_, &QPushButton::clicked, this,
+            [this] { Guarded([this] { ResetToDefaults(); }); });
+}
+
+void ResponseWindow::ConnectPages() {
     connect(standard_, &StandardValuesPage::SeriesChosen, this,
             [this](analysis::Series resistors, analysis::Series capacitors) {
                 Guarded([=, this] {
@@ -282,9 +187,6 @@ void ResponseWindow::ConnectPanels() {
             UpdateKeptCurves();
         });
     });
-    ConnectRealParts();
-    connect(reset_, &QPushButton::clicked, this,
-            [this] { Guarded([this] { ResetToDefaults(); }); });
 }
 
 bool ResponseWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -292,11 +194,6 @@ bool ResponseWindow::eventFilter(QObject* watched, QEvent* event) {
         close();
     }
     return QWidget::eventFilter(watched, event);
-}
-
-void ResponseWindow::hideEvent(QHideEvent* event) {
-    settings_.SetLayout(saveGeometry(), splitter_->saveState());
-    QWidget::hideEvent(event);
 }
 
 void ResponseWindow::Guarded(const std::function<void()>& action) {
@@ -365,7 +262,6 @@ void ResponseWindow::ShowDesign() {
 
 void ResponseWindow::KnobMoved(ResponseSession::Knob knob, int percent) {
     session_.setKnob(knob, percent);
-    settings_.SetChoices(session_.choices());
     // Of the figures only the port impedances at the knobs as set depend on
     // the knobs (the others name their own settings or search over all of
     // them, the advice takes fixed ones), and the standard values' worst
@@ -419,8 +315,13 @@ QWidget* ResponseWindow::BuildPlotOptions() {
     layout->setContentsMargins(0, 0, 0, 0);
     relative_ = new QCheckBox(QStringLiteral("&Gain relative to 1 kHz (boost/cut)"), row);
     relative_->setObjectName(QStringLiteral("relativeGain"));
-    connect(relative_, &QCheckBox::toggled, this,
-            [this](bool relative) { Guarded([=, this] { plot_->SetRelative(relative); }); });
+    connect(relative_, &QCheckBox::toggled, this, [this](bool relative) {
+        Guarded([=, this] {
+            session_.setRelativeGain(relative);
+            settings_.SetChoices(session_.choices());
+            plot_->SetRelative(relative);
+        });
+    });
     // The main window's seven values, from here too: its context menu is
     // the mouse's, and Ctrl+Shift+C works wherever the focus is here.
     copyResults_ = new QPushButton(QStringLiteral("Cop&y results"), row);

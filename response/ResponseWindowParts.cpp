@@ -18,6 +18,8 @@
 #include "sorvane/response/StandardValuesPage.h"
 #include "sorvane/response/TolerancePanel.h"
 
+#include <QCheckBox>
+#include <QSignalBlocker>
 #include <QTimer>
 
 namespace sorvane::response {
@@ -68,6 +70,9 @@ void ResponseWindow::ShowChoices() {
     load_->SetConditions(c.conditions);
     standard_->SetChoices(c.resistorSeries, c.capacitorSeries, c.drawStandard);
     tolerances_->SetChoices(c.tolerance, c.conditions.potEndOhms, c.showEnvelope);
+    const QSignalBlocker relativeBlocker(relative_);
+    relative_->setChecked(c.relativeGain);
+    plot_->SetRelative(c.relativeGain);
 }
 
 void ResponseWindow::RequestBand() {

@@ -62,6 +62,7 @@ SessionChoices WindowSettings::Choices() const {
                    }).value_or(k.potEndOhms);
     ReadTolerance(c.tolerance);
     c.showEnvelope = settings_.value(QStringLiteral("showEnvelope"), c.showEnvelope).toBool();
+    c.relativeGain = settings_.value(QStringLiteral("relativeGain"), c.relativeGain).toBool();
     k.sourceOhms = Number(settings_, QStringLiteral("sourceOhms"), [](double r) {
                        return r == 0.0 || analysis::IsAcceptedOhms(r);
                    }).value_or(k.sourceOhms);
@@ -89,6 +90,7 @@ void WindowSettings::SetChoices(const SessionChoices& c) {
     settings_.setValue(QStringLiteral("trackTolerance"), c.tolerance.potTrackPercent);
     settings_.setValue(QStringLiteral("taperSpread"), c.tolerance.taperSpreadPercent);
     settings_.setValue(QStringLiteral("showEnvelope"), c.showEnvelope);
+    settings_.setValue(QStringLiteral("relativeGain"), c.relativeGain);
     settings_.setValue(QStringLiteral("sourceOhms"), k.sourceOhms);
     settings_.setValue(QStringLiteral("loadOhms"), k.loadOhms ? QVariant(*k.loadOhms) : QString());
     settings_.setValue(QStringLiteral("loadFarads"), k.loadFarads);

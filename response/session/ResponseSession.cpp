@@ -87,6 +87,10 @@ void ResponseSession::setShowEnvelope(bool show) {
     choices_.showEnvelope = show;
 }
 
+void ResponseSession::setRelativeGain(bool relative) {
+    choices_.relativeGain = relative;
+}
+
 void ResponseSession::setSourceOhms(double ohms) {
     choices_.conditions.sourceOhms = ohms;
     conditionsChanged();

@@ -11,6 +11,7 @@
 
 #include "sorvane/analysis/Response.h"
 
+#include <QAreaSeries>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDialog>
@@ -99,6 +100,29 @@ private slots:
         QVERIFY(std::abs(DrawnAt(*set, 20) - at20) < 1e-9);
     }
 
+    void theRelativeSwitchLastsToTheNextRun() {
+        {
+            const std::unique_ptr<sorvane::ui::TSorvane> window =
+                WindowWithDesign(QStringLiteral("47"));
+            QVERIFY(window);
+            QWidget* response = window->Response()->OpenResponseWindow();
+            QVERIFY(response != nullptr);
+            response->findChild<QCheckBox*>(QStringLiteral("relativeGain"))->click();
+        }
+        const std::unique_ptr<sorvane::ui::TSorvane> window =
+            WindowWithDesign(QStringLiteral("47"));
+        QVERIFY(window);
+        QWidget* response = window->Response()->OpenResponseWindow();
+        QVERIFY(response != nullptr);
+        QVERIFY(response->findChild<QCheckBox*>(QStringLiteral("relativeGain"))->isChecked());
+        // And drawn so.
+        const sorvane::analysis::Response oracle(DesignFor("47"), sorvane::analysis::Conditions{});
+        QLineSeries* set = SeriesNamed(*response, QStringLiteral("Set:"));
+        QVERIFY(set != nullptr);
+        QVERIFY(std::abs(DrawnAt(*set, 20) -
+                         (oracle.at(20).magnitudeDb - oracle.at(1000).magnitudeDb)) < 0.01);
+    }
+
     void keptCurvesAreDrawnApartAndNamedWholeInTheLegend() {
         const std::unique_ptr<sorvane::ui::TSorvane> window =
             WindowWithDesign(QStringLiteral("47"));
@@ -148,6 +172,16 @@ private slots:
         const QString screenshot = qEnvironmentVariable("SORVANE_SCREENSHOT");
         if (!screenshot.isEmpty()) {
             response->resize(1120, 720);
+            // The tolerance band comes from a worker; the picture waits for it.
+            QTRY_VERIFY([&] {
+                for (QAbstractSeries* series :
+                     response->findChildren<QChartView*>().front()->chart()->series()) {
+                    if (qobject_cast<QAreaSeries*>(series) != nullptr && series->isVisible()) {
+                        return true;
+                    }
+                }
+                return false;
+            }());
             QApplication::processEvents();
             QVERIFY(response->grab().save(screenshot));
             QPalette dark;
@@ -206,8 +240,16 @@ private slots:
         QVERIFY(window);
         QWidget* response = window->Response()->OpenResponseWindow();
         QVERIFY(response != nullptr);
-        response->activateWindow();
-        QApplication::setActiveWindow(response);
+        // The shortcut belongs to the active window; on a busy machine the
+        // main window's own activation may still be on its way.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                response->activateWindow();
+                QApplication::setActiveWindow(response);
+                QApplication::processEvents();
+                return QApplication::activeWindow() == response;
+            }(),
+            5000);
         QGuiApplication::clipboard()->clear();
         QTest::keyClick(response, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
         const QString copied = QGuiApplication::clipboard()->text();

@@ -335,6 +335,30 @@ private slots:
         QVERIFY2(figure >= 4.5, qPrintable(QString::number(figure)));
     }
 
+    // A larger desktop font widens the panel instead of clipping its figures
+    // ("4.66 kΩ at 20" was cut off in a panel of a fixed 380 pixels).
+    void theRightPanelWidensWithItsFont() {
+        const QFont before = QApplication::font();
+        QFont large = before;
+        large.setPointSizeF(before.pointSizeF() * 1.8);
+        QApplication::setFont(large);
+        const auto window = WindowWithDesign(QStringLiteral("47"));
+        QWidget* response = OpenResponse(*window);
+        QStringList squeezed;
+        for (const char* name : {"minInputImpedance", "maxOutputImpedance", "lossAt1kHz"}) {
+            const QLabel* label = Child<QLabel>(*response, name);
+            const int needed = label->fontMetrics().horizontalAdvance(label->text());
+            if (label->width() < needed) {
+                squeezed.append(QStringLiteral("%1 (%2 of %3 px)")
+                                    .arg(label->text())
+                                    .arg(label->width())
+                                    .arg(needed));
+            }
+        }
+        QApplication::setFont(before);
+        QVERIFY2(squeezed.isEmpty(), qPrintable(squeezed.join(QStringLiteral(", "))));
+    }
+
     void theFiguresAgreeWithTheCommandLineForTheSameInput() {
         QProcess calc;
         calc.start(QStringLiteral(SORVANE_CALC),

@@ -12,7 +12,6 @@ class QIODevice;
 class QImage;
 class QPainter;
 class QSize;
-class QWidget;
 
 namespace sorvane::response {
 
@@ -29,9 +28,6 @@ class ExportWriter {
 public:
     static std::optional<QString> WriteBytes(const QString& path, const QByteArray& content);
     static std::optional<QString> WritePng(const QString& path, const QImage& image);
-    // The widget as drawn, as an SVG drawing with the given title.
-    static std::optional<QString> WriteSvg(const QString& path, QWidget& widget,
-                                           const QString& title);
     // A drawing of the given size that `paint` makes, with a title and a
     // description that SVG readers show (and search).
     static std::optional<QString> WriteSvg(const QString& path, const QSize& size,

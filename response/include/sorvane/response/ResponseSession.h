@@ -29,6 +29,8 @@ struct SessionChoices {
     analysis::ToleranceSpec tolerance;
     bool showBand = true;
     bool showEnvelope = false;
+    // Gains drawn relative to the curve as set at 1 kHz (boost and cut).
+    bool relativeGain = false;
 
     bool operator==(const SessionChoices&) const = default;
 };
@@ -77,6 +79,7 @@ public:
     void setTolerance(const analysis::ToleranceSpec& tolerance);
     void setShowBand(bool show);
     void setShowEnvelope(bool show);
+    void setRelativeGain(bool relative);
     void setSourceOhms(double ohms);
     void setLoadOhms(std::optional<double> ohms);
     void setLoadFarads(double farads);

@@ -71,7 +71,12 @@ private:
     QWidget* BuildRightPanel();
     void AlignCaptions();
     void FitToScreen();
+    // Follows the owner's hiding and every report from the host.
+    void ListenToOwner(QWidget& owner);
+    // The remembered choices and the host's design, each guarded.
+    void StartFromSettingsAndHost();
     void ConnectPanels();
+    void ConnectPages();
 
     // Runs one reaction to the user or the host; an error it raises is shown
     // in the window instead of leaving the slot, which would end the program.

@@ -1,0 +1,164 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
+
+// The response window's layout: the plot beside the panels in a splitter,
+// the pages, the captions lined up, and the first size fitted to the screen
+// (or the size and splitter the user left it with).
+
+#include "sorvane/response/AnnouncedLabel.h"
+#include "sorvane/response/BodePlot.h"
+#include "sorvane/response/FiguresPage.h"
+#include "sorvane/response/KeptCurvesPage.h"
+#include "sorvane/response/KnobPanel.h"
+#include "sorvane/response/LoadPanel.h"
+#include "sorvane/response/PartsThatMatterPage.h"
+#include "sorvane/response/ResponseWindow.h"
+#include "sorvane/response/StandardValuesPage.h"
+#include "sorvane/response/TolerancePanel.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace sorvane::response {
+
+namespace {
+
+// The size the window was laid out for; a smaller screen gets less.
+constexpr QSize kPreferredSize(1120, 720);
+
+} // namespace
+
+void ResponseWindow::BuildControls() {
+    status_ = new AnnouncedLabel(QStringLiteral("Status"), this);
+    status_->setObjectName(QStringLiteral("status"));
+    // Dark text on the pale amber whatever the desktop's palette: under a
+    // dark one the palette's light text on this background read at 2.7:1.
+    status_->setStyleSheet(QStringLiteral("QLabel { background: #fff4d6; color: #1f1a00; "
+                                          "border: 1px solid #e0b040; padding: 4px; }"));
+    status_->hide();
+
+    plot_ = new BodePlot(this);
+    plot_->setObjectName(QStringLiteral("plot"));
+    plot_->SetDecimalSeparator(separator_);
+
+    auto* leftPanel = new QWidget(this);
+    auto* left = new QVBoxLayout(leftPanel);
+    left->setContentsMargins(0, 0, 0, 0);
+    left->addWidget(status_);
+    left->addWidget(plot_, 1);
+    left->addWidget(BuildPlotOptions());
+
+    splitter_ = new QSplitter(Qt::Horizontal, this);
+    splitter_->setObjectName(QStringLiteral("splitter"));
+    splitter_->setChildrenCollapsible(false);
+    splitter_->addWidget(leftPanel);
+    splitter_->addWidget(BuildRightPanel());
+    splitter_->setStretchFactor(0, 1);
+    splitter_->setStretchFactor(1, 0);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(splitter_);
+}
+
+QWidget* ResponseWindow::BuildRightPanel() {
+    // Made in the order they stand, top to bottom: Tab follows the order
+    // widgets are made in.
+    auto* rightPanel = new QWidget(this);
+    rightPanel->setObjectName(QStringLiteral("rightPanel"));
+    knobs_ = new KnobPanel(rightPanel);
+    load_ = new LoadPanel(separator_, rightPanel);
+    AlignCaptions();
+    reset_ = new QPushButton(QStringLiteral("Reset to d&efaults"), rightPanel);
+    reset_->setObjectName(QStringLiteral("resetToDefaults"));
+    auto* resetRow = new QHBoxLayout();
+    resetRow->addWidget(reset_);
+    resetRow->addStretch(1);
+
+    pages_ = new QTabWidget(rightPanel);
+    pages_->setObjectName(QStringLiteral("pages"));
+    pages_->tabBar()->setObjectName(QStringLiteral("pageTabs"));
+    auto* figuresScroll = new QScrollArea(pages_);
+    figuresScroll->setObjectName(QStringLiteral("figuresScroll"));
+    figuresScroll->setFrameShape(QFrame::NoFrame);
+    figuresScroll->setWidgetResizable(true);
+    figures_ = new FiguresPage(figuresScroll->viewport());
+    figuresScroll->setWidget(figures_);
+    // The tolerances stand with the shares they decide: in the right
+    // column they made the window too tall for a full-HD screen at 200 %.
+    tolerances_ = new TolerancePanel(separator_, nullptr);
+    auto* partsScroll = new QScrollArea(pages_);
+    partsScroll->setObjectName(QStringLiteral("partsScroll"));
+    partsScroll->setFrameShape(QFrame::NoFrame);
+    partsScroll->setWidgetResizable(true);
+    partsThatMatter_ = new PartsThatMatterPage(separator_, tolerances_, partsScroll->viewport());
+    partsScroll->setWidget(partsThatMatter_);
+    standard_ = new StandardValuesPage(separator_, pages_);
+    kept_ = new KeptCurvesPage(pages_);
+    pages_->addTab(figuresScroll, QStringLiteral("&Figures"));
+    pages_->addTab(partsScroll, QStringLiteral("W&hich part matters"));
+    pages_->addTab(standard_, QStringLiteral("&Standard values"));
+    pages_->addTab(kept_, QStringLiteral("Kept c&urves"));
+
+    auto* right = new QVBoxLayout(rightPanel);
+    right->setContentsMargins(0, 0, 0, 0);
+    right->addWidget(knobs_);
+    right->addWidget(load_);
+    right->addLayout(resetRow);
+    right->addWidget(pages_, 1);
+    right->addWidget(BuildExports());
+    // As wide as its figures need in the font in use, not a fixed count of
+    // pixels: a larger desktop font clipped "4.66 kΩ at 20" at 380 px.
+    figuresScroll->setMinimumWidth(figures_->minimumSizeHint().width() +
+                                   figuresScroll->verticalScrollBar()->sizeHint().width());
+    return rightPanel;
+}
+
+void ResponseWindow::AlignCaptions() {
+    // One label column for both boxes: the knobs' short captions got the
+    // width Qt measured for them, which the X server's font overran
+    // ("Treble" ran under its slider), and the fields line up besides.
+    std::vector<QLabel*> captions = knobs_->Captions();
+    captions.insert(captions.end(), load_->Captions().begin(), load_->Captions().end());
+    int width = 0;
+    for (const QLabel* label : captions) {
+        width = std::max(width, label->sizeHint().width());
+    }
+    for (QLabel* label : captions) {
+        label->setMinimumWidth(width + label->fontMetrics().averageCharWidth());
+    }
+}
+
+void ResponseWindow::FitToScreen() {
+    const QByteArray geometry = settings_.Geometry();
+    if (!geometry.isEmpty() && restoreGeometry(geometry)) {
+        splitter_->restoreState(settings_.Splitter());
+        return;
+    }
+    const QScreen* screen = parentWidget() != nullptr ? parentWidget()->screen() : this->screen();
+    QSize size = kPreferredSize;
+    if (screen != nullptr) {
+        // The frame the window manager adds is not part of the size asked
+        // for; a tenth of the area leaves room for it and for panels.
+        const QSize available = screen->availableGeometry().size() * 9 / 10;
+        size = size.boundedTo(available).expandedTo(minimumSizeHint());
+    }
+    resize(size);
+}
+
+void ResponseWindow::hideEvent(QHideEvent* event) {
+    settings_.SetChoices(session_.choices());
+    settings_.SetLayout(saveGeometry(), splitter_->saveState());
+    QWidget::hideEvent(event);
+}
+
+} // namespace sorvane::response
