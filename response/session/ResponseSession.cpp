@@ -67,15 +67,22 @@ void ResponseSession::setPotEndOhms(double ohms) {
     analysis::Conditions conditions = choices_.conditions;
     conditions.potEndOhms = ohms;
     if (design_) {
-        // An end resistance the pot cannot hold is refused before it is taken.
-        analysis::Validate(network_, conditions);
+        // An end resistance the pot cannot hold, or that the shortest track
+        // of the tolerance study cannot, is refused before it is taken.
+        analysis::Validate(network_, conditions, choices_.tolerance);
     }
     choices_.conditions = conditions;
     conditionsChanged();
 }
 
 void ResponseSession::setTolerance(const analysis::ToleranceSpec& tolerance) {
-    analysis::Validate(tolerance);
+    if (design_) {
+        // A wider pot tolerance shortens the shortest track the study builds,
+        // which must still hold the end resistance.
+        analysis::Validate(network_, choices_.conditions, tolerance);
+    } else {
+        analysis::Validate(tolerance);
+    }
     choices_.tolerance = tolerance;
 }
 

@@ -217,4 +217,20 @@ TEST(ResponseSession, AnEndResistanceOrToleranceTheAnalysisRefusesLeavesTheChoic
     EXPECT_EQ(session.choices().tolerance, sorvane::analysis::ToleranceSpec{});
 }
 
+// The study builds the 47 kOhm pot down to 37.6 kOhm at the default -20 %:
+// 20 kOhm at each end fits the pot but not that track, and a pot tolerance
+// that shortens the track below the ends already set is refused too.
+TEST(ResponseSession, AnEndResistanceTheShortestStudiedTrackCannotHoldIsRefused) {
+    ResponseSession session('.');
+    session.setDesign(DesignOf("47"));
+    EXPECT_THROW(session.setPotEndOhms(20e3), std::invalid_argument);
+    EXPECT_EQ(session.conditions().potEndOhms, 0.0);
+    session.setPotEndOhms(18e3);
+    EXPECT_EQ(session.conditions().potEndOhms, 18e3);
+    sorvane::analysis::ToleranceSpec wider;
+    wider.potTrackPercent = 30; // 32.9 kOhm, so below 16.45 kOhm at each end
+    EXPECT_THROW(session.setTolerance(wider), std::invalid_argument);
+    EXPECT_EQ(session.choices().tolerance, sorvane::analysis::ToleranceSpec{});
+}
+
 } // namespace
