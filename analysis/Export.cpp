@@ -191,16 +191,16 @@ std::string SpiceNetlist(const Network& network, const Conditions& conditions, i
 }
 
 std::string SampleSpiceNetlist(const Network& network, const Conditions& conditions,
-                               const ToleranceSpec& spec, int sample, int pointsPerDecade) {
-    const BuiltNetwork built = BuildSample(network, conditions, spec, sample);
+                               const PartTolerances& tolerances, int sample, int pointsPerDecade) {
+    const BuiltNetwork built = BuildSample(network, conditions, tolerances, sample);
     const std::string distribution =
-        spec.distribution == Distribution::Uniform ? "uniform" : "normal";
+        tolerances.distribution == Distribution::Uniform ? "uniform" : "normal";
     const std::string note =
-        "* Sample " + std::to_string(sample) + " of " + std::to_string(spec.samples) + ", seed " +
-        std::to_string(spec.seed) + ", " + distribution + "; tolerances in %: resistors " +
-        Exact(spec.resistorPercent) + ", capacitors " + Exact(spec.capacitorPercent) +
-        ", pot tracks " + Exact(spec.potTrackPercent) + ", taper spread " +
-        Exact(spec.taperSpreadPercent) + ".\n";
+        "* Sample " + std::to_string(sample) + " of " + std::to_string(tolerances.samples) +
+        ", seed " + std::to_string(tolerances.seed) + ", " + distribution +
+        "; tolerances in %: resistors " + Exact(tolerances.resistorPercent) + ", capacitors " +
+        Exact(tolerances.capacitorPercent) + ", pot tracks " + Exact(tolerances.potTrackPercent) +
+        ", taper spread " + Exact(tolerances.taperSpreadPercent) + ".\n";
     return Netlist(built.network, built.conditions, pointsPerDecade, NetlistValues::Exact, note);
 }
 

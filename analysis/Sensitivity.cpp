@@ -50,8 +50,8 @@ std::vector<double> Moved(const Network& network, const Conditions& conditions,
 } // namespace
 
 SensitivityReport AnalyseSensitivity(const Network& network, const Conditions& conditions,
-                                     const ToleranceSpec& spec, int pointsPerDecade) {
-    Validate(network, conditions, spec);
+                                     const PartTolerances& tolerances, int pointsPerDecade) {
+    Validate(network, conditions, tolerances);
     // The band's sweep, with the quoted frequencies after it.
     std::vector<double> frequencies = SweepFrequencies(pointsPerDecade);
     const std::size_t bandPoints = frequencies.size();
@@ -70,8 +70,8 @@ SensitivityReport AnalyseSensitivity(const Network& network, const Conditions& c
         const std::vector<double> down = Moved(network, conditions, i, -1.0, omegas);
         PartSensitivity& s = report.parts.emplace_back();
         s.part = kTolerancedPartList[i];
-        s.tolerancePercent = spec.percentOf(s.part);
-        const double sigma = StandardDeviation(s.tolerancePercent, spec.distribution);
+        s.tolerancePercent = tolerances.percentOf(s.part);
+        const double sigma = StandardDeviation(s.tolerancePercent, tolerances.distribution);
         std::vector<double>& v = variance.emplace_back(frequencies.size());
         for (std::size_t k = 0; k < frequencies.size(); ++k) {
             const double slope = (up[k] - down[k]) / (2.0 * kStepPercent);
@@ -132,26 +132,26 @@ std::optional<double> NextTighterPercent(Part part, double percent) {
 }
 
 std::optional<TighterPart> AdviseTighterPart(const Network& network, const Conditions& conditions,
-                                             const ToleranceSpec& spec,
+                                             const PartTolerances& tolerances,
                                              const SensitivityReport& report, int pointsPerDecade) {
     const Part part = report.mostSensitive;
-    const std::optional<double> tighter = NextTighterPercent(part, spec.percentOf(part));
+    const std::optional<double> tighter = NextTighterPercent(part, tolerances.percentOf(part));
     if (!tighter || report.mostSensitiveShare == 0.0) {
         return std::nullopt;
     }
     const std::vector<double> frequencies = SweepFrequencies(pointsPerDecade);
     const auto widest = [&](const PartPercents& percents) {
-        const SampledBand band = SampleBand(network, conditions, spec, percents, frequencies);
+        const SampledBand band = SampleBand(network, conditions, tolerances, percents, frequencies);
         double width = 0;
         for (std::size_t k = 0; k < frequencies.size(); ++k) {
             width = std::max(width, band.p95Db[k] - band.p5Db[k]);
         }
         return width;
     };
-    PartPercents percents = PartPercentsOf(spec);
+    PartPercents percents = PartPercentsOf(tolerances);
     TighterPart result;
     result.part = part;
-    result.fromPercent = spec.percentOf(part);
+    result.fromPercent = tolerances.percentOf(part);
     result.toPercent = *tighter;
     result.band90FromDb = widest(percents);
     percents[static_cast<std::size_t>(part)] = *tighter;

@@ -37,7 +37,7 @@ std::string_view Designator(Part part) {
     return kNames[static_cast<std::size_t>(part)];
 }
 
-double ToleranceSpec::percentOf(Part part) const {
+double PartTolerances::percentOf(Part part) const {
     switch (KindOf(part)) {
     case PartKind::Resistor:
         return resistorPercent;
@@ -51,41 +51,43 @@ double ToleranceSpec::percentOf(Part part) const {
     return taperSpreadPercent;
 }
 
-void Validate(const ToleranceSpec& spec) {
-    for (double percent : {spec.resistorPercent, spec.capacitorPercent, spec.potTrackPercent,
-                           spec.taperSpreadPercent, spec.trackingPercent}) {
+void Validate(const PartTolerances& tolerances) {
+    for (double percent :
+         {tolerances.resistorPercent, tolerances.capacitorPercent, tolerances.potTrackPercent,
+          tolerances.taperSpreadPercent, tolerances.trackingPercent}) {
         // The negated comparison turns NaN away too.
-        if (!(percent >= 0.0 && percent <= ToleranceSpec::kMaxPercent)) {
+        if (!(percent >= 0.0 && percent <= PartTolerances::kMaxPercent)) {
             throw std::invalid_argument("a tolerance must be from 0 % to 90 %");
         }
     }
-    if (spec.samples < 1 || spec.samples > ToleranceSpec::kMaxSamples) {
+    if (tolerances.samples < 1 || tolerances.samples > PartTolerances::kMaxSamples) {
         throw std::invalid_argument("the number of samples must be from 1 to 1000000");
     }
 }
 
-double ShortestTrackOhms(const Network& network, const ToleranceSpec& spec) {
-    return std::min(network.R1, network.R3) * (1.0 - spec.potTrackPercent / 100.0);
+double ShortestTrackOhms(const Network& network, const PartTolerances& tolerances) {
+    return std::min(network.R1, network.R3) * (1.0 - tolerances.potTrackPercent / 100.0);
 }
 
-bool IsAcceptedEndOhms(double endOhms, const Network& network, const ToleranceSpec& spec) {
+bool IsAcceptedEndOhms(double endOhms, const Network& network, const PartTolerances& tolerances) {
     // The negated comparison turns NaN away too.
-    return endOhms >= 0.0 && 2.0 * endOhms < ShortestTrackOhms(network, spec);
+    return endOhms >= 0.0 && 2.0 * endOhms < ShortestTrackOhms(network, tolerances);
 }
 
-void Validate(const Network& network, const Conditions& conditions, const ToleranceSpec& spec) {
-    Validate(spec);
+void Validate(const Network& network, const Conditions& conditions,
+              const PartTolerances& tolerances) {
+    Validate(tolerances);
     Validate(network, conditions);
-    if (!IsAcceptedEndOhms(conditions.potEndOhms, network, spec)) {
+    if (!IsAcceptedEndOhms(conditions.potEndOhms, network, tolerances)) {
         throw std::invalid_argument("the end resistance of a pot must stay below half the "
                                     "shortest track its tolerance allows");
     }
 }
 
-PartPercents PartPercentsOf(const ToleranceSpec& spec) {
+PartPercents PartPercentsOf(const PartTolerances& tolerances) {
     PartPercents percents{};
     for (std::size_t i = 0; i < kTolerancedParts; ++i) {
-        percents[i] = spec.percentOf(kTolerancedPartList[i]);
+        percents[i] = tolerances.percentOf(kTolerancedPartList[i]);
     }
     return percents;
 }
@@ -179,14 +181,14 @@ BuiltNetwork Build(const Network& network, const Conditions& conditions,
 }
 
 BuiltNetwork BuildSample(const Network& network, const Conditions& conditions,
-                         const ToleranceSpec& spec, int k) {
-    Validate(network, conditions, spec);
-    if (k < 1 || k > spec.samples) {
+                         const PartTolerances& tolerances, int k) {
+    Validate(network, conditions, tolerances);
+    if (k < 1 || k > tolerances.samples) {
         throw std::invalid_argument("a sample number must be from 1 to the number of samples (" +
-                                    std::to_string(spec.samples) + ")");
+                                    std::to_string(tolerances.samples) + ")");
     }
-    return Build(network, conditions, PartPercentsOf(spec),
-                 DrawDeviations(spec.seed, k, spec.distribution));
+    return Build(network, conditions, PartPercentsOf(tolerances),
+                 DrawDeviations(tolerances.seed, k, tolerances.distribution));
 }
 
 } // namespace sorvane::analysis

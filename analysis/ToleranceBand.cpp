@@ -66,11 +66,11 @@ double Percentile(std::span<double> values, double p) {
 }
 
 SampledBand SampleBand(const Network& network, const Conditions& conditions,
-                       const ToleranceSpec& spec, const PartPercents& percents,
+                       const PartTolerances& tolerances, const PartPercents& percents,
                        std::span<const double> frequenciesHz) {
-    Validate(spec);
+    Validate(tolerances);
     const std::vector<double> omegas = Omegas(frequenciesHz);
-    const auto n = static_cast<std::size_t>(spec.samples);
+    const auto n = static_cast<std::size_t>(tolerances.samples);
     // The responses are held for a block of frequencies at a time, so that a
     // million samples over a dense sweep take no more than 32 MB; the default
     // study (1,000 samples, 151 points) is one block. Each block builds the
@@ -82,9 +82,9 @@ SampledBand SampleBand(const Network& network, const Conditions& conditions,
     for (std::size_t first = 0; first < omegas.size(); first += block) {
         const std::size_t count = std::min(block, omegas.size() - first);
         for (std::size_t k = 0; k < n; ++k) {
-            const BuiltNetwork built =
-                Build(network, conditions, percents,
-                      DrawDeviations(spec.seed, static_cast<int>(k) + 1, spec.distribution));
+            const BuiltNetwork built = Build(
+                network, conditions, percents,
+                DrawDeviations(tolerances.seed, static_cast<int>(k) + 1, tolerances.distribution));
             const Elements e = algebra::ElementsOf(built.network, built.conditions);
             // Frequency-major, so that each frequency's samples are one run.
             for (std::size_t f = 0; f < count; ++f) {
@@ -205,11 +205,11 @@ Envelope WorstCaseEnvelope(const Network& network, const Conditions& conditions,
 }
 
 ToleranceBand AnalyseTolerance(const Network& network, const Conditions& conditions,
-                               const ToleranceSpec& spec, int pointsPerDecade) {
-    Validate(network, conditions, spec);
+                               const PartTolerances& tolerances, int pointsPerDecade) {
+    Validate(network, conditions, tolerances);
     const std::vector<double> frequencies = SweepFrequencies(pointsPerDecade);
-    const PartPercents percents = PartPercentsOf(spec);
-    const SampledBand sampled = SampleBand(network, conditions, spec, percents, frequencies);
+    const PartPercents percents = PartPercentsOf(tolerances);
+    const SampledBand sampled = SampleBand(network, conditions, tolerances, percents, frequencies);
     const Envelope envelope = WorstCaseEnvelope(network, conditions, percents, frequencies);
     const Elements nominal = algebra::ElementsOf(network, conditions);
     ToleranceBand band;
@@ -232,7 +232,7 @@ ToleranceBand AnalyseTolerance(const Network& network, const Conditions& conditi
 
 double StereoDifferenceDb(const Network& network, const Conditions& conditions,
                           double trackingPercent, std::span<const double> frequenciesHz) {
-    if (!(trackingPercent >= 0.0 && trackingPercent <= ToleranceSpec::kMaxPercent)) {
+    if (!(trackingPercent >= 0.0 && trackingPercent <= PartTolerances::kMaxPercent)) {
         throw std::invalid_argument("the tracking of the gangs must be from 0 % to 90 %");
     }
     const std::vector<double> omegas = Omegas(frequenciesHz);

@@ -298,13 +298,13 @@ AnalysisOptions::Settings AnalysisOptions::settings(const ::sorvane::cli::Comman
 bool AnalysisOptions::readToleranceModifier(const std::string& option, const std::string& value,
                                             char separator, Settings& settings,
                                             std::string& error) {
-    analysis::ToleranceSpec& spec = settings.tolerance;
+    analysis::PartTolerances& tolerances = settings.tolerance;
     if (option == "--distribution") {
         if (value != "uniform" && value != "normal") {
             error = Invalid(option, "uniform or normal", value);
             return false;
         }
-        spec.distribution =
+        tolerances.distribution =
             value == "uniform" ? analysis::Distribution::Uniform : analysis::Distribution::Normal;
     } else if (option == "--seed") {
         // Every 64-bit seed, read as digits: a double would lose the last ones.
@@ -314,30 +314,30 @@ bool AnalysisOptions::readToleranceModifier(const std::string& option, const std
             error = Invalid(option, "a whole number from 0 to 18446744073709551615", value);
             return false;
         }
-        spec.seed = seed;
+        tolerances.seed = seed;
     } else if (option == "--samples" || option == "--sample") {
         const std::optional<double> count =
             Read(value, separator, QuantityKind::Number,
-                 [](double v) { return v >= 1 && v <= analysis::ToleranceSpec::kMaxSamples; });
+                 [](double v) { return v >= 1 && v <= analysis::PartTolerances::kMaxSamples; });
         if (!count || std::floor(*count) != *count) {
             error = Invalid(option, "a whole number from 1 to 1000000", value);
             return false;
         }
-        (option == "--samples" ? spec.samples : settings.sample.emplace()) =
+        (option == "--samples" ? tolerances.samples : settings.sample.emplace()) =
             static_cast<int>(*count);
     } else {
         const std::optional<double> percent =
-            InRange(value, separator, 0, analysis::ToleranceSpec::kMaxPercent);
+            InRange(value, separator, 0, analysis::PartTolerances::kMaxPercent);
         if (!percent) {
             error =
                 Invalid(option, "a tolerance in percent (a plain number or %) from 0 to 90", value);
             return false;
         }
-        double& target = option == "--resistor-tolerance"    ? spec.resistorPercent
-                         : option == "--capacitor-tolerance" ? spec.capacitorPercent
-                         : option == "--pot-tolerance"       ? spec.potTrackPercent
-                         : option == "--taper-spread"        ? spec.taperSpreadPercent
-                                                             : spec.trackingPercent;
+        double& target = option == "--resistor-tolerance"    ? tolerances.resistorPercent
+                         : option == "--capacitor-tolerance" ? tolerances.capacitorPercent
+                         : option == "--pot-tolerance"       ? tolerances.potTrackPercent
+                         : option == "--taper-spread"        ? tolerances.taperSpreadPercent
+                                                             : tolerances.trackingPercent;
         target = *percent;
     }
     return true;

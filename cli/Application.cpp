@@ -40,7 +40,7 @@ namespace {
 
 // The defaults come from the study's own constants.
 std::string ToleranceUsage() {
-    using Spec = analysis::ToleranceSpec;
+    using Spec = analysis::PartTolerances;
     const auto percent = [](double value) { return analysis::FormatNumber(value); };
     return "Tolerance modifiers (--tolerance, --sensitivity, --summary, --spice --sample):\n"
            "  --resistor-tolerance P   resistors R2, R4, R5, 0..90 % (default " +

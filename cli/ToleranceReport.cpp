@@ -77,13 +77,14 @@ Figures FiguresOf(const analysis::Network& network, const AnalysisOptions::Setti
     return f;
 }
 
-std::string SpecText(const analysis::ToleranceSpec& spec, char separator) {
-    return "resistors " + Percent(spec.resistorPercent, separator) + ", capacitors " +
-           Percent(spec.capacitorPercent, separator) + ", pot tracks " +
-           Percent(spec.potTrackPercent, separator) + ", taper spread " +
-           Percent(spec.taperSpreadPercent, separator) + " (" +
-           (spec.distribution == analysis::Distribution::Uniform ? "uniform" : "normal") + ", " +
-           std::to_string(spec.samples) + " samples, seed " + std::to_string(spec.seed) + ")";
+std::string TolerancesText(const analysis::PartTolerances& tolerances, char separator) {
+    return "resistors " + Percent(tolerances.resistorPercent, separator) + ", capacitors " +
+           Percent(tolerances.capacitorPercent, separator) + ", pot tracks " +
+           Percent(tolerances.potTrackPercent, separator) + ", taper spread " +
+           Percent(tolerances.taperSpreadPercent, separator) + " (" +
+           (tolerances.distribution == analysis::Distribution::Uniform ? "uniform" : "normal") +
+           ", " + std::to_string(tolerances.samples) + " samples, seed " +
+           std::to_string(tolerances.seed) + ")";
 }
 
 std::string MostSensitiveText(const analysis::Network& network, const AnalysisOptions::Settings& s,
@@ -169,7 +170,7 @@ std::string ToleranceReport::summaryText(const analysis::Network& network,
                                          const AnalysisOptions::Settings& settings,
                                          char separator) {
     const Figures f = FiguresOf(network, settings);
-    std::string out = "Tolerances: " + SpecText(settings.tolerance, separator) + "\n";
+    std::string out = "Tolerances: " + TolerancesText(settings.tolerance, separator) + "\n";
     out += "90 % band of the samples (5th to 95th percentile), widest over the band: " +
            Fixed(f.band.band90WidthDb, 2, separator) + " dB\n";
     out += "Worst case, every part at either end of its tolerance, widest: " +

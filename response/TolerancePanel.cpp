@@ -41,14 +41,14 @@ TolerancePanel::TolerancePanel(char separator, QWidget* parent)
     connect(potEnd_, &QuantityField::ValueEdited, this,
             [this](std::optional<double> ohms) { emit PotEndChanged(ohms.value_or(0.0)); });
     connect(envelope_, &QCheckBox::toggled, this, &TolerancePanel::EnvelopeToggled);
-    SetChoices(analysis::ToleranceSpec{}, 0.0, false);
+    SetChoices(analysis::PartTolerances{}, 0.0, false);
 }
 
 QDoubleSpinBox* TolerancePanel::AddPercent(const char* name, const QString& caption, int row,
                                            int column) {
     auto* spin = new QDoubleSpinBox(this);
     spin->setObjectName(QString::fromLatin1(name));
-    spin->setRange(0.0, analysis::ToleranceSpec::kMaxPercent);
+    spin->setRange(0.0, analysis::PartTolerances::kMaxPercent);
     spin->setDecimals(1);
     spin->setSingleStep(1.0);
     spin->setSuffix(QStringLiteral(" %"));
@@ -64,7 +64,7 @@ QDoubleSpinBox* TolerancePanel::AddPercent(const char* name, const QString& capt
     return spin;
 }
 
-void TolerancePanel::SetChoices(const analysis::ToleranceSpec& tolerance, double potEndOhms,
+void TolerancePanel::SetChoices(const analysis::PartTolerances& tolerance, double potEndOhms,
                                 bool showEnvelope) {
     for (QDoubleSpinBox* spin : {resistors_, capacitors_, tracks_, taperSpread_}) {
         spin->blockSignals(true);
@@ -84,7 +84,7 @@ void TolerancePanel::SetChoices(const analysis::ToleranceSpec& tolerance, double
     envelope_->setChecked(showEnvelope);
 }
 
-analysis::ToleranceSpec TolerancePanel::Tolerance(analysis::ToleranceSpec base) const {
+analysis::PartTolerances TolerancePanel::Tolerance(analysis::PartTolerances base) const {
     base.resistorPercent = resistors_->value();
     base.capacitorPercent = capacitors_->value();
     base.potTrackPercent = tracks_->value();

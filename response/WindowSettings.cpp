@@ -99,9 +99,9 @@ void WindowSettings::SetChoices(const SessionChoices& c) {
     settings_.setValue(QStringLiteral("drawStandard"), c.drawStandard);
 }
 
-void WindowSettings::ReadTolerance(analysis::ToleranceSpec& t) const {
+void WindowSettings::ReadTolerance(analysis::PartTolerances& t) const {
     const auto isPercent = [](double p) {
-        return p >= 0.0 && p <= analysis::ToleranceSpec::kMaxPercent;
+        return p >= 0.0 && p <= analysis::PartTolerances::kMaxPercent;
     };
     t.resistorPercent = Number(settings_, QStringLiteral("resistorTolerance"), isPercent)
                             .value_or(t.resistorPercent);

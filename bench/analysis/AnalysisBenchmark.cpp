@@ -119,18 +119,18 @@ BENCHMARK(BM_Summary)->Unit(benchmark::kMillisecond);
 // 20 ms) and the sensitivities of the eleven parts (under 5 ms).
 void BM_ToleranceSamples1000(benchmark::State& state) {
     const std::vector<double> frequencies = sorvane::analysis::SweepFrequencies(50);
-    const sorvane::analysis::ToleranceSpec spec;
-    const auto percents = sorvane::analysis::PartPercentsOf(spec);
+    const sorvane::analysis::PartTolerances tolerances;
+    const auto percents = sorvane::analysis::PartPercentsOf(tolerances);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(
-            sorvane::analysis::SampleBand(Design100k(), Conditions{}, spec, percents, frequencies));
+        benchmark::DoNotOptimize(sorvane::analysis::SampleBand(Design100k(), Conditions{},
+                                                               tolerances, percents, frequencies));
     }
 }
 BENCHMARK(BM_ToleranceSamples1000)->Unit(benchmark::kMillisecond);
 
 void BM_WorstCaseEnvelope(benchmark::State& state) {
     const std::vector<double> frequencies = sorvane::analysis::SweepFrequencies(50);
-    const auto percents = sorvane::analysis::PartPercentsOf(sorvane::analysis::ToleranceSpec{});
+    const auto percents = sorvane::analysis::PartPercentsOf(sorvane::analysis::PartTolerances{});
     for (auto _ : state) {
         benchmark::DoNotOptimize(sorvane::analysis::WorstCaseEnvelope(Design100k(), Conditions{},
                                                                       percents, frequencies));
@@ -141,7 +141,7 @@ BENCHMARK(BM_WorstCaseEnvelope)->Unit(benchmark::kMillisecond);
 void BM_Sensitivities(benchmark::State& state) {
     for (auto _ : state) {
         benchmark::DoNotOptimize(sorvane::analysis::AnalyseSensitivity(
-            Design100k(), Conditions{}, sorvane::analysis::ToleranceSpec{}));
+            Design100k(), Conditions{}, sorvane::analysis::PartTolerances{}));
     }
 }
 BENCHMARK(BM_Sensitivities)->Unit(benchmark::kMillisecond);

@@ -75,7 +75,7 @@ void ResponseSession::setPotEndOhms(double ohms) {
     conditionsChanged();
 }
 
-void ResponseSession::setTolerance(const analysis::ToleranceSpec& tolerance) {
+void ResponseSession::setTolerance(const analysis::PartTolerances& tolerance) {
     if (design_) {
         // A wider pot tolerance shortens the shortest track the study builds,
         // which must still hold the end resistance.

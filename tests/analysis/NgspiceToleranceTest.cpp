@@ -80,13 +80,13 @@ TEST_P(ASampleInNgspice, GivesTheResponseTheStudyTook) {
     if (c.loadOhms > 0) {
         conditions.loadOhms = c.loadOhms;
     }
-    ToleranceSpec spec;
-    spec.distribution = c.distribution;
+    PartTolerances tolerances;
+    tolerances.distribution = c.distribution;
     std::string messages;
     const std::vector<SpicePoint> spice = SolveInNgspice(
-        ngspice_, SampleSpiceNetlist(network, conditions, spec, c.sample, kPointsPerDecade),
+        ngspice_, SampleSpiceNetlist(network, conditions, tolerances, c.sample, kPointsPerDecade),
         messages);
-    const BuiltNetwork built = BuildSample(network, conditions, spec, c.sample);
+    const BuiltNetwork built = BuildSample(network, conditions, tolerances, c.sample);
     const FastResponse study(built.network, built.conditions);
     const Response nodal(built.network, built.conditions);
     const std::vector<double> frequencies = SweepFrequencies(kPointsPerDecade);
@@ -128,7 +128,7 @@ TEST(SensitivityInNgspice, AgreesWithItsFiniteDifferences) {
     conditions.sourceOhms = 600;
     conditions.loadOhms = 47e3;
     conditions.potEndOhms = 500;
-    const SensitivityReport report = AnalyseSensitivity(network, conditions, ToleranceSpec{});
+    const SensitivityReport report = AnalyseSensitivity(network, conditions, PartTolerances{});
     // Decade points from 100 Hz to 10 kHz are exactly the three quoted.
     const auto solve = [&](std::size_t part, double deviation) {
         PartPercents step{};

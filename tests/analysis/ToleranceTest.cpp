@@ -89,18 +89,18 @@ TEST(Tolerance, GivesEachSampleItsOwnReproducibleParts) {
               DrawDeviations(1, 6, Distribution::Uniform));
     EXPECT_NE(DrawDeviations(1, 5, Distribution::Uniform),
               DrawDeviations(2, 5, Distribution::Uniform));
-    ToleranceSpec spec;
-    spec.samples = 10;
-    EXPECT_THROW((void)BuildSample(Design100k(), {}, spec, 0), std::invalid_argument);
-    EXPECT_THROW((void)BuildSample(Design100k(), {}, spec, 11), std::invalid_argument);
-    spec.capacitorPercent = 95;
-    EXPECT_THROW((void)BuildSample(Design100k(), {}, spec, 1), std::invalid_argument);
+    PartTolerances tolerances;
+    tolerances.samples = 10;
+    EXPECT_THROW((void)BuildSample(Design100k(), {}, tolerances, 0), std::invalid_argument);
+    EXPECT_THROW((void)BuildSample(Design100k(), {}, tolerances, 11), std::invalid_argument);
+    tolerances.capacitorPercent = 95;
+    EXPECT_THROW((void)BuildSample(Design100k(), {}, tolerances, 1), std::invalid_argument);
 }
 
 TEST(Tolerance, BuildsThePartsAtTheirDeviations) {
     // Every part at its upper end: 5 % resistors, 10 % capacitors, 20 %
     // tracks, and the log pots' centre shares 30 % larger (10 % -> 13 %).
-    const BuiltNetwork up = Build(Design100k(), Conditions{}, PartPercentsOf(ToleranceSpec{}),
+    const BuiltNetwork up = Build(Design100k(), Conditions{}, PartPercentsOf(PartTolerances{}),
                                   CornerDeviations(kCornerCount - 1));
     EXPECT_DOUBLE_EQ(up.network.R2, 10.5e3);
     EXPECT_DOUBLE_EQ(up.network.R5, 6.3e3);
@@ -121,15 +121,15 @@ TEST(Tolerance, BuildsThePartsAtTheirDeviations) {
 TEST(ToleranceBand, HoldsNinetyPercentOfFreshSamples) {
     const std::vector<double> frequencies = {100.0, 1000.0, 10000.0};
     for (const Conditions& conditions : {Conditions{}, Driven()}) {
-        ToleranceSpec spec;
-        spec.samples = 20000;
-        spec.seed = 1;
-        const SampledBand band =
-            SampleBand(Design100k(), conditions, spec, PartPercentsOf(spec), frequencies);
-        spec.seed = 2;
+        PartTolerances tolerances;
+        tolerances.samples = 20000;
+        tolerances.seed = 1;
+        const SampledBand band = SampleBand(Design100k(), conditions, tolerances,
+                                            PartPercentsOf(tolerances), frequencies);
+        tolerances.seed = 2;
         std::vector<int> inside(frequencies.size());
-        for (int k = 1; k <= spec.samples; ++k) {
-            const BuiltNetwork b = BuildSample(Design100k(), conditions, spec, k);
+        for (int k = 1; k <= tolerances.samples; ++k) {
+            const BuiltNetwork b = BuildSample(Design100k(), conditions, tolerances, k);
             const FastResponse response(b.network, b.conditions);
             for (std::size_t f = 0; f < frequencies.size(); ++f) {
                 const double db = response.decibels(frequencies[f]);
@@ -137,7 +137,7 @@ TEST(ToleranceBand, HoldsNinetyPercentOfFreshSamples) {
             }
         }
         for (std::size_t f = 0; f < frequencies.size(); ++f) {
-            const double share = inside[f] / static_cast<double>(spec.samples);
+            const double share = inside[f] / static_cast<double>(tolerances.samples);
             EXPECT_GT(share, 0.89) << frequencies[f] << " Hz";
             EXPECT_LT(share, 0.91) << frequencies[f] << " Hz";
             EXPECT_LT(band.p5Db[f], band.p50Db[f]);
@@ -150,16 +150,16 @@ TEST(ToleranceBand, HoldsNinetyPercentOfFreshSamples) {
 // a time: the percentiles at both ends of the sweep, where the blocks differ,
 // are those of the samples solved one by one.
 TEST(ToleranceBand, GivesTheSamplesPercentilesInEveryBlockOfFrequencies) {
-    ToleranceSpec spec;
-    spec.samples = 40000;
+    PartTolerances tolerances;
+    tolerances.samples = 40000;
     const std::vector<double> frequencies = SweepFrequencies(50);
     const SampledBand band =
-        SampleBand(Design100k(), Driven(), spec, PartPercentsOf(spec), frequencies);
+        SampleBand(Design100k(), Driven(), tolerances, PartPercentsOf(tolerances), frequencies);
     ASSERT_EQ(band.p50Db.size(), frequencies.size());
     for (std::size_t f : {std::size_t{0}, frequencies.size() - 1}) {
         std::vector<double> db;
-        for (int k = 1; k <= spec.samples; ++k) {
-            const BuiltNetwork b = BuildSample(Design100k(), Driven(), spec, k);
+        for (int k = 1; k <= tolerances.samples; ++k) {
+            const BuiltNetwork b = BuildSample(Design100k(), Driven(), tolerances, k);
             db.push_back(NodalDb(b, frequencies[f]));
         }
         EXPECT_NEAR(band.p5Db[f], Percentile(db, 0.05), 1e-9) << frequencies[f];
@@ -173,7 +173,7 @@ TEST(ToleranceBand, GivesTheSamplesPercentilesInEveryBlockOfFrequencies) {
 TEST(Envelope, IsTheExtremeOfEveryCornerSolvedOnItsOwn) {
     const std::vector<double> frequencies = {20.0, 130.0, 1000.0, 6500.0, 20000.0};
     for (const Conditions& conditions : {Conditions{}, Driven()}) {
-        const PartPercents percents = PartPercentsOf(ToleranceSpec{});
+        const PartPercents percents = PartPercentsOf(PartTolerances{});
         const Envelope envelope =
             WorstCaseEnvelope(Design100k(), conditions, percents, frequencies);
         std::vector<double> low(frequencies.size(), HUGE_VAL), high(frequencies.size(), -HUGE_VAL);
@@ -206,14 +206,14 @@ TEST(Envelope, ContainsEverySampleOfALargeRun) {
     const std::vector<double> frequencies = SweepFrequencies(10);
     for (const Conditions& conditions : {Conditions{}, Driven()}) {
         for (Distribution distribution : {Distribution::Uniform, Distribution::Normal}) {
-            ToleranceSpec spec;
-            spec.samples = 20000;
-            spec.distribution = distribution;
-            const Envelope envelope =
-                WorstCaseEnvelope(Design100k(), conditions, PartPercentsOf(spec), frequencies);
+            PartTolerances tolerances;
+            tolerances.samples = 20000;
+            tolerances.distribution = distribution;
+            const Envelope envelope = WorstCaseEnvelope(Design100k(), conditions,
+                                                        PartPercentsOf(tolerances), frequencies);
             double outside = 0;
-            for (int k = 1; k <= spec.samples; ++k) {
-                const BuiltNetwork b = BuildSample(Design100k(), conditions, spec, k);
+            for (int k = 1; k <= tolerances.samples; ++k) {
+                const BuiltNetwork b = BuildSample(Design100k(), conditions, tolerances, k);
                 const FastResponse response(b.network, b.conditions);
                 for (std::size_t f = 0; f < frequencies.size(); ++f) {
                     const double db = response.decibels(frequencies[f]);
@@ -226,7 +226,7 @@ TEST(Envelope, ContainsEverySampleOfALargeRun) {
 }
 
 TEST(ToleranceBand, PutsTheNominalInsideAndGivesTheWidestBand) {
-    const ToleranceBand band = AnalyseTolerance(Design100k(), Driven(), ToleranceSpec{}, 10);
+    const ToleranceBand band = AnalyseTolerance(Design100k(), Driven(), PartTolerances{}, 10);
     ASSERT_EQ(band.points.size(), 31u);
     double widest = 0, widestEnvelope = 0;
     for (const BandPoint& p : band.points) {
@@ -246,8 +246,8 @@ TEST(ToleranceBand, PutsTheNominalInsideAndGivesTheWidestBand) {
 // Central differences of Response, the other solver, at the same step.
 TEST(Sensitivity, AgreesWithDifferencesOfTheNodalSolution) {
     const Conditions conditions = Driven();
-    const ToleranceSpec spec;
-    const SensitivityReport report = AnalyseSensitivity(Design100k(), conditions, spec);
+    const PartTolerances tolerances;
+    const SensitivityReport report = AnalyseSensitivity(Design100k(), conditions, tolerances);
     ASSERT_EQ(report.parts.size(), kTolerancedParts);
     std::array<double, kSensitivityHz.size()> shares{};
     for (std::size_t i = 0; i < kTolerancedParts; ++i) {
@@ -284,7 +284,7 @@ TEST(Sensitivity, AgreesWithDifferencesOfTheNodalSolution) {
         down[i] = -1;
         const double slope = NodalDb(Build(Design100k(), conditions, step, up), worst) -
                              NodalDb(Build(Design100k(), conditions, step, down), worst);
-        return std::pow(slope * spec.percentOf(kTolerancedPartList[i]), 2);
+        return std::pow(slope * tolerances.percentOf(kTolerancedPartList[i]), 2);
     };
     double sum = 0, largest = 0;
     std::size_t most = 0;
@@ -303,14 +303,14 @@ TEST(Sensitivity, AgreesWithDifferencesOfTheNodalSolution) {
 // standard deviation at 1 kHz comes within a tenth of it.
 TEST(Sensitivity, PredictsTheSpreadOfTheSamples) {
     const Conditions conditions = Driven();
-    ToleranceSpec spec;
-    spec.resistorPercent = 1;
-    spec.capacitorPercent = 2;
-    spec.potTrackPercent = 5;
-    spec.taperSpreadPercent = 5;
+    PartTolerances tolerances;
+    tolerances.resistorPercent = 1;
+    tolerances.capacitorPercent = 2;
+    tolerances.potTrackPercent = 5;
+    tolerances.taperSpreadPercent = 5;
     for (Distribution distribution : {Distribution::Uniform, Distribution::Normal}) {
-        spec.distribution = distribution;
-        const SensitivityReport report = AnalyseSensitivity(Design100k(), conditions, spec);
+        tolerances.distribution = distribution;
+        const SensitivityReport report = AnalyseSensitivity(Design100k(), conditions, tolerances);
         double predicted = 0;
         for (const PartSensitivity& s : report.parts) {
             const double sigma = distribution == Distribution::Uniform
@@ -320,9 +320,9 @@ TEST(Sensitivity, PredictsTheSpreadOfTheSamples) {
         }
         double sum = 0, squares = 0;
         constexpr int kSamples = 20000;
-        spec.samples = kSamples;
+        tolerances.samples = kSamples;
         for (int k = 1; k <= kSamples; ++k) {
-            const BuiltNetwork b = BuildSample(Design100k(), conditions, spec, k);
+            const BuiltNetwork b = BuildSample(Design100k(), conditions, tolerances, k);
             const double db = FastResponse(b.network, b.conditions).decibels(1000);
             sum += db;
             squares += db * db;
@@ -347,14 +347,14 @@ TEST(Sensitivity, NamesTheNextTighterTolerance) {
 }
 
 TEST(Sensitivity, TighteningThePartThatMattersNarrowsTheBand) {
-    const ToleranceSpec spec;
-    const SensitivityReport report = AnalyseSensitivity(Design100k(), Conditions{}, spec);
+    const PartTolerances tolerances;
+    const SensitivityReport report = AnalyseSensitivity(Design100k(), Conditions{}, tolerances);
     const std::optional<TighterPart> advice =
-        AdviseTighterPart(Design100k(), Conditions{}, spec, report);
+        AdviseTighterPart(Design100k(), Conditions{}, tolerances, report);
     ASSERT_TRUE(advice.has_value());
     EXPECT_EQ(advice->part, report.mostSensitive);
     EXPECT_EQ(advice->band90FromDb,
-              AnalyseTolerance(Design100k(), Conditions{}, spec).band90WidthDb);
+              AnalyseTolerance(Design100k(), Conditions{}, tolerances).band90WidthDb);
     EXPECT_LT(advice->band90ToDb, advice->band90FromDb);
 }
 

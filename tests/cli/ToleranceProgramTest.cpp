@@ -56,16 +56,16 @@ void ExpectClose(double written, double expected) {
 }
 
 // The study with the tolerances the options below give.
-analysis::ToleranceSpec Spec() {
-    analysis::ToleranceSpec spec;
-    spec.resistorPercent = 1;
-    spec.capacitorPercent = 5;
-    spec.potTrackPercent = 10;
-    spec.taperSpreadPercent = 20;
-    spec.samples = 300;
-    spec.seed = 12345678901234567890ULL;
-    spec.distribution = analysis::Distribution::Normal;
-    return spec;
+analysis::PartTolerances Spec() {
+    analysis::PartTolerances tolerances;
+    tolerances.resistorPercent = 1;
+    tolerances.capacitorPercent = 5;
+    tolerances.potTrackPercent = 10;
+    tolerances.taperSpreadPercent = 20;
+    tolerances.samples = 300;
+    tolerances.seed = 12345678901234567890ULL;
+    tolerances.distribution = analysis::Distribution::Normal;
+    return tolerances;
 }
 const std::vector<std::string> kSpecOptions = {"--resistor-tolerance",
                                                "1",
@@ -169,11 +169,12 @@ double NumberAfter(const std::string& text, const std::string& label) {
 TEST(TheSummaryMode, QuotesTheStudysWidthsPartAndStereoDifference) {
     const auto result = RunProgram({"--summary", "--tracking", "20", "47"}, "", {"LANG=de_DE"});
     ASSERT_EQ(result.status, 0) << result.errors;
-    const analysis::ToleranceSpec spec;
+    const analysis::PartTolerances tolerances;
     const analysis::Conditions conditions;
-    const analysis::ToleranceBand band = analysis::AnalyseTolerance(Design47(), conditions, spec);
+    const analysis::ToleranceBand band =
+        analysis::AnalyseTolerance(Design47(), conditions, tolerances);
     const analysis::SensitivityReport report =
-        analysis::AnalyseSensitivity(Design47(), conditions, spec);
+        analysis::AnalyseSensitivity(Design47(), conditions, tolerances);
     const std::string& text = result.output;
     EXPECT_NEAR(NumberAfter(text, "(5th to 95th percentile), widest over the band: "),
                 band.band90WidthDb, 0.005);
@@ -196,17 +197,18 @@ TEST(TheSummaryInBatchMode, AddsTheStudysFields) {
     const auto record = ReadJsonObject(SplitLines(result.output).at(0));
     ASSERT_TRUE(record.has_value()) << result.output;
     const JsonObject summary = std::get<JsonObject>(record->at("summary").value);
-    analysis::ToleranceSpec spec;
-    spec.capacitorPercent = 2;
+    analysis::PartTolerances tolerances;
+    tolerances.capacitorPercent = 2;
     const analysis::Conditions conditions;
-    const analysis::ToleranceBand band = analysis::AnalyseTolerance(Design47(), conditions, spec);
+    const analysis::ToleranceBand band =
+        analysis::AnalyseTolerance(Design47(), conditions, tolerances);
     EXPECT_EQ(std::get<double>(summary.at("band90_width_db").value), band.band90WidthDb);
     EXPECT_EQ(std::get<double>(summary.at("envelope_width_db").value), band.envelopeWidthDb);
     EXPECT_EQ(std::get<std::string>(summary.at("most_sensitive_part").value),
               analysis::Designator(
-                  analysis::AnalyseSensitivity(Design47(), conditions, spec).mostSensitive));
+                  analysis::AnalyseSensitivity(Design47(), conditions, tolerances).mostSensitive));
     EXPECT_EQ(std::get<double>(summary.at("stereo_difference_db").value),
-              analysis::StereoDifferenceDb(Design47(), conditions, spec.trackingPercent,
+              analysis::StereoDifferenceDb(Design47(), conditions, tolerances.trackingPercent,
                                            analysis::SweepFrequencies(50)));
 }
 

@@ -211,10 +211,10 @@ TEST(ResponseSession, AnEndResistanceOrToleranceTheAnalysisRefusesLeavesTheChoic
     // Half of the 47 kOhm track at each end leaves nothing for the wiper.
     EXPECT_THROW(session.setPotEndOhms(30e3), std::invalid_argument);
     EXPECT_EQ(session.conditions().potEndOhms, 100.0);
-    sorvane::analysis::ToleranceSpec spec;
-    spec.resistorPercent = 95; // beyond the 90 % every part keeps
-    EXPECT_THROW(session.setTolerance(spec), std::invalid_argument);
-    EXPECT_EQ(session.choices().tolerance, sorvane::analysis::ToleranceSpec{});
+    sorvane::analysis::PartTolerances tolerances;
+    tolerances.resistorPercent = 95; // beyond the 90 % every part keeps
+    EXPECT_THROW(session.setTolerance(tolerances), std::invalid_argument);
+    EXPECT_EQ(session.choices().tolerance, sorvane::analysis::PartTolerances{});
 }
 
 // The study builds the 47 kOhm pot down to 37.6 kOhm at the default -20 %:
@@ -227,10 +227,10 @@ TEST(ResponseSession, AnEndResistanceTheShortestStudiedTrackCannotHoldIsRefused)
     EXPECT_EQ(session.conditions().potEndOhms, 0.0);
     session.setPotEndOhms(18e3);
     EXPECT_EQ(session.conditions().potEndOhms, 18e3);
-    sorvane::analysis::ToleranceSpec wider;
+    sorvane::analysis::PartTolerances wider;
     wider.potTrackPercent = 30; // 32.9 kOhm, so below 16.45 kOhm at each end
     EXPECT_THROW(session.setTolerance(wider), std::invalid_argument);
-    EXPECT_EQ(session.choices().tolerance, sorvane::analysis::ToleranceSpec{});
+    EXPECT_EQ(session.choices().tolerance, sorvane::analysis::PartTolerances{});
 }
 
 } // namespace

@@ -28,7 +28,7 @@
 namespace {
 
 using sorvane::analysis::Conditions;
-using sorvane::analysis::ToleranceSpec;
+using sorvane::analysis::PartTolerances;
 
 QAreaSeries* Area(const QWidget& response, const QString& name) {
     for (QChartView* view : response.findChildren<QChartView*>()) {
@@ -45,14 +45,15 @@ const QString kBand = QStringLiteral("Parts' tolerances, 5-95 %");
 const QString kEnvelope = QStringLiteral("Worst case");
 
 // Whether the band drawn is the analysis' 5th and 95th percentiles.
-bool BandIs(const QWidget& response, const Conditions& conditions, const ToleranceSpec& spec) {
+bool BandIs(const QWidget& response, const Conditions& conditions,
+            const PartTolerances& tolerances) {
     const QAreaSeries* area = Area(response, kBand);
     if (area == nullptr || !area->isVisible()) {
         return false;
     }
     const std::vector<double> f = sorvane::analysis::SweepFrequencies(50);
     const sorvane::analysis::SampledBand band = sorvane::analysis::SampleBand(
-        DesignFor("47"), conditions, spec, sorvane::analysis::PartPercentsOf(spec), f);
+        DesignFor("47"), conditions, tolerances, sorvane::analysis::PartPercentsOf(tolerances), f);
     const QList<QPointF> low = area->lowerSeries()->points();
     const QList<QPointF> high = area->upperSeries()->points();
     if (static_cast<std::size_t>(low.size()) != f.size() ||
@@ -80,16 +81,16 @@ private slots:
         const auto window = WindowWithDesign(QStringLiteral("47"));
         QVERIFY(window);
         QWidget* response = window->Response()->OpenResponseWindow();
-        QTRY_VERIFY_WITH_TIMEOUT(BandIs(*response, StartConditions(50, 50), ToleranceSpec{}),
+        QTRY_VERIFY_WITH_TIMEOUT(BandIs(*response, StartConditions(50, 50), PartTolerances{}),
                                  20000);
         response->findChild<QSlider*>(QStringLiteral("treble"))->setValue(85);
-        QTRY_VERIFY_WITH_TIMEOUT(BandIs(*response, StartConditions(85, 50), ToleranceSpec{}),
+        QTRY_VERIFY_WITH_TIMEOUT(BandIs(*response, StartConditions(85, 50), PartTolerances{}),
                                  20000);
         auto* resistors = response->findChild<QDoubleSpinBox*>(QStringLiteral("resistorTolerance"));
         QVERIFY(resistors != nullptr);
-        QCOMPARE(resistors->value(), ToleranceSpec::kDefaultResistorPercent);
+        QCOMPARE(resistors->value(), PartTolerances::kDefaultResistorPercent);
         resistors->setValue(1.0);
-        ToleranceSpec tight;
+        PartTolerances tight;
         tight.resistorPercent = 1.0;
         QTRY_VERIFY_WITH_TIMEOUT(BandIs(*response, StartConditions(85, 50), tight), 20000);
     }
@@ -99,7 +100,7 @@ private slots:
         QWidget* response = window->Response()->OpenResponseWindow();
         QAreaSeries* envelope = Area(*response, kEnvelope);
         QVERIFY(envelope != nullptr);
-        QTRY_VERIFY_WITH_TIMEOUT(BandIs(*response, StartConditions(50, 50), ToleranceSpec{}),
+        QTRY_VERIFY_WITH_TIMEOUT(BandIs(*response, StartConditions(50, 50), PartTolerances{}),
                                  20000);
         QVERIFY(!envelope->isVisible());
         response->findChild<QCheckBox*>(QStringLiteral("showEnvelope"))->setChecked(true);
@@ -107,7 +108,7 @@ private slots:
         const std::vector<double> f = sorvane::analysis::SweepFrequencies(50);
         const auto expected = sorvane::analysis::WorstCaseEnvelope(
             DesignFor("47"), StartConditions(50, 50),
-            sorvane::analysis::PartPercentsOf(ToleranceSpec{}), f);
+            sorvane::analysis::PartPercentsOf(PartTolerances{}), f);
         const QList<QPointF> low = envelope->lowerSeries()->points();
         const QList<QPointF> high = envelope->upperSeries()->points();
         QCOMPARE(static_cast<std::size_t>(low.size()), f.size());
@@ -146,7 +147,7 @@ private slots:
         QTRY_COMPARE(table->rowCount(), 11);
         // The analysis' shares, largest first, by a sort of our own.
         const auto report = sorvane::analysis::AnalyseSensitivity(
-            DesignFor("47"), StartConditions(50, 50), ToleranceSpec{});
+            DesignFor("47"), StartConditions(50, 50), PartTolerances{});
         std::vector<std::pair<double, std::string>> shares;
         for (const auto& part : report.parts) {
             shares.emplace_back(*std::max_element(part.spreadShare.begin(), part.spreadShare.end()),
@@ -161,7 +162,7 @@ private slots:
             QCOMPARE(table->item(row, 2)->data(Qt::UserRole).toDouble(), share);
         }
         const auto tighter = sorvane::analysis::AdviseTighterPart(
-            DesignFor("47"), StartConditions(50, 50), ToleranceSpec{}, report);
+            DesignFor("47"), StartConditions(50, 50), PartTolerances{}, report);
         const auto* advice = response->findChild<QLabel*>(QStringLiteral("tighterAdvice"));
         QVERIFY(advice != nullptr);
         QVERIFY(tighter.has_value());

@@ -24,11 +24,11 @@ std::string SpiceNetlist(const Network& network, const Conditions& conditions,
                          int pointsPerDecade = kDefaultPointsPerDecade,
                          NetlistValues values = NetlistValues::SinglePrecision);
 
-// The netlist of sample k (1 .. spec.samples) of a tolerance study, as
+// The netlist of sample k (1 .. tolerances.samples) of a tolerance study, as
 // BuildSample builds it: its values written to the last digit of the double,
 // so that ngspice solves the very network the study took.
 std::string SampleSpiceNetlist(const Network& network, const Conditions& conditions,
-                               const ToleranceSpec& spec, int sample,
+                               const PartTolerances& tolerances, int sample,
                                int pointsPerDecade = kDefaultPointsPerDecade);
 
 // The parts list as CSV (RFC 4180, CRLF line ends, a header row): designator,

@@ -39,7 +39,7 @@ struct SensitivityReport {
 };
 
 SensitivityReport AnalyseSensitivity(const Network& network, const Conditions& conditions,
-                                     const ToleranceSpec& spec,
+                                     const PartTolerances& tolerances,
                                      int pointsPerDecade = kDefaultPointsPerDecade);
 
 // The next tolerance a part is sold at below `percent`: resistors 10, 5, 1
@@ -49,7 +49,7 @@ std::optional<double> NextTighterPercent(Part part, double percent);
 
 // What buying the part that matters most at the next tighter tolerance
 // brings: the 90 % band's largest width (5th to 95th percentile, the
-// spec's samples) now and with that one part tighter.
+// tolerances's samples) now and with that one part tighter.
 struct TighterPart {
     Part part = Part::R2;
     double fromPercent = 0;
@@ -58,7 +58,7 @@ struct TighterPart {
     double band90ToDb = 0;
 };
 std::optional<TighterPart> AdviseTighterPart(const Network& network, const Conditions& conditions,
-                                             const ToleranceSpec& spec,
+                                             const PartTolerances& tolerances,
                                              const SensitivityReport& report,
                                              int pointsPerDecade = kDefaultPointsPerDecade);
 

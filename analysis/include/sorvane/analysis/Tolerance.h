@@ -34,7 +34,7 @@ enum class Distribution { Uniform, Normal };
 // and above the wiper at mid rotation (10 % for a log pot, 10 % above for a
 // reverse-log one) spreads by taperSpreadPercent of itself, so 10 % becomes
 // 7 % to 13 % at the default. A linear pot's law does not spread.
-struct ToleranceSpec {
+struct PartTolerances {
     static constexpr double kDefaultResistorPercent = 5;
     static constexpr double kDefaultCapacitorPercent = 10;
     static constexpr double kDefaultPotTrackPercent = 20;
@@ -57,26 +57,27 @@ struct ToleranceSpec {
     double trackingPercent = kDefaultTrackingPercent;
 
     double percentOf(Part part) const;
-    bool operator==(const ToleranceSpec&) const = default;
+    bool operator==(const PartTolerances&) const = default;
 };
 
 // Throws std::invalid_argument for a tolerance outside 0 .. kMaxPercent or
 // a sample count outside 1 .. kMaxSamples.
-void Validate(const ToleranceSpec& spec);
+void Validate(const PartTolerances& tolerances);
 
-// The end resistance a study of the spec can take: each sample's and each
+// The end resistance a study of the tolerances can take: each sample's and each
 // corner's pot must keep some track between its two ends, so the end
 // resistance must stay below half the shorter pot's track at the low end of
 // its tolerance (47 kOhm at -20 % leaves 37.6 kOhm, so below 18.8 kOhm).
-double ShortestTrackOhms(const Network& network, const ToleranceSpec& spec);
-bool IsAcceptedEndOhms(double endOhms, const Network& network, const ToleranceSpec& spec);
-// Validate(spec), Validate(network, conditions), and the end resistance
+double ShortestTrackOhms(const Network& network, const PartTolerances& tolerances);
+bool IsAcceptedEndOhms(double endOhms, const Network& network, const PartTolerances& tolerances);
+// Validate(tolerances), Validate(network, conditions), and the end resistance
 // against the shortest track of the study.
-void Validate(const Network& network, const Conditions& conditions, const ToleranceSpec& spec);
+void Validate(const Network& network, const Conditions& conditions,
+              const PartTolerances& tolerances);
 
 // Each part's tolerance in percent, in the order of kTolerancedPartList.
 using PartPercents = std::array<double, kTolerancedParts>;
-PartPercents PartPercentsOf(const ToleranceSpec& spec);
+PartPercents PartPercentsOf(const PartTolerances& tolerances);
 
 // One drawn set of parts: each part's relative deviation, from -1 to +1 of
 // its tolerance.
@@ -97,9 +98,9 @@ struct BuiltNetwork {
 // The parts at the given deviations (each scaled by its tolerance).
 BuiltNetwork Build(const Network& network, const Conditions& conditions,
                    const PartPercents& percents, const PartDeviations& deviations);
-// Sample k of the spec: Build at DrawDeviations(spec.seed, k, spec.distribution).
+// Sample k of the tolerances: Build at DrawDeviations(tolerances.seed, k, tolerances.distribution).
 BuiltNetwork BuildSample(const Network& network, const Conditions& conditions,
-                         const ToleranceSpec& spec, int k);
+                         const PartTolerances& tolerances, int k);
 
 // A taper whose centre share (the smaller of the shares below and above the
 // wiper) is scaled by `factor`, kept within the shares a taper takes. A

@@ -36,12 +36,12 @@ struct ToleranceBand {
 double Percentile(std::span<double> values, double p);
 
 // The samples' percentiles at each frequency, with the parts' tolerances
-// given one by one (the spec's seed, samples and distribution).
+// given one by one (the tolerances's seed, samples and distribution).
 struct SampledBand {
     std::vector<double> p5Db, p50Db, p95Db;
 };
 SampledBand SampleBand(const Network& network, const Conditions& conditions,
-                       const ToleranceSpec& spec, const PartPercents& percents,
+                       const PartTolerances& tolerances, const PartPercents& percents,
                        std::span<const double> frequenciesHz);
 
 // Corner c puts part i of kTolerancedPartList at the upper end of its
@@ -65,7 +65,7 @@ Envelope WorstCaseEnvelope(const Network& network, const Conditions& conditions,
 
 // Nominal, percentiles and envelope over the sweep.
 ToleranceBand AnalyseTolerance(const Network& network, const Conditions& conditions,
-                               const ToleranceSpec& spec,
+                               const PartTolerances& tolerances,
                                int pointsPerDecade = kDefaultPointsPerDecade);
 
 // Two channels from one design with dual-gang pots: one channel's gangs

@@ -35,7 +35,7 @@ public:
         std::string potEndText;
         // The parts' tolerances (--tolerance, --sensitivity, --summary) and,
         // with --spice, the sample whose netlist is written.
-        analysis::ToleranceSpec tolerance;
+        analysis::PartTolerances tolerance;
         std::optional<int> sample;
     };
 

@@ -28,7 +28,7 @@ public:
     struct Job {
         analysis::Network network;
         analysis::Conditions conditions;
-        analysis::ToleranceSpec tolerance;
+        analysis::PartTolerances tolerance;
         bool band = true;
         bool envelope = false;
     };

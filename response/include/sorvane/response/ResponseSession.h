@@ -26,7 +26,7 @@ struct SessionChoices {
     bool drawStandard = false;
     // The parts' tolerances, with the analysis' defaults; the 5-95 % band
     // and the worst-case envelope around the curve as set.
-    analysis::ToleranceSpec tolerance;
+    analysis::PartTolerances tolerance;
     bool showBand = true;
     bool showEnvelope = false;
     // Gains drawn relative to the curve as set at 1 kHz (boost and cut).
@@ -76,7 +76,7 @@ public:
     void setTaper(const analysis::Taper& taper);
     void setTaper(Knob knob, const analysis::Taper& taper);
     void setPotEndOhms(double ohms);
-    void setTolerance(const analysis::ToleranceSpec& tolerance);
+    void setTolerance(const analysis::PartTolerances& tolerance);
     void setShowBand(bool show);
     void setShowEnvelope(bool show);
     void setRelativeGain(bool relative);

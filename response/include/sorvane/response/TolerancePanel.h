@@ -25,8 +25,9 @@ public:
     TolerancePanel(char separator, QWidget* parent);
 
     // Shows the values without signalling them back.
-    void SetChoices(const analysis::ToleranceSpec& tolerance, double potEndOhms, bool showEnvelope);
-    analysis::ToleranceSpec Tolerance(analysis::ToleranceSpec base) const;
+    void SetChoices(const analysis::PartTolerances& tolerance, double potEndOhms,
+                    bool showEnvelope);
+    analysis::PartTolerances Tolerance(analysis::PartTolerances base) const;
 
 signals:
     void ToleranceChanged();

@@ -27,7 +27,7 @@ public:
     void Clear();
 
 private:
-    void ReadTolerance(analysis::ToleranceSpec& tolerance) const;
+    void ReadTolerance(analysis::PartTolerances& tolerance) const;
 
     QSettings settings_;
 };
