@@ -52,6 +52,29 @@ double DrawnAt(const QLineSeries& series, double frequencyHz) {
     return qQNaN();
 }
 
+// Whether the tolerance band, which comes from a worker, is drawn.
+bool BandShown(const QWidget& response) {
+    for (QAbstractSeries* series :
+         response.findChildren<QChartView*>().front()->chart()->series()) {
+        if (qobject_cast<QAreaSeries*>(series) != nullptr && series->isVisible()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether a word-wrapped rich-text label shows all of its text: as wide
+// and as high as the text set in the label's own font at the label's width.
+bool LaidOutWhole(const QLabel& label) {
+    QTextDocument document;
+    document.setDefaultFont(label.font());
+    document.setDocumentMargin(0);
+    document.setHtml(label.text());
+    document.setTextWidth(label.contentsRect().width());
+    return document.idealWidth() <= label.contentsRect().width() &&
+           document.size().height() <= label.contentsRect().height() + 1;
+}
+
 void WhenModal(const std::function<void(QWidget&)>& act) {
     QTimer::singleShot(0, [act] {
         if (QWidget* modal = QApplication::activeModalWidget()) {
@@ -136,9 +159,11 @@ private slots:
         QVERIFY(treble != nullptr);
         treble->setValue(70);
         keep->click();
-        // The window at its smallest.
+        // The window at its smallest, then the legend at its longest: the
+        // tolerance band comes from a worker and adds its own line whenever
+        // it arrives, so the label has to grow inside a window that does not.
         response->resize(response->minimumSizeHint());
-        QApplication::processEvents();
+        QTRY_VERIFY(BandShown(*response));
         QStringList names;
         QSet<QRgb> colours;
         for (QAbstractSeries* series :
@@ -154,13 +179,12 @@ private slots:
         QCOMPARE(colours.size(), 2);
         auto* legend = response->findChild<QLabel*>(QStringLiteral("legend"));
         QVERIFY(legend != nullptr);
+        // Whole once the layout has answered the new text (one pass of the
+        // event loop after the band's line is set; measured before that, the
+        // label still has the height of the shorter text).
+        QTRY_VERIFY(LaidOutWhole(*legend));
         QTextDocument document;
-        document.setDefaultFont(legend->font());
-        document.setDocumentMargin(0);
         document.setHtml(legend->text());
-        document.setTextWidth(legend->contentsRect().width());
-        QVERIFY(document.idealWidth() <= legend->contentsRect().width());
-        QVERIFY(document.size().height() <= legend->contentsRect().height() + 1);
         const QString shown = document.toPlainText().replace(QChar(0x00a0), u' ');
         for (const QString& name : names) {
             QVERIFY2(shown.contains(name), qPrintable(name));
@@ -172,16 +196,6 @@ private slots:
         const QString screenshot = qEnvironmentVariable("SORVANE_SCREENSHOT");
         if (!screenshot.isEmpty()) {
             response->resize(1120, 720);
-            // The tolerance band comes from a worker; the picture waits for it.
-            QTRY_VERIFY([&] {
-                for (QAbstractSeries* series :
-                     response->findChildren<QChartView*>().front()->chart()->series()) {
-                    if (qobject_cast<QAreaSeries*>(series) != nullptr && series->isVisible()) {
-                        return true;
-                    }
-                }
-                return false;
-            }());
             QApplication::processEvents();
             QVERIFY(response->grab().save(screenshot));
             QPalette dark;
