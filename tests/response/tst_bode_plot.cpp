@@ -5,6 +5,7 @@
 // legend, the readout, the relative gain, the band and the palette.
 
 #include "PixelContrast.h"
+#include "WholeLabel.h"
 
 #include "sorvane/response/BodePlot.h"
 #include "sorvane/response/PlotExporter.h"
@@ -145,16 +146,9 @@ private slots:
         QCOMPARE(plot.width(), width);
         auto* legend = plot.findChild<QLabel*>(QStringLiteral("legend"));
         QVERIFY(legend != nullptr);
-        // Laid out as the label lays it out, the text needs no more room
-        // than the label has: nothing is cut at the side or the bottom.
+        QVERIFY(ShowsAllOfItsText(*legend));
         QTextDocument document;
-        document.setDefaultFont(legend->font());
-        document.setDocumentMargin(0);
         document.setHtml(legend->text());
-        document.setTextWidth(legend->contentsRect().width());
-        QVERIFY2(document.idealWidth() <= legend->contentsRect().width(),
-                 qPrintable(QString::number(document.idealWidth())));
-        QVERIFY(document.size().height() <= legend->contentsRect().height() + 1);
         const QString shown = document.toPlainText().replace(QChar(0x00a0), u' ');
         for (const BodePlot::Curve& curve : curves) {
             QVERIFY2(shown.contains(curve.name), qPrintable(curve.name));

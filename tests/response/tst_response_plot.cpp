@@ -8,6 +8,7 @@
 
 #include "ResponseCurves.h"
 #include "ResponseFixture.h"
+#include "WholeLabel.h"
 
 #include "sorvane/analysis/Response.h"
 
@@ -61,18 +62,6 @@ bool BandShown(const QWidget& response) {
         }
     }
     return false;
-}
-
-// Whether a word-wrapped rich-text label shows all of its text: as wide
-// and as high as the text set in the label's own font at the label's width.
-bool LaidOutWhole(const QLabel& label) {
-    QTextDocument document;
-    document.setDefaultFont(label.font());
-    document.setDocumentMargin(0);
-    document.setHtml(label.text());
-    document.setTextWidth(label.contentsRect().width());
-    return document.idealWidth() <= label.contentsRect().width() &&
-           document.size().height() <= label.contentsRect().height() + 1;
 }
 
 void WhenModal(const std::function<void(QWidget&)>& act) {
@@ -182,7 +171,7 @@ private slots:
         // Whole once the layout has answered the new text (one pass of the
         // event loop after the band's line is set; measured before that, the
         // label still has the height of the shorter text).
-        QTRY_VERIFY(LaidOutWhole(*legend));
+        QTRY_VERIFY(ShowsAllOfItsText(*legend));
         QTextDocument document;
         document.setHtml(legend->text());
         const QString shown = document.toPlainText().replace(QChar(0x00a0), u' ');
