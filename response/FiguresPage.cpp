@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) The Sorvane authors
 #include "sorvane/response/FiguresPage.h"
+#include "sorvane/response/ReadOnlyTable.h"
 
 #include "sorvane/analysis/Noise.h"
 #include "sorvane/analysis/Summary.h"
@@ -90,15 +91,11 @@ FiguresPage::FiguresPage(QWidget* parent) : QWidget(parent) {
         AddFigure(form, "signalToNoise", QStringLiteral("Signal to noise, 1 V in, at centre"));
     stereo_ = AddFigure(form, "stereo", QStringLiteral("Stereo difference of the gangs"));
 
-    evenness_ = new QTableWidget(analysis::kEvennessSteps + 1, 3, this);
-    evenness_->setObjectName(QStringLiteral("knobEvenness"));
-    evenness_->setAccessibleName(QStringLiteral("How evenly the knobs act"));
-    evenness_->setHorizontalHeaderLabels({QStringLiteral("Rotation"),
-                                          QStringLiteral("Bass at 100 Hz"),
-                                          QStringLiteral("Treble at 10 kHz")});
-    evenness_->verticalHeader()->hide();
-    evenness_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    evenness_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    evenness_ = MakeReadOnlyTable("knobEvenness", QStringLiteral("How evenly the knobs act"),
+                                  {QStringLiteral("Rotation"), QStringLiteral("Bass at 100 Hz"),
+                                   QStringLiteral("Treble at 10 kHz")},
+                                  this);
+    evenness_->setRowCount(analysis::kEvennessSteps + 1);
     // All eleven rows without a scroll bar of their own: the page scrolls.
     evenness_->setMinimumHeight(evenness_->horizontalHeader()->sizeHint().height() +
                                 (analysis::kEvennessSteps + 1) *

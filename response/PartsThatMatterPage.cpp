@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) The Sorvane authors
 #include "sorvane/response/PartsThatMatterPage.h"
+#include "sorvane/response/ReadOnlyTable.h"
 
 #include "sorvane/analysis/Quantity.h"
 #include "sorvane/response/AnnouncedLabel.h"
@@ -47,16 +48,11 @@ PartsThatMatterPage::PartsThatMatterPage(char separator, QWidget* tolerances, QW
     setObjectName(QStringLiteral("partsThatMatterPage"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tolerances);
-    table_ = new QTableWidget(0, 4, this);
-    table_->setObjectName(QStringLiteral("partsThatMatter"));
-    table_->setAccessibleName(QStringLiteral("Which part matters"));
-    table_->setHorizontalHeaderLabels({QStringLiteral("Part"), QStringLiteral("Tolerance"),
-                                       QStringLiteral("Share of the spread"),
-                                       QStringLiteral("dB per 1 %")});
-    table_->verticalHeader()->hide();
-    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_ =
+        MakeReadOnlyTable("partsThatMatter", QStringLiteral("Which part matters"),
+                          {QStringLiteral("Part"), QStringLiteral("Tolerance"),
+                           QStringLiteral("Share of the spread"), QStringLiteral("dB per 1 %")},
+                          this);
     layout->addWidget(table_, 1);
     advice_ = new AnnouncedLabel(QStringLiteral("Which part to buy tighter"), this);
     advice_->setObjectName(QStringLiteral("tighterAdvice"));

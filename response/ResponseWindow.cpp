@@ -21,6 +21,7 @@
 #include <QAccessibleWidget>
 #include <QCheckBox>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -101,8 +102,6 @@ void ResponseWindow::ListenToOwner(QWidget& owner) {
     // The owner closing takes this window with it; closing this one alone
     // leaves the program running (the main window decides when it ends).
     owner.installEventFilter(this);
-    auto* escape = new QShortcut(QKeySequence::Cancel, this);
-    connect(escape, &QShortcut::activated, this, &QWidget::close);
 
     const QPointer<ResponseWindow> self(this);
     host_.AddListener([self](const ui::CalculationReport& report) {
@@ -187,6 +186,17 @@ void ResponseWindow::ConnectPages() {
             UpdateKeptCurves();
         });
     });
+}
+
+void ResponseWindow::keyPressEvent(QKeyEvent* event) {
+    // Escape reaches the window only when no control has used it: an open
+    // list closes itself and leaves the window open. (A window shortcut
+    // took Escape before the list saw it and closed the whole window.)
+    if (event->matches(QKeySequence::Cancel)) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 bool ResponseWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -289,6 +299,12 @@ void ResponseWindow::ResetToDefaults() {
     session_.setChoices(ResponseSession::Defaults());
     ShowChoices();
     ChoicesChanged();
+    if (!isMaximized() && !isFullScreen()) {
+        ResizeToPreferred();
+    }
+    // The panel back to the width it asks for; the plot takes the rest.
+    const int panel = splitter_->widget(1)->sizeHint().width();
+    splitter_->setSizes({std::max(0, width() - panel), panel});
 }
 
 void ResponseWindow::UpdateTitle() {

@@ -138,19 +138,36 @@ void ResponseWindow::AlignCaptions() {
     }
 }
 
+QRect ResponseWindow::AvailableArea() const {
+    const QScreen* screen = parentWidget() != nullptr ? parentWidget()->screen() : this->screen();
+    return screen != nullptr ? screen->availableGeometry() : QRect();
+}
+
 void ResponseWindow::FitToScreen() {
     const QByteArray geometry = settings_.Geometry();
     if (!geometry.isEmpty() && restoreGeometry(geometry)) {
         splitter_->restoreState(settings_.Splitter());
+        // Qt restores a stored size as it finds it: 10000 x 8000 pixels
+        // took 357 MB and put the buttons beyond the screen's edge.
+        const QRect available = AvailableArea();
+        if (!available.isEmpty() && !isMaximized() && !isFullScreen()) {
+            const QSize size = this->size().boundedTo(available.size());
+            resize(size);
+            move(std::clamp(x(), available.left(), available.right() + 1 - size.width()),
+                 std::clamp(y(), available.top(), available.bottom() + 1 - size.height()));
+        }
         return;
     }
-    const QScreen* screen = parentWidget() != nullptr ? parentWidget()->screen() : this->screen();
+    ResizeToPreferred();
+}
+
+void ResponseWindow::ResizeToPreferred() {
     QSize size = kPreferredSize;
-    if (screen != nullptr) {
+    const QRect available = AvailableArea();
+    if (!available.isEmpty()) {
         // The frame the window manager adds is not part of the size asked
         // for; a tenth of the area leaves room for it and for panels.
-        const QSize available = screen->availableGeometry().size() * 9 / 10;
-        size = size.boundedTo(available).expandedTo(minimumSizeHint());
+        size = size.boundedTo(available.size() * 9 / 10).expandedTo(minimumSizeHint());
     }
     resize(size);
 }

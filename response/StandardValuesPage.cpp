@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) The Sorvane authors
 #include "sorvane/response/StandardValuesPage.h"
+#include "sorvane/response/ReadOnlyTable.h"
 
 #include "sorvane/response/NumberText.h"
 
@@ -53,15 +54,9 @@ StandardValuesPage::StandardValuesPage(char separator, QWidget* parent)
     seriesRow->addStretch(1);
     layout->addLayout(seriesRow);
 
-    table_ = new QTableWidget(0, 3, this);
-    table_->setObjectName(QStringLiteral("standardValues"));
-    table_->setAccessibleName(QStringLiteral("Standard values"));
-    table_->setHorizontalHeaderLabels(
-        {QStringLiteral("Part"), QStringLiteral("Calculated"), QStringLiteral("Standard")});
-    table_->verticalHeader()->hide();
-    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_ = MakeReadOnlyTable(
+        "standardValues", QStringLiteral("Standard values"),
+        {QStringLiteral("Part"), QStringLiteral("Calculated"), QStringLiteral("Standard")}, this);
     layout->addWidget(table_, 1);
 
     worstChange_ = new QLabel(this);

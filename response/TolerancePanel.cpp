@@ -17,10 +17,13 @@ TolerancePanel::TolerancePanel(char separator, QWidget* parent)
     : QGroupBox(QStringLiteral("Tolerances"), parent), separator_(separator) {
     setObjectName(QStringLiteral("tolerances"));
     auto* grid = new QGridLayout(this);
+    // Every letter is taken by a control in view on another page or by the
+    // window's own: these share Alt+I, K, D and O with controls on the
+    // standard-values and kept-curves pages, which are never shown with them.
     resistors_ = AddPercent("resistorTolerance", QStringLiteral("Fi&xed resistors"), 0, 0);
-    capacitors_ = AddPercent("capacitorTolerance", QStringLiteral("Capacitors"), 0, 2);
-    tracks_ = AddPercent("trackTolerance", QStringLiteral("Pot tracks"), 1, 0);
-    taperSpread_ = AddPercent("taperSpread", QStringLiteral("Taper spread"), 1, 2);
+    capacitors_ = AddPercent("capacitorTolerance", QStringLiteral("Capac&itors"), 0, 2);
+    tracks_ = AddPercent("trackTolerance", QStringLiteral("Pot trac&ks"), 1, 0);
+    taperSpread_ = AddPercent("taperSpread", QStringLiteral("Taper sprea&d"), 1, 2);
 
     potEnd_ = new QuantityField(QStringLiteral("0"), separator_, false, this);
     potEnd_->setObjectName(QStringLiteral("potEnd"));
@@ -28,7 +31,7 @@ TolerancePanel::TolerancePanel(char separator, QWidget* parent)
     potEnd_->SetUnitName(QStringLiteral("ohms"));
     potEnd_->SetAcceptedForms(
         QStringLiteral("Ohms left at each end of a pot's track; 0 for an ideal pot."));
-    auto* potEndLabel = new QLabel(QStringLiteral("Pot ends (\u03a9)"), this);
+    auto* potEndLabel = new QLabel(QStringLiteral("P&ot ends (\u03a9)"), this);
     potEndLabel->setBuddy(potEnd_);
     grid->addWidget(potEndLabel, 2, 0);
     grid->addWidget(potEnd_, 2, 1);

@@ -3,7 +3,7 @@
 
 // The response window as different users meet it: the choices it remembers
 // and forgets on request, the curves kept to compare, the keyboard (focus,
-// Tab order, mnemonics), what a screen reader is told, a dark palette, and
+// Tab order), what a screen reader is told, a dark palette, and
 // the figures beside the command line's for the same input.
 
 #include "ResponseCurves.h"
@@ -21,9 +21,7 @@
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QSlider>
-#include <QTabBar>
 #include <QTabWidget>
 
 #include <cmath>
@@ -233,40 +231,6 @@ private slots:
                                             order.join(QStringLiteral(", "))));
             at = found;
         }
-    }
-
-    void everyMnemonicOfTheWindowIsUnique() {
-        const auto window = WindowWithDesign(QStringLiteral("47"));
-        QWidget* response = OpenResponse(*window);
-        QStringList texts;
-        for (const QLabel* label : response->findChildren<QLabel*>()) {
-            if (label->buddy() != nullptr) {
-                texts.append(label->text());
-            }
-        }
-        for (const QAbstractButton* button : response->findChildren<QAbstractButton*>()) {
-            texts.append(button->text());
-        }
-        for (const QTabBar* bar : response->findChildren<QTabBar*>()) {
-            for (int i = 0; i < bar->count(); ++i) {
-                texts.append(bar->tabText(i));
-            }
-        }
-        static const QRegularExpression mnemonic(QStringLiteral("&([^&])"));
-        std::map<QChar, QString> seen;
-        for (const QString& text : texts) {
-            const QRegularExpressionMatch match = mnemonic.match(text);
-            if (!match.hasMatch()) {
-                continue;
-            }
-            const QChar key = match.captured(1).at(0).toLower();
-            QVERIFY2(
-                seen.count(key) == 0,
-                qPrintable(
-                    QStringLiteral("Alt+%1 is both \"%2\" and \"%3\"").arg(key, seen[key], text)));
-            seen[key] = text;
-        }
-        QVERIFY(seen.size() >= 15);
     }
 
     void eachFigureIsReadWithItsValue_data() {

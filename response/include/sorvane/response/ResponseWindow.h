@@ -54,13 +54,15 @@ public:
     Q_INVOKABLE bool SavePlot(const QString& path);
     // A PNG `pngWidth` pixels wide (0: the plot's width on the screen).
     Q_INVOKABLE bool SavePlotAt(const QString& path, int pngWidth);
-    // Every choice back to its first-run value; the kept curves stay.
+    // Every choice and the window's size back to their first-run values;
+    // the kept curves stay.
     Q_INVOKABLE void ResetToDefaults();
 
     const ResponseSession& Session() const { return session_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
@@ -70,7 +72,11 @@ private:
     void BuildControls();
     QWidget* BuildRightPanel();
     void AlignCaptions();
+    // The first size: the one the user left (kept inside the screen), or
+    // the preferred size fitted to the screen.
     void FitToScreen();
+    void ResizeToPreferred();
+    QRect AvailableArea() const;
     // Follows the owner's hiding and every report from the host.
     void ListenToOwner(QWidget& owner);
     // The remembered choices and the host's design, each guarded.
