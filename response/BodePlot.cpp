@@ -43,16 +43,14 @@ QColor BodePlot::KeptColor(std::size_t index) {
 }
 
 BodePlot::BodePlot(QWidget* parent)
-    : QWidget(parent), magnitude_(std::make_unique<ChartPane>(QStringLiteral("Magnitude"),
-                                                              QStringLiteral("Gain (dB)"), this)),
-      phase_(std::make_unique<ChartPane>(QStringLiteral("Phase"), QStringLiteral("Phase (\u00b0)"),
-                                         this)) {
+    : QWidget(parent), magnitude_(std::make_unique<ChartPane>(QStringLiteral("Gain (dB)"), this)),
+      phase_(std::make_unique<ChartPane>(QStringLiteral("Phase (\u00b0)"), this)) {
     magnitude_->View()->setAccessibleName(QStringLiteral("Magnitude plot"));
     phase_->View()->setAccessibleName(QStringLiteral("Phase plot"));
     phase_->FrequencyAxis()->setTitleText(QStringLiteral("Frequency (Hz)"));
-    phase_->ValueAxis()->setRange(-90, 90);
-    phase_->ValueAxis()->setTickCount(7);
-    magnitude_->ValueAxis()->setRange(-40, 10);
+    phase_->KeepValueTitleWhole();
+    phase_->FitValues(-90, 90, 30.0, 180.0);
+    magnitude_->FitValues(-40, 10, 5.0, 50.0);
     for (const ChartPane* pane : {magnitude_.get(), phase_.get()}) {
         pane->View()->viewport()->installEventFilter(this);
     }
@@ -72,6 +70,7 @@ BodePlot::BodePlot(QWidget* parent)
     legend_->setAccessibleName(QStringLiteral("Legend"));
     legend_->setTextFormat(Qt::RichText);
     legend_->setWordWrap(true);
+    legend_->installEventFilter(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -303,6 +302,7 @@ void BodePlot::UpdateLegend() {
     const QString text = LegendHtml(entries);
     if (legend_->text() != text) {
         legend_->setText(text);
+        FitLegendHeight();
     }
 }
 
@@ -330,7 +330,20 @@ void BodePlot::ShowReadout(const ChartPane& pane, QPoint viewPosition) {
     }
 }
 
+void BodePlot::FitLegendHeight() {
+    // A wrapped label's height for its width is not part of the layout's
+    // minimum: at the window's smallest the charts kept their room and the
+    // legend's last lines were cut. Its minimum follows its width instead.
+    const int height = legend_->heightForWidth(legend_->width());
+    if (height > 0 && legend_->minimumHeight() != height) {
+        legend_->setMinimumHeight(height);
+    }
+}
+
 bool BodePlot::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == legend_ && event->type() == QEvent::Resize) {
+        FitLegendHeight();
+    }
     for (const ChartPane* pane : {magnitude_.get(), phase_.get()}) {
         if (watched != pane->View()->viewport()) {
             continue;

@@ -31,9 +31,8 @@ double XOf(const QRectF& area, double frequencyHz) {
 
 } // namespace
 
-ChartPane::ChartPane(const QString& title, const QString& unitTitle, QWidget* viewParent) {
+ChartPane::ChartPane(const QString& unitTitle, QWidget* viewParent) {
     chart_ = new QChart();
-    chart_->setTitle(title);
     chart_->setAnimationOptions(QChart::NoAnimation);
     chart_->layout()->setContentsMargins(0, 0, 0, 0);
     chart_->setBackgroundRoundness(0);
@@ -52,6 +51,9 @@ ChartPane::ChartPane(const QString& title, const QString& unitTitle, QWidget* vi
     value_ = new QValueAxis();
     value_->setTitleText(unitTitle);
     value_->setLabelFormat(QStringLiteral("%.0f"));
+    // Ticks on whole multiples of the step, as many as the height holds.
+    value_->setTickType(QValueAxis::TicksDynamic);
+    value_->setTickAnchor(0.0);
     chart_->addAxis(value_, Qt::AlignLeft);
 
     // The axis can label only its decades; the 1-2-5 labels are drawn over
@@ -65,13 +67,31 @@ ChartPane::ChartPane(const QString& title, const QString& unitTitle, QWidget* vi
     const QFontMetrics metrics(frequency_->labelsFont());
     const int half = metrics.horizontalAdvance(tickLabels_.back()->text()) / 2 + 2;
     chart_->setMargins(QMargins(4, 4, std::max(4, half), 4));
-    QObject::connect(chart_, &QChart::plotAreaChanged, chart_, [this] { PlaceTickLabels(); });
+    QObject::connect(chart_, &QChart::plotAreaChanged, chart_, [this] {
+        PlaceTickLabels();
+        SpaceValueTicks();
+    });
 
     view_ = new QChartView(chart_, viewParent);
+    KeepValueTitleWhole();
     view_->setRenderHint(QPainter::Antialiasing);
     view_->setFocusPolicy(Qt::NoFocus);
     view_->setMouseTracking(true);
     view_->viewport()->setMouseTracking(true);
+}
+
+void ChartPane::KeepValueTitleWhole() {
+    // The value axis' title stands along the plot's height, and Qt Charts
+    // shortens it to "Phase ..." when the plot is lower than the title is
+    // long (the phase pane on a laptop at 150 %). The view asks for that
+    // height plus the frequency axis' numbers and title below the plot.
+    const QFontMetrics title(value_->titleFont());
+    const QFontMetrics labels(frequency_->labelsFont());
+    const int below =
+        2 * labels.height() + (frequency_->titleText().isEmpty() ? 0 : 2 * title.height());
+    const QMargins margins = chart_->margins();
+    view_->setMinimumHeight(title.horizontalAdvance(value_->titleText()) + title.height() + below +
+                            margins.top() + margins.bottom());
 }
 
 void ChartPane::PlaceTickLabels() {
@@ -163,7 +183,25 @@ void ChartPane::FitValues(double low, double high, double step, double minimumSp
     const bool tooWide = (value_->max() - value_->min()) > 2 * (to - from);
     if (!contains || tooWide) {
         value_->setRange(from, to);
-        value_->setTickCount(static_cast<int>(std::lround((to - from) / step)) + 1);
+    }
+    valueStep_ = step;
+    SpaceValueTicks();
+}
+
+void ChartPane::SpaceValueTicks() {
+    const double span = value_->max() - value_->min();
+    const double height = chart_->plotArea().height();
+    if (!(span > 0.0) || !(height > 0.0)) {
+        return;
+    }
+    // Qt Charts shortens a number to "..." when the next tick is nearer
+    // than its height: a full-HD screen at 200 % had every gain elided.
+    // The finest step whose ticks stand a line and a half apart is used.
+    const double room = 1.5 * QFontMetricsF(value_->labelsFont()).height();
+    const double multiple = std::max(1.0, std::ceil(room * span / (height * valueStep_) - 1e-9));
+    const double interval = multiple * valueStep_;
+    if (value_->tickInterval() != interval) {
+        value_->setTickInterval(interval);
     }
 }
 

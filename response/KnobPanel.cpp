@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSignalBlocker>
@@ -63,13 +64,20 @@ KnobPanel::KnobPanel(QWidget* parent) : QGroupBox(QStringLiteral("Knobs"), paren
                                ResponseSession::Knob::Treble);
     bassTaper_ =
         AddTaperBox("bassTaper", QStringLiteral("Bass pot taper"), ResponseSession::Knob::Bass);
-    auto* row = new QHBoxLayout();
-    row->addWidget(trebleTaper_, 1);
-    row->addWidget(bassTaper_, 1);
-    auto* caption = new QLabel(QStringLiteral("Ta&pers"), this);
-    caption->setBuddy(trebleTaper_);
-    captions_.push_back(caption);
-    static_cast<QFormLayout*>(layout())->addRow(caption, row);
+    // One box under the other, each named for its pot, across the whole
+    // panel: beside each other and behind the caption column they made the
+    // panel wider than half a laptop screen at 150 %. (No letter is left for
+    // the bass box's own Alt key; Tab reaches it from the treble box.)
+    auto* boxes = new QGridLayout();
+    boxes->setContentsMargins(0, 0, 0, 0);
+    auto* trebleCaption = new QLabel(QStringLiteral("Treble ta&per"), this);
+    trebleCaption->setBuddy(trebleTaper_);
+    boxes->addWidget(trebleCaption, 0, 0);
+    boxes->addWidget(trebleTaper_, 0, 1);
+    boxes->addWidget(new QLabel(QStringLiteral("Bass taper"), this), 1, 0);
+    boxes->addWidget(bassTaper_, 1, 1);
+    boxes->setColumnStretch(1, 1);
+    static_cast<QFormLayout*>(layout())->addRow(boxes);
     SetChoices(ResponseSession::Defaults().conditions);
 }
 

@@ -302,9 +302,6 @@ void ResponseWindow::ResetToDefaults() {
     if (!isMaximized() && !isFullScreen()) {
         ResizeToPreferred();
     }
-    // The panel back to the width it asks for; the plot takes the rest.
-    const int panel = splitter_->widget(1)->sizeHint().width();
-    splitter_->setSizes({std::max(0, width() - panel), panel});
 }
 
 void ResponseWindow::UpdateTitle() {

@@ -75,20 +75,50 @@ QWidget* ResponseWindow::BuildRightPanel() {
     // widgets are made in.
     auto* rightPanel = new QWidget(this);
     rightPanel->setObjectName(QStringLiteral("rightPanel"));
-    knobs_ = new KnobPanel(rightPanel);
-    load_ = new LoadPanel(separator_, rightPanel);
+    // The controls scroll when the screen is short (a laptop at 150 %, a
+    // full-HD screen at 200 %); the exports stay in view under them.
+    auto* controlsScroll = new QScrollArea(rightPanel);
+    controlsScroll->setObjectName(QStringLiteral("controlsScroll"));
+    controlsScroll->setAccessibleName(QStringLiteral("Controls"));
+    controlsScroll->setFrameShape(QFrame::NoFrame);
+    controlsScroll->setWidgetResizable(true);
+    controlsScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* controls = new QWidget(controlsScroll->viewport());
+    controls->setObjectName(QStringLiteral("controls"));
+    knobs_ = new KnobPanel(controls);
+    load_ = new LoadPanel(separator_, controls);
     AlignCaptions();
-    reset_ = new QPushButton(QStringLiteral("Reset to d&efaults"), rightPanel);
+    reset_ = new QPushButton(QStringLiteral("Reset to d&efaults"), controls);
     reset_->setObjectName(QStringLiteral("resetToDefaults"));
     auto* resetRow = new QHBoxLayout();
     resetRow->addWidget(reset_);
     resetRow->addStretch(1);
+    auto* column = new QVBoxLayout(controls);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(knobs_);
+    column->addWidget(load_);
+    column->addLayout(resetRow);
+    column->addWidget(BuildPages(controls), 1);
+    controlsScroll->setWidget(controls);
+    // As wide as the controls need, with room for the scroll bar when it
+    // shows; never wider, so that the plot keeps the rest.
+    controlsScroll->setMinimumWidth(controls->minimumSizeHint().width() +
+                                    controlsScroll->verticalScrollBar()->sizeHint().width());
 
-    pages_ = new QTabWidget(rightPanel);
+    auto* right = new QVBoxLayout(rightPanel);
+    right->setContentsMargins(0, 0, 0, 0);
+    right->addWidget(controlsScroll, 1);
+    right->addWidget(BuildExports());
+    return rightPanel;
+}
+
+QTabWidget* ResponseWindow::BuildPages(QWidget* parent) {
+    pages_ = new QTabWidget(parent);
     pages_->setObjectName(QStringLiteral("pages"));
     pages_->tabBar()->setObjectName(QStringLiteral("pageTabs"));
     auto* figuresScroll = new QScrollArea(pages_);
     figuresScroll->setObjectName(QStringLiteral("figuresScroll"));
+    figuresScroll->setAccessibleName(QStringLiteral("Figures"));
     figuresScroll->setFrameShape(QFrame::NoFrame);
     figuresScroll->setWidgetResizable(true);
     figures_ = new FiguresPage(figuresScroll->viewport());
@@ -98,6 +128,7 @@ QWidget* ResponseWindow::BuildRightPanel() {
     tolerances_ = new TolerancePanel(separator_, nullptr);
     auto* partsScroll = new QScrollArea(pages_);
     partsScroll->setObjectName(QStringLiteral("partsScroll"));
+    partsScroll->setAccessibleName(QStringLiteral("Which part matters"));
     partsScroll->setFrameShape(QFrame::NoFrame);
     partsScroll->setWidgetResizable(true);
     partsThatMatter_ = new PartsThatMatterPage(separator_, tolerances_, partsScroll->viewport());
@@ -108,19 +139,11 @@ QWidget* ResponseWindow::BuildRightPanel() {
     pages_->addTab(partsScroll, QStringLiteral("W&hich part matters"));
     pages_->addTab(standard_, QStringLiteral("&Standard values"));
     pages_->addTab(kept_, QStringLiteral("Kept c&urves"));
-
-    auto* right = new QVBoxLayout(rightPanel);
-    right->setContentsMargins(0, 0, 0, 0);
-    right->addWidget(knobs_);
-    right->addWidget(load_);
-    right->addLayout(resetRow);
-    right->addWidget(pages_, 1);
-    right->addWidget(BuildExports());
     // As wide as its figures need in the font in use, not a fixed count of
     // pixels: a larger desktop font clipped "4.66 kΩ at 20" at 380 px.
     figuresScroll->setMinimumWidth(figures_->minimumSizeHint().width() +
                                    figuresScroll->verticalScrollBar()->sizeHint().width());
-    return rightPanel;
+    return pages_;
 }
 
 void ResponseWindow::AlignCaptions() {
@@ -151,10 +174,16 @@ void ResponseWindow::FitToScreen() {
         // took 357 MB and put the buttons beyond the screen's edge.
         const QRect available = AvailableArea();
         if (!available.isEmpty() && !isMaximized() && !isFullScreen()) {
-            const QSize size = this->size().boundedTo(available.size());
-            resize(size);
-            move(std::clamp(x(), available.left(), available.right() + 1 - size.width()),
-                 std::clamp(y(), available.top(), available.bottom() + 1 - size.height()));
+            // The frame is not known before the window manager has the
+            // window: as for the first size, a tenth of the area is left for
+            // it, so the title bar and the buttons stay in view.
+            const QSize room = available.size() * 9 / 10;
+            resize(this->size().boundedTo(room));
+            const QSize outer = this->size() + (available.size() - room) / 2;
+            move(std::clamp(x(), available.left(),
+                            available.left() + available.width() - outer.width()),
+                 std::clamp(y(), available.top(),
+                            available.top() + available.height() - outer.height()));
         }
         return;
     }
@@ -170,6 +199,14 @@ void ResponseWindow::ResizeToPreferred() {
         size = size.boundedTo(available.size() * 9 / 10).expandedTo(minimumSizeHint());
     }
     resize(size);
+    // The panel as wide as it asks, up to half the window: the plot has the
+    // rest (with the splitter's first split it got a third at 200 %).
+    const QMargins margins = layout()->contentsMargins();
+    const int split = size.width() - margins.left() - margins.right() - splitter_->handleWidth();
+    const QWidget* panel = splitter_->widget(1);
+    const int right = std::max(panel->minimumSizeHint().width(),
+                               std::min(panel->sizeHint().width(), split - (size.width() + 1) / 2));
+    splitter_->setSizes({split - right, right});
 }
 
 void ResponseWindow::hideEvent(QHideEvent* event) {

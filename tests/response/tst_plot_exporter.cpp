@@ -108,7 +108,7 @@ private slots:
             QVERIFY2(drawn.contains(line), qPrintable(line + " in " + drawn));
         }
         // Above the plot: the plot's own text follows the title lines.
-        QVERIFY(drawn.indexOf(kLines.first()) < drawn.indexOf(QStringLiteral("Magnitude")));
+        QVERIFY(drawn.indexOf(kLines.first()) < drawn.indexOf(QStringLiteral("Gain (dB)")));
     }
 
     void thePngIsAsWideAsChosen_data() {

@@ -86,6 +86,7 @@ private:
     void FitMagnitude();
     void ApplyPalette();
     void UpdateLegend();
+    void FitLegendHeight();
     void ShowReadout(const ChartPane& pane, QPoint viewPosition);
     QPen PenFor(const Curve& curve) const;
 

@@ -26,10 +26,11 @@ namespace sorvane::response {
 // frequency axis, with the grid at the decades and their 2 .. 9, the 1-2-5
 // steps labelled (20, 50, 100 .. 20k), a value axis, and its view. Made and
 // kept in place: its labels follow the plot area through a connection to
-// this object.
+// this object. It has no title of its own: the value axis' title names it,
+// and a chart title took the height a short pane needed for its numbers.
 class ChartPane {
 public:
-    ChartPane(const QString& title, const QString& unitTitle, QWidget* viewParent);
+    ChartPane(const QString& unitTitle, QWidget* viewParent);
     ChartPane(const ChartPane&) = delete;
     ChartPane& operator=(const ChartPane&) = delete;
 
@@ -55,11 +56,16 @@ public:
 
     // The value axis around the values, in whole steps, at least
     // `minimumSpan` wide; it moves only when the values leave it or leave
-    // most of it empty, so that it stays still during a slider drag.
+    // most of it empty, so that it stays still during a slider drag. Its
+    // ticks fall on multiples of `step`, fewer where the plot is short.
     void FitValues(double low, double high, double step, double minimumSpan);
+    // A minimum height for the view that keeps the value axis' title whole;
+    // called again when the frequency axis gets a title.
+    void KeepValueTitleWhole();
 
 private:
     void PlaceTickLabels();
+    void SpaceValueTicks();
 
     QChart* chart_ = nullptr;
     QChartView* view_ = nullptr;
@@ -67,6 +73,7 @@ private:
     QValueAxis* value_ = nullptr;
     std::vector<QLineSeries*> series_;
     std::vector<QGraphicsSimpleTextItem*> tickLabels_;
+    double valueStep_ = 5.0;
 };
 
 } // namespace sorvane::response

@@ -71,6 +71,7 @@ private:
 
     void BuildControls();
     QWidget* BuildRightPanel();
+    QTabWidget* BuildPages(QWidget* parent);
     void AlignCaptions();
     // The first size: the one the user left (kept inside the screen), or
     // the preferred size fitted to the screen.
