@@ -94,8 +94,19 @@ std::optional<QString> ExportWriter::WriteBytes(const QString& path, const QByte
     // The file is written with the system's own calls, each checked: NFS and
     // CIFS report a quota or a full disk only at fsync or close, and Qt 6.4's
     // QSaveFile::commit() ignores both and renames the file over the old one.
+    // A link is followed: the file it names is replaced, the link stays.
+    const QFileInfo info(path);
+    const QString target =
+        info.isSymLink() && !info.canonicalFilePath().isEmpty() ? info.canonicalFilePath() : path;
+    // An old file that may not be written is not replaced behind its
+    // owner's back, although its folder would let the rename through.
+    if (::access(QFile::encodeName(target).constData(), W_OK) != 0 && errno != ENOENT) {
+        return errno == EACCES
+                   ? SystemWords(EACCES) + QStringLiteral(": the file may not be written")
+                   : SystemWords(errno);
+    }
     QByteArray temporary;
-    const int fd = CreateBeside(path, temporary);
+    const int fd = CreateBeside(target, temporary);
     if (fd < 0) {
         return CreateFailure(errno);
     }
@@ -105,7 +116,7 @@ std::optional<QString> ExportWriter::WriteBytes(const QString& path, const QByte
         ::close(fd);
     } else if (::close(fd) != 0) {
         error = errno;
-    } else if (::rename(temporary.constData(), QFile::encodeName(path).constData()) != 0) {
+    } else if (::rename(temporary.constData(), QFile::encodeName(target).constData()) != 0) {
         error = errno;
     }
     if (error != 0) {

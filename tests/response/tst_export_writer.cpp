@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -36,7 +37,14 @@ const QByteArray kNew = QByteArray(100000, 'n');
 // A name that reverses what follows it, were it shown unisolated.
 const QString kName = QStringLiteral("tone\u202Excf.cir");
 
-enum class Fault { None, SyncEio, CloseEio, FolderTakesNoFile, ReadOnlyFileSystem, NoFolder };
+enum class Fault {
+    SyncEio,
+    CloseEio,
+    FolderTakesNoFile,
+    FileMayNotBeWritten,
+    ReadOnlyFileSystem,
+    NoFolder
+};
 
 // A read-only file system private to this process, holding one file: made in
 // main() before Qt starts a thread (a mount namespace takes one).
@@ -149,6 +157,8 @@ private slots:
         QTest::newRow("close fails with EIO") << Fault::CloseEio << words(EIO) << QString();
         QTest::newRow("the folder takes no new file")
             << Fault::FolderTakesNoFile << words(EACCES) << QStringLiteral("the folder");
+        QTest::newRow("an old file that may not be written")
+            << Fault::FileMayNotBeWritten << words(EACCES) << QStringLiteral("the file");
         QTest::newRow("a read-only file system")
             << Fault::ReadOnlyFileSystem << words(EROFS) << QString();
         QTest::newRow("no such folder") << Fault::NoFolder << words(ENOENT) << QString();
@@ -183,6 +193,12 @@ private slots:
             QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0555) == 0);
             error = WriteAsOthers(path);
             ::chmod(QFile::encodeName(folder).constData(), 0700);
+        } else if (fault == Fault::FileMayNotBeWritten) {
+            // The folder may be added to by anyone; the file written by no one.
+            QVERIFY(::chmod(QFile::encodeName(path).constData(), 0444) == 0);
+            QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0777) == 0);
+            error = WriteAsOthers(path);
+            ::chmod(QFile::encodeName(folder).constData(), 0700);
         } else {
             const char* variable = fault == Fault::SyncEio    ? "SORVANE_TEST_SYNC_EIO"
                                    : fault == Fault::CloseEio ? "SORVANE_TEST_CLOSE_EIO"
@@ -202,6 +218,27 @@ private slots:
             QCOMPARE(target.readAll(), kKept);
             QCOMPARE(Entries(folder), QStringList{kName});
         }
+    }
+
+    // A save through a link replaces the file the link names; the link stays.
+    void aSaveThroughALinkReplacesTheFileItNames() {
+        QTemporaryDir folder;
+        const QString file = folder.filePath(QStringLiteral("real.cir"));
+        const QString link = folder.filePath(kName);
+        {
+            QFile target(file);
+            QVERIFY(target.open(QIODevice::WriteOnly));
+            QCOMPARE(target.write(kKept), kKept.size());
+        }
+        QVERIFY(QFile::link(file, link));
+        const std::optional<QString> error =
+            sorvane::response::ExportWriter::WriteBytes(link, kNew);
+        QVERIFY2(!error, qPrintable(error.value_or(QString())));
+        QVERIFY(QFileInfo(link).isSymLink());
+        QFile target(file);
+        QVERIFY(target.open(QIODevice::ReadOnly));
+        QCOMPARE(target.readAll(), kNew);
+        QCOMPARE(Entries(folder.path()).size(), 2);
     }
 
     // A save that succeeds replaces the old file whole and keeps its
