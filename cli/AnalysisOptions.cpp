@@ -403,8 +403,9 @@ std::string AnalysisOptions::checkUnusedModifiers(const Settings& settings) cons
     }
     const bool drawsAll = settings.mode == Mode::Tolerance || settings.mode == Mode::Summary;
     const auto samples = static_cast<std::uint64_t>(settings.tolerance.samples);
-    const std::uint64_t frequencies = analysis::SweepFrequencies(settings.pointsPerDecade).size();
-    if (drawsAll && samples * frequencies > kMaxSampleFrequencies) {
+    const std::uint64_t frequencies =
+        drawsAll ? analysis::SweepFrequencies(settings.pointsPerDecade).size() : 0;
+    if (samples * frequencies > kMaxSampleFrequencies) {
         return "--samples " + std::to_string(samples) + " at --points-per-decade " +
                std::to_string(settings.pointsPerDecade) + " (" + std::to_string(frequencies) +
                " frequencies) is " + std::to_string(samples * frequencies) +
