@@ -3,13 +3,14 @@
 #include "sorvane/cli/AnalysisOptions.h"
 
 #include "sorvane/analysis/Quantity.h"
-#include "sorvane/cli/TerminalText.h"
+#include "sorvane/core/TerminalText.h"
 
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string_view>
 
@@ -49,6 +50,16 @@ constexpr std::array<std::string_view, 12> kModifiers = {"--treble",          "-
                                                          "--load-farads",     "--points-per-decade",
                                                          "--resistor-series", "--capacitor-series"};
 
+// The options that may be given more than once. Any other option given twice,
+// even with the same value, is a usage error rather than one of the two
+// silently dropped; the rule is applied here, to every option of the program
+// (--batch and --separator included), before anything else reads them.
+constexpr std::array<std::string_view, 0> kRepeatable = {};
+
+bool IsRepeatable(std::string_view option) {
+    return std::find(kRepeatable.begin(), kRepeatable.end(), option) != kRepeatable.end();
+}
+
 bool IsToleranceModifier(std::string_view option) {
     return std::find(kToleranceModifiers.begin(), kToleranceModifiers.end(), option) !=
            kToleranceModifiers.end();
@@ -56,14 +67,38 @@ bool IsToleranceModifier(std::string_view option) {
 
 // The largest sweep anyone asks for is far below this; it bounds the memory
 // a mistyped number can take.
-constexpr double kMaxPointsPerDecade = 10000;
+constexpr std::uint64_t kMaxPointsPerDecade = 10000;
+
+// The tolerance study's work grows with the samples times the sweep's
+// frequencies: a million samples at the default 151 frequencies take about
+// a minute of CPU (65 s measured for --summary), a million at 10000 points a
+// decade took 77 minutes. Beyond the first, the options are refused.
+constexpr std::uint64_t kMaxSampleFrequencies = 151'000'000;
 
 std::string Invalid(std::string_view option, std::string_view needs, const std::string& value) {
     return std::string(option) + " needs " + std::string(needs) + ", not '" +
-           ::sorvane::cli::TerminalText::visible(value) + "'";
+           ::sorvane::core::TerminalText::visible(value) + "'";
 }
 
 using analysis::QuantityKind;
+
+// A count or a seed: decimal digits only, read exactly. Read through a double,
+// 999999.99999999999999 became 1000000 and 1.0000000000000001 became 1, and
+// 2e0 and ' 5' passed.
+std::optional<std::uint64_t> ReadWhole(const std::string& text, std::uint64_t low,
+                                       std::uint64_t high) {
+    std::uint64_t value = 0;
+    const auto [end, status] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || status != std::errc() || end != text.data() + text.size() || value < low ||
+        value > high) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::string WholeNumber(std::uint64_t low, std::uint64_t high) {
+    return "a whole number from " + std::to_string(low) + " to " + std::to_string(high);
+}
 
 // The value of the kind, when it is written in the kind's own unit and
 // `accepted` takes it.
@@ -93,8 +128,18 @@ std::string Needs(QuantityKind kind, std::string_view range) {
 
 } // namespace
 
+std::string_view AnalysisOptions::optionOf(Mode mode) {
+    for (const ModeName& name : kModes) {
+        if (name.mode == mode) {
+            return name.option;
+        }
+    }
+    return {};
+}
+
 AnalysisOptions AnalysisOptions::extract(std::span<const std::string> arguments) {
     AnalysisOptions result;
+    std::vector<std::string> given; // the options so far, without their values
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         if (argument == "--" || argument == "--help" || argument == "-h" ||
@@ -103,6 +148,14 @@ AnalysisOptions AnalysisOptions::extract(std::span<const std::string> arguments)
                                           arguments.begin() + static_cast<std::ptrdiff_t>(i),
                                           arguments.end());
             break;
+        }
+        if (argument.starts_with("--")) {
+            const std::string name = argument.substr(0, argument.find('='));
+            if (!IsRepeatable(name) && std::find(given.begin(), given.end(), name) != given.end()) {
+                result.usageError_ = name + " is given more than once";
+                return result;
+            }
+            given.push_back(name);
         }
         if (argument == "--separator") {
             // The plain command line reads it and words its errors; its value
@@ -117,11 +170,6 @@ AnalysisOptions AnalysisOptions::extract(std::span<const std::string> arguments)
         bool taken = false;
         for (const ModeName& mode : kModes) {
             if (argument == mode.option) {
-                if (std::find(result.modes_.begin(), result.modes_.end(), argument) !=
-                    result.modes_.end()) {
-                    result.usageError_ = argument + " is given more than once";
-                    return result;
-                }
                 result.modes_.push_back(argument);
                 taken = true;
             }
@@ -144,12 +192,6 @@ AnalysisOptions AnalysisOptions::extract(std::span<const std::string> arguments)
             } else {
                 // A value never begins with "--": that is the next option.
                 result.usageError_ = std::string(modifier) + " needs a value";
-                return result;
-            }
-            // A repeat is refused rather than one of the two silently lost.
-            if (std::any_of(result.modifiers_.begin(), result.modifiers_.end(),
-                            [&](const auto& given) { return given.first == modifier; })) {
-                result.usageError_ = std::string(modifier) + " is given more than once";
                 return result;
             }
             result.modifiers_.emplace_back(std::string(modifier), value);
@@ -273,11 +315,9 @@ AnalysisOptions::Settings AnalysisOptions::settings(const ::sorvane::cli::Comman
             }
             conditions.loadFarads = *farads;
         } else if (option == "--points-per-decade") {
-            const std::optional<double> points =
-                Read(value, separator, QuantityKind::Number,
-                     [](double v) { return v >= 1 && v <= kMaxPointsPerDecade; });
-            if (!points || std::floor(*points) != *points) {
-                error = Invalid(option, "a whole number from 1 to 10000", value);
+            const std::optional<std::uint64_t> points = ReadWhole(value, 1, kMaxPointsPerDecade);
+            if (!points) {
+                error = Invalid(option, WholeNumber(1, kMaxPointsPerDecade), value);
                 return {};
             }
             settings.pointsPerDecade = static_cast<int>(*points);
@@ -291,7 +331,7 @@ AnalysisOptions::Settings AnalysisOptions::settings(const ::sorvane::cli::Comman
                 *series;
         }
     }
-    error = checkToleranceModifiers(settings);
+    error = checkUnusedModifiers(settings);
     return error.empty() ? settings : Settings{};
 }
 
@@ -308,19 +348,18 @@ bool AnalysisOptions::readToleranceModifier(const std::string& option, const std
             value == "uniform" ? analysis::Distribution::Uniform : analysis::Distribution::Normal;
     } else if (option == "--seed") {
         // Every 64-bit seed, read as digits: a double would lose the last ones.
-        std::uint64_t seed = 0;
-        const auto [end, status] = std::from_chars(value.data(), value.data() + value.size(), seed);
-        if (value.empty() || status != std::errc() || end != value.data() + value.size()) {
-            error = Invalid(option, "a whole number from 0 to 18446744073709551615", value);
+        constexpr std::uint64_t kLargest = std::numeric_limits<std::uint64_t>::max();
+        const std::optional<std::uint64_t> seed = ReadWhole(value, 0, kLargest);
+        if (!seed) {
+            error = Invalid(option, WholeNumber(0, kLargest), value);
             return false;
         }
-        tolerances.seed = seed;
+        tolerances.seed = *seed;
     } else if (option == "--samples" || option == "--sample") {
-        const std::optional<double> count =
-            Read(value, separator, QuantityKind::Number,
-                 [](double v) { return v >= 1 && v <= analysis::PartTolerances::kMaxSamples; });
-        if (!count || std::floor(*count) != *count) {
-            error = Invalid(option, "a whole number from 1 to 1000000", value);
+        constexpr auto kMost = static_cast<std::uint64_t>(analysis::PartTolerances::kMaxSamples);
+        const std::optional<std::uint64_t> count = ReadWhole(value, 1, kMost);
+        if (!count) {
+            error = Invalid(option, WholeNumber(1, kMost), value);
             return false;
         }
         (option == "--samples" ? tolerances.samples : settings.sample.emplace()) =
@@ -343,17 +382,37 @@ bool AnalysisOptions::readToleranceModifier(const std::string& option, const std
     return true;
 }
 
-std::string AnalysisOptions::checkToleranceModifiers(const Settings& settings) const {
+std::string AnalysisOptions::checkUnusedModifiers(const Settings& settings) const {
     const bool usesTolerances =
         settings.mode == Mode::Tolerance || settings.mode == Mode::Sensitivity ||
         settings.mode == Mode::Summary || (settings.mode == Mode::Spice && settings.sample);
+    // The summary sweeps only in its tolerance figures; the standard values
+    // and the parts list are checked at fixed frequencies.
+    const bool sweeps = settings.mode != Mode::Standard && settings.mode != Mode::Parts;
     for (const auto& [option, value] : modifiers_) {
+        if (option == "--points-per-decade" && !sweeps) {
+            return "--points-per-decade works with --response, --spice, --tolerance, "
+                   "--sensitivity or --summary";
+        }
         if (option == "--sample" && settings.mode != Mode::Spice) {
             return "--sample works with --spice only";
         }
         if (IsToleranceModifier(option) && !usesTolerances) {
             return option + " works with --tolerance, --sensitivity, --summary or --spice --sample";
         }
+    }
+    const bool drawsAll = settings.mode == Mode::Tolerance || settings.mode == Mode::Summary;
+    const auto samples = static_cast<std::uint64_t>(settings.tolerance.samples);
+    const std::uint64_t frequencies =
+        drawsAll ? analysis::SweepFrequencies(settings.pointsPerDecade).size() : 0;
+    if (samples * frequencies > kMaxSampleFrequencies) {
+        return "--samples " + std::to_string(samples) + " at --points-per-decade " +
+               std::to_string(settings.pointsPerDecade) + " (" + std::to_string(frequencies) +
+               " frequencies) is " + std::to_string(samples * frequencies) +
+               " sample-frequencies; the most is " + std::to_string(kMaxSampleFrequencies) + " (" +
+               std::to_string(analysis::PartTolerances::kMaxSamples) + " samples at the " +
+               std::to_string(analysis::kDefaultPointsPerDecade) +
+               " points a decade of the default): give fewer samples or fewer points";
     }
     if (settings.sample && *settings.sample > settings.tolerance.samples) {
         return "--sample " + std::to_string(*settings.sample) + " is beyond the " +

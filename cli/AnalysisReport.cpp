@@ -11,18 +11,20 @@
 #include "sorvane/cli/Application.h"
 #include "sorvane/cli/Evaluation.h"
 #include "sorvane/cli/JsonString.h"
-#include "sorvane/cli/TerminalText.h"
+#include "sorvane/cli/ProgressTicker.h"
 #include "sorvane/cli/TextReport.h"
 #include "sorvane/cli/ToleranceReport.h"
 #include "sorvane/core/DecimalParsing.h"
 #include "sorvane/core/ElementCalculation.h"
 #include "sorvane/core/Exception.h"
 #include "sorvane/core/FixedFormatting.h"
+#include "sorvane/core/TerminalText.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <new>
 #include <ostream>
 #include <stdexcept>
 
@@ -309,7 +311,7 @@ std::string AnalysisReport::refusal(const AnalysisOptions::Settings& settings,
     using Mode = AnalysisOptions::Mode;
     const double endOhms = settings.conditions.potEndOhms;
     const std::string given =
-        "not '" + ::sorvane::cli::TerminalText::visible(settings.potEndText) + "'";
+        "not '" + ::sorvane::core::TerminalText::visible(settings.potEndText) + "'";
     if (!analysis::IsAcceptedEndOhms(endOhms, network)) {
         const double pot = std::min(network.R1, network.R3);
         return "--pot-end-ohms needs a resistance below half the pot's track (" +
@@ -330,8 +332,19 @@ std::string AnalysisReport::refusal(const AnalysisOptions::Settings& settings,
     return {};
 }
 
+std::string AnalysisReport::working(const AnalysisOptions::Settings& settings) {
+    using Mode = AnalysisOptions::Mode;
+    std::string what = "working on " + std::string(AnalysisOptions::optionOf(settings.mode));
+    if (settings.mode == Mode::Summary || settings.mode == Mode::Tolerance) {
+        what += " (" + std::to_string(settings.tolerance.samples) + " samples, " +
+                std::to_string(settings.pointsPerDecade) + " points a decade)";
+    }
+    return what;
+}
+
 int AnalysisReport::run(const AnalysisOptions::Settings& settings, const std::string& input,
-                        char separator, std::ostream& output, std::ostream& errors) {
+                        char separator, std::ostream& output, std::ostream& errors,
+                        int progressDescriptor) {
     const ::sorvane::cli::Evaluation evaluation = ::sorvane::cli::Evaluation::of(input, separator);
     const std::optional<analysis::Network> network = networkOf(evaluation);
     if (!network) {
@@ -344,13 +357,19 @@ int AnalysisReport::run(const AnalysisOptions::Settings& settings, const std::st
         return ::sorvane::cli::Application::kUsageError;
     }
     std::string text;
+    ProgressTicker ticker(progressDescriptor, working(settings));
     try {
         text = format(settings, *network, separator);
-    } catch (const std::exception& error) {
-        // Not expected: the options are checked and the design is in range.
+    } catch (const std::logic_error& error) {
+        const auto quiet = ticker.quiet();
+        // The analysis refuses what it cannot compute with a logic_error (a
+        // network that shorts the source, a value a netlist cannot hold).
+        // Memory running out is not caught here: the program says "out of
+        // memory" with status 3 wherever that happens.
         errors << "sorvane-calc: " << error.what() << "\n";
         return ::sorvane::cli::Application::kSomeRejected;
     }
+    const auto quiet = ticker.quiet();
     output << text << std::flush;
     return ::sorvane::cli::Application::kAllComputed;
 }
@@ -373,8 +392,12 @@ AnalysisReport::BatchMembers AnalysisReport::batchMembers(const Evaluation& eval
     try {
         summary = analysis::Summarize(*network, settings.conditions);
         tolerance = ToleranceReport::batchMembers(*network, settings);
-    } catch (const std::exception&) {
-        return {};
+    } catch (const std::logic_error& error) {
+        // A record never goes without its figures and without saying why.
+        return {",\"summary_error\":" + ::sorvane::cli::JsonString::quote(error.what()), true};
+    } catch (const std::bad_alloc&) {
+        // The study's memory is freed by now; the record says what it lacks.
+        return {",\"summary_error\":\"out of memory\"", true, true};
     }
     std::string out = ",\"summary\":{";
     out += "\"loss_at_1khz_db\":" + JsonNumber(summary.lossAt1kHzDb);

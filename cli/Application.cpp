@@ -10,6 +10,7 @@
 #include "sorvane/cli/CommandLine.h"
 #include "sorvane/cli/Evaluation.h"
 #include "sorvane/cli/LineReader.h"
+#include "sorvane/cli/ProgressTicker.h"
 #include "sorvane/cli/StreamSource.h"
 #include "sorvane/cli/TextReport.h"
 
@@ -19,6 +20,7 @@
 #include <cerrno>
 #include <cstring>
 #include <istream>
+#include <mutex>
 #include <new>
 #include <ostream>
 #include <string>
@@ -127,7 +129,7 @@ std::string Application::usage() {
            "\n"
            "Exit status: 0 when every input was calculated, 1 when any was out of range\n"
            "or not a valid number or the output could not be written, 2 on a usage\n"
-           "error, 3 when the batch input could not be read to its end.\n";
+           "error, 3 when the batch input could not be read to its end or memory ran out.\n";
 }
 
 int Application::usageError(const std::string& reason) {
@@ -167,7 +169,7 @@ int Application::run(std::span<const std::string> arguments) {
     if (analysis_.mode != sorvane::cli::AnalysisOptions::Mode::None &&
         commandLine.action == CommandLine::Action::Calculate) {
         return sorvane::cli::AnalysisReport::run(analysis_, commandLine.values.front(), separator,
-                                                 output_, errors_);
+                                                 output_, errors_, progressDescriptor_);
     }
     return commandLine.action == CommandLine::Action::Batch
                ? batch(separator)
@@ -205,17 +207,26 @@ bool Application::reportFailedOutput() {
 int Application::batch(char separator) {
     using sorvane::cli::LineReader;
     int status = kAllComputed;
+    bool outOfMemory = false;
+    // Plain lines take microseconds; a summary's take the study's time.
+    ProgressTicker ticker(analysis_.mode == AnalysisOptions::Mode::None ? -1 : progressDescriptor_,
+                          sorvane::cli::AnalysisReport::working(analysis_));
     LineReader lines(input_);
     try {
         while (lines.next()) {
             errno = 0;
+            // The records and the errors are written with the sign of life
+            // off the terminal.
+            std::unique_lock<std::mutex> quiet;
             if (lines.kept() != LineReader::Kept::Whole) {
+                quiet = ticker.quiet();
                 BatchRecord::writeUnkept(output_, lines.text(), lines.length(),
                                          lines.kept() == LineReader::Kept::TooLong
                                              ? BatchRecord::Unkept::TooLong
                                              : BatchRecord::Unkept::OutOfMemory,
                                          LineReader::kLongestLine);
                 status = kSomeRejected;
+                outOfMemory = outOfMemory || lines.kept() != LineReader::Kept::TooLong;
             } else {
                 try {
                     const Evaluation evaluation = Evaluation::of(lines.text(), separator);
@@ -225,19 +236,26 @@ int Application::batch(char separator) {
                     if (!evaluation.computed() || summary.refused) {
                         status = kSomeRejected;
                     }
+                    outOfMemory = outOfMemory || summary.outOfMemory;
+                    quiet = ticker.quiet();
                     BatchRecord::write(output_, lines.text(), evaluation, summary.text);
                 } catch (const std::bad_alloc&) {
                     // A line that fitted in memory but its answer did not;
                     // BatchRecord writes nothing before it has what it needs.
+                    if (!quiet.owns_lock()) {
+                        quiet = ticker.quiet();
+                    }
                     BatchRecord::writeUnkept(
                         output_, lines.text().substr(0, LineReader::kShownStart), lines.length(),
                         BatchRecord::Unkept::OutOfMemory, LineReader::kLongestLine);
                     status = kSomeRejected;
+                    outOfMemory = true;
                 }
             }
             // One record per input as soon as it is known, so that another
             // program can hold a conversation through a pair of pipes.
             output_ << '\n' << std::flush;
+            ticker.countLine();
             if (reportFailedOutput()) {
                 errors_ << "sorvane-calc: stopped after " << lines.lineCount() - 1
                         << " complete records\n";
@@ -245,9 +263,17 @@ int Application::batch(char separator) {
             }
         }
     } catch (const std::system_error& error) {
+        const auto quiet = ticker.quiet();
         errors_ << "sorvane-calc: cannot read standard input after " << lines.lineCount()
                 << " complete lines (" << error.code().message()
                 << "); the rest was not answered\n";
+        return kInputUnread;
+    }
+    if (outOfMemory) {
+        // Each record says which answer it lacks; the status says it as the
+        // single-value path does, where memory ran out for the one answer.
+        const auto quiet = ticker.quiet();
+        errors_ << "sorvane-calc: out of memory; the records that lack an answer say so\n";
         return kInputUnread;
     }
     return status;

@@ -2,8 +2,8 @@
 // Copyright (C) The Sorvane authors
 #include "sorvane/cli/CommandLine.h"
 
-#include "sorvane/cli/TerminalText.h"
 #include "sorvane/core/DecimalSeparator.h"
+#include "sorvane/core/TerminalText.h"
 
 #include <string_view>
 
@@ -55,14 +55,11 @@ CommandLine CommandLine::parse(std::span<const std::string> arguments) {
             if (value.size() != 1 || !core::IsUsableDecimalSeparator(value[0])) {
                 return failed("--separator needs one printable ASCII character other than a "
                               "letter, a digit, '+', '-' or a space, not '" +
-                              TerminalText::visible(value) + "'");
-            }
-            if (result.separator) {
-                return failed("--separator is given more than once");
+                              core::TerminalText::visible(value) + "'");
             }
             result.separator = value[0];
         } else {
-            return failed("unknown option '" + TerminalText::visible(argument) +
+            return failed("unknown option '" + core::TerminalText::visible(argument) +
                           "' (put '--' before a value that begins with '-')");
         }
     }

@@ -2,7 +2,7 @@
 // Copyright (C) The Sorvane authors
 #include "sorvane/cli/JsonString.h"
 
-#include "sorvane/cli/Utf8Sequence.h"
+#include "sorvane/core/Utf8Sequence.h"
 
 #include <array>
 #include <cstdint>
@@ -13,7 +13,7 @@ namespace sorvane::cli {
 
 namespace {
 
-using sorvane::cli::Utf8Sequence;
+using sorvane::core::Utf8Sequence;
 
 constexpr char kHexDigits[] = "0123456789abcdef";
 

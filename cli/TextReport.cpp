@@ -3,7 +3,7 @@
 #include "sorvane/cli/TextReport.h"
 
 #include "sorvane/cli/ResultCaptions.h"
-#include "sorvane/cli/TerminalText.h"
+#include "sorvane/core/TerminalText.h"
 
 #include <algorithm>
 
@@ -13,7 +13,7 @@ std::string TextReport::format(std::string_view input, const Evaluation& evaluat
     std::string report;
     report += kInputCaption;
     report += ": ";
-    report += TerminalText::visible(input);
+    report += core::TerminalText::visible(input);
     report += '\n';
     switch (evaluation.outcome()) {
     case Evaluation::Outcome::Calculated: {
@@ -37,7 +37,7 @@ std::string TextReport::format(std::string_view input, const Evaluation& evaluat
         break;
     case Evaluation::Outcome::Invalid:
     case Evaluation::Outcome::Overflow:
-        report += TerminalText::visible(evaluation.shownMessage());
+        report += core::TerminalText::visible(evaluation.shownMessage());
         report += '\n';
         break;
     }

@@ -18,8 +18,16 @@ int main(int argc, char** argv) {
         sorvane::cli::FileDescriptorSource input(STDIN_FILENO);
         sorvane::cli::Application application(input, std::cout, std::cerr,
                                               [](const char* name) { return std::getenv(name); });
+        if (::isatty(STDERR_FILENO) == 1) {
+            application.showProgressOn(STDERR_FILENO);
+        }
         const int status = application.run(arguments);
         std::cout.flush();
+        // NFS and CIFS report a quota or a full disk only when the file is
+        // closed: the close is checked as each write is.
+        if (std::cout && ::close(STDOUT_FILENO) != 0) {
+            std::cout.setstate(std::ios::badbit);
+        }
         // A failed write (a full disk, a closed pipe) must not pass for success.
         if (application.reportFailedOutput()) {
             return sorvane::cli::Application::kSomeRejected;

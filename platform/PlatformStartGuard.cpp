@@ -2,8 +2,13 @@
 // Copyright (C) The Sorvane authors
 #include "sorvane/platform/PlatformStartGuard.h"
 
+#include "sorvane/core/TerminalText.h"
+
 #include <QList>
 #include <QtGlobal>
+
+#include <string>
+#include <string_view>
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -77,21 +82,13 @@ void ReleaseStandardError(bool passOn) {
     gHeldOutput = -1;
 }
 
-QByteArray Escaped(const QByteArray& value) {
-    QByteArray shown;
-    for (const char c : value) {
-        const auto code = static_cast<unsigned char>(c);
-        if (code < 0x20 || code == 0x7F) {
-            shown += "\\x" + QByteArray::number(code, 16).rightJustified(2, '0');
-        } else {
-            shown += c;
-        }
-    }
-    return shown;
-}
-
+// A display name is whatever the environment holds: written as the command
+// line writes a value it repeats, so that no control character, C1 control or
+// bidirectional override reaches the terminal.
 QByteArray Quoted(const QByteArray& value) {
-    return '"' + Escaped(value) + '"';
+    const std::string shown =
+        core::TerminalText::visible(std::string_view(value.constData(), size_t(value.size())));
+    return '"' + QByteArray(shown.data(), qsizetype(shown.size())) + '"';
 }
 
 QByteArray EnvironmentValue(const char* name, bool& set) {

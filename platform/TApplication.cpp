@@ -15,6 +15,8 @@
 #include <QApplication>
 #include <QEvent>
 #include <QLocale>
+
+#include <csignal>
 #include <new>
 
 namespace sorvane::platform {
@@ -56,6 +58,10 @@ TApplication::~TApplication() {
 }
 
 void TApplication::Initialize() {
+    // Under a file-size limit (ulimit -f) a write past it would end the
+    // program with SIGXFSZ, losing the kept curves and the input; ignored,
+    // the write fails with EFBIG and the export says so in its box.
+    std::signal(SIGXFSZ, SIG_IGN);
     TFont::InstallSubstitutions();
     // The main form decides when the program ends, not the last window closed
     // (an error box may be the last one).

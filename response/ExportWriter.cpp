@@ -4,24 +4,83 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
 #include <QPainter>
-#include <QSaveFile>
+#include <QRandomGenerator>
 #include <QSvgGenerator>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace sorvane::response {
 
 namespace {
 
-// Writes all of `content`. A write the system cuts short (a file-size
-// limit, a full disk) returns the part written without an error; only the
-// write of the rest fails and tells why, so the rest is always tried.
-bool WriteAll(QSaveFile& file, const QByteArray& content) {
-    qint64 written = 0;
+QString SystemWords(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// A temporary file of our own beside the target, created anew (never an
+// existing one followed), with the old file's permissions or, for a new
+// file, the ones the user's umask leaves. Returns -1 with errno set.
+int CreateBeside(const QString& path, QByteArray& temporary) {
+    const QFileInfo target(path);
+    struct stat old {};
+    const QByteArray encoded = QFile::encodeName(path);
+    const bool replaces = ::stat(encoded.constData(), &old) == 0;
+    const mode_t mode = replaces ? (old.st_mode & 07777) : mode_t{0666};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString suffix =
+            QString::number(QRandomGenerator::global()->generate64() & 0xFFFFFFFFFFULL, 36);
+        temporary = QFile::encodeName(target.absolutePath() + QStringLiteral("/.") +
+                                      target.fileName() + u'.' + suffix + QStringLiteral(".part"));
+        const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0 && replaces) {
+            // The umask applied to the mode above; the old file's own
+            // permissions pass on whole (a failure leaves the umask's).
+            static_cast<void>(::fchmod(fd, mode));
+        }
+        if (fd >= 0 || errno != EEXIST) {
+            return fd;
+        }
+    }
+    return -1;
+}
+
+// Why no new file could be made beside the target. The system says
+// "Permission denied" for a folder it will not add to even when the target
+// itself may be written: the words say that the folder is the cause.
+QString CreateFailure(int error) {
+    if (error == EACCES || error == EPERM) {
+        return SystemWords(error) +
+               QStringLiteral(": the folder does not let a new file be made in it, and the "
+                              "export writes a new file beside the old one before it takes "
+                              "the old one's place");
+    }
+    return SystemWords(error);
+}
+
+// Writes all of `content`. A write the system cuts short (a file-size limit,
+// a full disk) returns the part written without an error; only the write of
+// the rest fails and tells why, so the rest is always tried.
+bool WriteAll(int fd, const QByteArray& content) {
+    qsizetype written = 0;
     while (written < content.size()) {
-        const qint64 part = file.write(content.constData() + written, content.size() - written);
+        const ssize_t part = ::write(fd, content.constData() + written,
+                                     static_cast<size_t>(content.size() - written));
+        if (part < 0 && errno == EINTR) {
+            continue;
+        }
         if (part <= 0) {
+            if (part == 0) {
+                errno = ENOSPC;
+            }
             return false;
         }
         written += part;
@@ -32,26 +91,37 @@ bool WriteAll(QSaveFile& file, const QByteArray& content) {
 } // namespace
 
 std::optional<QString> ExportWriter::WriteBytes(const QString& path, const QByteArray& content) {
-    QSaveFile file(path);
-    // Unbuffered: every write reaches the system at once and its failure is
-    // seen here. With the content left in the device's buffer, the write
-    // failed inside commit(), which still renamed the short temporary file
-    // over the target.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        return file.errorString();
+    // The file is written with the system's own calls, each checked: NFS and
+    // CIFS report a quota or a full disk only at fsync or close, and Qt 6.4's
+    // QSaveFile::commit() ignores both and renames the file over the old one.
+    // A link is followed: the file it names is replaced, the link stays.
+    const QFileInfo info(path);
+    const QString target =
+        info.isSymLink() && !info.canonicalFilePath().isEmpty() ? info.canonicalFilePath() : path;
+    // An old file that may not be written is not replaced behind its
+    // owner's back, although its folder would let the rename through.
+    if (::access(QFile::encodeName(target).constData(), W_OK) != 0 && errno != ENOENT) {
+        return errno == EACCES
+                   ? SystemWords(EACCES) + QStringLiteral(": the file may not be written")
+                   : SystemWords(errno);
     }
-    if (!WriteAll(file, content) || !file.flush()) {
-        // The reason is read first: cancelWriting() replaces it with its own
-        // "canceled by application". Nothing is renamed; the destructor
-        // removes the temporary file.
-        const QString reason = file.error() != QFileDevice::NoError
-                                   ? file.errorString()
-                                   : QStringLiteral("the system took no more of it");
-        file.cancelWriting();
-        return reason;
+    QByteArray temporary;
+    const int fd = CreateBeside(target, temporary);
+    if (fd < 0) {
+        return CreateFailure(errno);
     }
-    if (!file.commit()) {
-        return file.errorString();
+    int error = 0;
+    if (!WriteAll(fd, content) || ::fsync(fd) != 0) {
+        error = errno;
+        ::close(fd);
+    } else if (::close(fd) != 0) {
+        error = errno;
+    } else if (::rename(temporary.constData(), QFile::encodeName(target).constData()) != 0) {
+        error = errno;
+    }
+    if (error != 0) {
+        ::unlink(temporary.constData());
+        return SystemWords(error);
     }
     return std::nullopt;
 }

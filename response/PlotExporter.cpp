@@ -241,10 +241,10 @@ bool PlotExporter::ReportFailure(const QString& path, const std::optional<QStrin
     if (!error) {
         return true;
     }
-    QMessageBox box(
-        QMessageBox::Warning, QStringLiteral("Export failed"),
-        QStringLiteral("%1 could not be written: %2").arg(platform::IsolatedText(path), *error),
-        QMessageBox::Ok, &parent_);
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Export failed"),
+                    QStringLiteral("%1 could not be written: %2")
+                        .arg(platform::IsolatedText(path), platform::IsolatedText(*error)),
+                    QMessageBox::Ok, &parent_);
     // The path and the system's words are shown as they are, never as markup.
     box.setTextFormat(Qt::PlainText);
     box.exec();

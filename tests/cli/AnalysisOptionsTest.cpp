@@ -107,7 +107,7 @@ std::vector<OptionCase> Cases() {
     OptionCase all =
         Ok("EveryModifierInAnyOrder",
            {"--treble", "30", "47", "--response", "--bass=75", "--taper", "linear", "--source-ohms",
-            "4k7", "--load-ohms", "1M", "--load-farads", "2.2n", "--points-per-decade", "1e1",
+            "4k7", "--load-ohms", "1M", "--load-farads", "2.2n", "--points-per-decade", "10",
             "--resistor-series", "e96", "--capacitor-series=E6"},
            Mode::Response);
     all.treble = 30;
@@ -143,6 +143,23 @@ std::vector<OptionCase> Cases() {
     tapers("PerPotAfterTaper", {"--taper=C", "--treble-taper=linear"}, 0.5, 0.9);
     tapers("TrebleOnly", {"--treble-taper", "20 %"}, 0.2, 0.1);
     tapers("TaperLetterForBoth", {"--taper", "b"}, 0.5, 0.5);
+    // Samples times the sweep's 3 N + 1 frequencies, at most 151000000: a
+    // million samples at the default 50 points a decade (151 frequencies).
+    cases.push_back(
+        Ok("SamplesAtTheCap", {"--summary", "--samples", "1000000", "47"}, Mode::Summary));
+    OptionCase densest =
+        Ok("SamplesAtTheCapDensest",
+           {"--tolerance", "--samples", "5033", "--points-per-decade", "10000", "47"},
+           Mode::Tolerance);
+    densest.pointsPerDecade = 10000; // 5033 x 30001 = 150995033
+    cases.push_back(densest);
+    // The sensitivity draws no samples: nothing to cap.
+    OptionCase sensitivity =
+        Ok("SensitivityUncapped",
+           {"--sensitivity", "--samples", "1000000", "--points-per-decade", "10000", "47"},
+           Mode::Sensitivity);
+    sensitivity.pointsPerDecade = 10000;
+    cases.push_back(sensitivity);
     OptionCase trackEnds =
         Ok("PotEndOhms", {"--summary", "--pot-end-ohms", "0R47", "47"}, Mode::Summary);
     trackEnds.potEndOhms = 0.47;
@@ -170,6 +187,14 @@ std::vector<OptionCase> Cases() {
         Bad("ModeTwice", {"--spice", "47", "--spice"}, "--spice", "more than once"),
         Bad("SeparatorTwice", {"--separator", ",", "--summary", "--separator", ".", "4,7"},
             "--separator", "more than once"),
+        Bad("SeparatorTwiceJoined", {"--separator=,", "--separator=,", "4,7"}, "--separator",
+            "more than once"),
+        // One rule for every option, the plain program's included.
+        Bad("BatchTwice", {"--batch", "--batch"}, "--batch", "more than once"),
+        Bad("BatchTwiceWithSummary", {"--batch", "--summary", "--batch"}, "--batch",
+            "more than once"),
+        Bad("SamplesTwice", {"--tolerance", "--samples=5", "--samples", "5", "47"}, "--samples",
+            "more than once"),
         Bad("TaperZero", {"--response", "--taper", "0", "47"}, "--taper", "'0'"),
         Bad("TaperHundred", {"--response", "--taper", "100", "47"}, "--taper", "'100'"),
         Bad("TaperName", {"--response", "--taper", "audio", "47"}, "--taper", "'audio'"),
@@ -192,10 +217,23 @@ std::vector<OptionCase> Cases() {
             "'0'"),
         Bad("PointsFraction", {"--response", "--points-per-decade", "2.5", "47"},
             "--points-per-decade", "'2.5'"),
+        Bad("PointsWithExponent", {"--response", "--points-per-decade", "1e1", "47"},
+            "--points-per-decade", "'1e1'"),
+        // A modifier a mode would ignore is refused, not silently dropped.
+        Bad("PointsWithStandard", {"--standard", "--points-per-decade", "10", "47"},
+            "--points-per-decade", "--response"),
+        Bad("PointsWithParts", {"--parts", "--points-per-decade=10", "47"}, "--points-per-decade",
+            "--response"),
         Bad("SeriesUnknown", {"--standard", "--resistor-series", "E7", "47"}, "--resistor-series",
             "'E7'"),
         Bad("SeriesOfPots", {"--standard", "--capacitor-series", "pot", "47"}, "--capacitor-series",
             "'pot'"),
+        Bad("SamplesJustBeyondTheCap",
+            {"--tolerance", "--samples", "1000000", "--points-per-decade", "51", "47"},
+            "--samples 1000000", "154000000"),
+        Bad("SamplesBeyondTheCapDensest",
+            {"--summary", "--samples", "5034", "--points-per-decade", "10000", "47"},
+            "--points-per-decade 10000", "151025034"),
         Bad("TwoModes", {"--response", "--summary", "47"}, "--response", "--summary"),
         Bad("ModifierWithoutMode", {"--treble", "20", "47"}, "--treble", "--response"),
         Bad("TwoValues", {"--response", "47", "100"}, "--response", "2"),
@@ -227,6 +265,16 @@ std::vector<OptionCase> Cases() {
         wrong("HugeCapacitance", "--load-farads", "1e308", "to 1 F"),
         wrong("CapacitanceBelowFemto", "--load-farads", "0.9e-15", "from 1 fF"),
         wrong("PointsWithPercent", "--points-per-decade", "20%", "whole number"),
+        // Counts are read as digits: through a double the first two became
+        // 1000000 and 1, and the others passed.
+        wrong("SamplesRoundedUp", "--samples", "999999.99999999999999", "whole number"),
+        wrong("SamplesRoundedDown", "--samples", "1.0000000000000001", "whole number"),
+        wrong("SamplesWithExponent", "--samples", "2e0", "whole number"),
+        wrong("SamplesWithLeadingSpace", "--samples", " 5", "whole number"),
+        wrong("SamplesWithSign", "--samples", "+5", "whole number"),
+        wrong("SamplesWithTrailingPoint", "--samples", "5.", "whole number"),
+        wrong("SeedWithLeadingSpace", "--seed", " 5", "whole number"),
+        wrong("PointsWithLeadingZeroFraction", "--points-per-decade", "10.0", "whole number"),
     };
     cases.insert(cases.end(), units.begin(), units.end());
     OptionCase ends = Ok("EveryKnobPositionAndTheEndsOfTheRanges",

@@ -102,9 +102,6 @@ INSTANTIATE_TEST_SUITE_P(
         // Letters are prefixes and units of the analysis options' values.
         UsageErrorCase{"PrefixLetterSeparator", {"--separator", "m", "1"}, "'m'"},
         UsageErrorCase{"LetterSeparatorAfterEquals", {"--separator=x", "1"}, "'x'"},
-        UsageErrorCase{"SeparatorTwice",
-                       {"--separator", ",", "--separator=,", "1"},
-                       "--separator is given more than once"},
         UsageErrorCase{"SignSeparator", {"--separator", "-", "1"}, "'-'"},
         UsageErrorCase{"SpaceSeparator", {"--separator", " ", "1"}, "' '"},
         UsageErrorCase{"NonAsciiSeparator", {"--separator", "\xc2\xb7", "1"}, "'\xc2\xb7'"}),

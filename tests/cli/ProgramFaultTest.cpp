@@ -53,7 +53,7 @@ bool Sanitized() {
 }
 
 std::vector<std::string> WithShim(std::vector<std::string> environment) {
-    environment.push_back("LD_PRELOAD=" SORVANE_READ_FAULT_SHIM);
+    environment.push_back("LD_PRELOAD=" SORVANE_FAULT_SHIM);
     // The sanitizer runtime wants to come first; the shim only wraps read().
     environment.push_back("ASAN_OPTIONS=verify_asan_link_order=0");
     return environment;
@@ -207,6 +207,87 @@ TEST(TheMemoryForALine, StaysUnderFourTimesItsLengthWhateverItsBytes) {
         EXPECT_LT(result.peakResidentKiB, bound + kAllowanceKiB) << length << " bytes";
     }
 }
+
+// A study of a million samples needs some 24 MB more than the program's own
+// 5 MB; under a 30 MB address space it runs out of memory at once.
+constexpr unsigned long long kTooLittleForTheStudy = 30ULL << 20;
+
+struct OutOfMemoryCase {
+    std::string name;
+    std::vector<std::string> arguments;
+    std::string input;
+    std::size_t records = 0; // batch records expected, each saying what it lacks
+};
+
+std::ostream& operator<<(std::ostream& os, const OutOfMemoryCase& c) {
+    return os << c.name;
+}
+
+class MemoryRunningOut : public testing::TestWithParam<OutOfMemoryCase> {};
+
+// Whatever the path, a figure memory could not hold is reported as out of
+// memory with status 3, never left out of a record that still reads as
+// complete, nor reported as "std::bad_alloc" with status 1.
+TEST_P(MemoryRunningOut, IsReportedAsOutOfMemoryWithStatusThree) {
+    if (Sanitized()) {
+        GTEST_SKIP() << "the sanitizer's shadow memory does not fit under the limit";
+    }
+    const OutOfMemoryCase& c = GetParam();
+    ProgramSetting setting;
+    setting.addressSpaceLimit = kTooLittleForTheStudy;
+    const auto result = RunProgram(c.arguments, c.input, {"LC_ALL=C"}, setting);
+    EXPECT_EQ(result.status, kInputUnread) << result.errors;
+    EXPECT_NE(result.errors.find("sorvane-calc: out of memory"), std::string::npos)
+        << result.errors;
+    EXPECT_EQ(result.errors.find("bad_alloc"), std::string::npos) << result.errors;
+    const auto records = Records(result.output);
+    ASSERT_EQ(records.size(), c.records) << result.output;
+    for (const auto& record : records) {
+        EXPECT_EQ(test::StringMember(record, "outcome"), "computed");
+        EXPECT_EQ(test::StringMember(record, "summary_error"), "out of memory");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , MemoryRunningOut,
+    testing::Values(
+        OutOfMemoryCase{
+            "BatchSummary", {"--summary", "--batch", "--samples", "1000000"}, "47\n100\n", 2},
+        OutOfMemoryCase{"Summary", {"--summary", "--samples", "1000000", "47"}, "", 0},
+        OutOfMemoryCase{"Tolerance", {"--tolerance", "--samples", "1000000", "47"}, "", 0}),
+    [](const testing::TestParamInfo<OutOfMemoryCase>& testCase) { return testCase.param.name; });
+
+struct UnclosedOutputCase {
+    std::string name;
+    std::vector<std::string> arguments;
+    std::string input;
+};
+
+std::ostream& operator<<(std::ostream& os, const UnclosedOutputCase& c) {
+    return os << c.name;
+}
+
+class AnOutputThatFailsAtClose : public testing::TestWithParam<UnclosedOutputCase> {};
+
+// NFS and CIFS report a quota or a full disk only when the file is closed.
+TEST_P(AnOutputThatFailsAtClose, IsReportedWithStatusOne) {
+    const auto result =
+        RunProgram(GetParam().arguments, GetParam().input,
+                   WithShim({"LC_ALL=C", "SORVANE_TEST_CLOSE_EIO=1"}), ProgramSetting{});
+    EXPECT_EQ(result.status, kSomeRejected);
+    EXPECT_NE(result.errors.find("cannot write standard output (Input/output error)"),
+              std::string::npos)
+        << result.errors;
+}
+
+INSTANTIATE_TEST_SUITE_P(, AnOutputThatFailsAtClose,
+                         testing::Values(UnclosedOutputCase{"Value", {"47"}, ""},
+                                         UnclosedOutputCase{"Batch", {"--batch"}, "47\n100\n"},
+                                         UnclosedOutputCase{"Summary", {"--summary", "47"}, ""},
+                                         UnclosedOutputCase{"Version", {"--version"}, ""}),
+                         [](const testing::TestParamInfo<UnclosedOutputCase>& testCase) {
+                             return testCase.param.name;
+                         });
 
 } // namespace
 } // namespace sorvane::cli

@@ -17,7 +17,6 @@
 #include <QTemporaryDir>
 
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <sched.h>
@@ -286,9 +285,9 @@ private slots:
 };
 
 int main(int argc, char** argv) {
+    // No SIGXFSZ handling of its own: the program's start-up (Initialize)
+    // must keep a write past the file-size limit from ending the process.
     MakeTinyFileSystem();
-    // A write beyond the limit fails with EFBIG instead of ending the process.
-    std::signal(SIGXFSZ, SIG_IGN);
     int status = 0;
     {
         const QTemporaryDir settingsFolder;

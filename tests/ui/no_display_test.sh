@@ -58,6 +58,16 @@ expect "with an empty DISPLAY" \
     'sorvane: no display could be opened: X display "" (DISPLAY)' "DISPLAY="
 expect "with control characters in DISPLAY, written as escapes" \
     'sorvane: no display could be opened: X display "\x1b[2J:7" (DISPLAY)' $'DISPLAY=\e[2J:7'
+# What the command line escapes is escaped here too: an 8-bit CSI byte, the
+# C1 control U+009B (CSI in UTF-8), a right-to-left override, a backslash.
+expect "with a raw 0x9b byte in DISPLAY" \
+    'sorvane: no display could be opened: X display "\x9b2J:7" (DISPLAY)' $'DISPLAY=\x9b2J:7'
+expect "with U+009B in DISPLAY" \
+    'sorvane: no display could be opened: X display "\u009b2J:7" (DISPLAY)' $'DISPLAY=\xc2\x9b2J:7'
+expect "with U+202E in DISPLAY" \
+    'sorvane: no display could be opened: X display "\u202e7:" (DISPLAY)' $'DISPLAY=\xe2\x80\xae7:'
+expect "with a backslash in DISPLAY" \
+    'sorvane: no display could be opened: X display "a\\x1b:7" (DISPLAY)' 'DISPLAY=a\x1b:7'
 expect "with an unknown platform" \
     'sorvane: no display could be opened: window platform "nonsense" (QT_QPA_PLATFORM) is unknown or could not start' \
     "QT_QPA_PLATFORM=nonsense" "DISPLAY=:$absent"

@@ -11,6 +11,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -39,9 +40,13 @@ public:
         std::optional<int> sample;
     };
 
+    // The option that chooses the mode ("--summary"); empty for None.
+    static std::string_view optionOf(Mode mode);
+
     // Takes the analysis options out of the arguments, up to "--" and up to
     // --help, -h or --version (which win over what follows them). Their values
-    // are only read by settings(), once the separator is known.
+    // are only read by settings(), once the separator is known. Every option
+    // of the program given twice is refused here, by one rule.
     static AnalysisOptions extract(std::span<const std::string> arguments);
 
     // Why the options cannot be used; empty when they can.
@@ -57,10 +62,12 @@ public:
 
 private:
     // The tolerance study's modifiers: one read into the settings (false and
-    // `error` set when its value is refused), and whether they fit the mode.
+    // `error` set when its value is refused).
     static bool readToleranceModifier(const std::string& option, const std::string& value,
                                       char separator, Settings& settings, std::string& error);
-    std::string checkToleranceModifiers(const Settings& settings) const;
+    // Why a modifier given does not fit the mode (one the mode would ignore);
+    // empty when all fit.
+    std::string checkUnusedModifiers(const Settings& settings) const;
 
     std::vector<std::pair<std::string, std::string>> modifiers_; // option, value
     std::vector<std::string> modes_;

@@ -26,8 +26,15 @@ public:
     // or the usage error's when the options do not fit the design (the
     // refusal below on standard error, nothing on standard output).
     // The answer is built in full before anything is written.
+    // With `progressDescriptor` (a terminal's), a run longer than a second
+    // shows a sign of life there until the answer is written.
     static int run(const AnalysisOptions::Settings& settings, const std::string& input,
-                   char separator, std::ostream& output, std::ostream& errors);
+                   char separator, std::ostream& output, std::ostream& errors,
+                   int progressDescriptor = -1);
+
+    // What a long run says it is doing: the mode and, where they cost, the
+    // samples and the sweep.
+    static std::string working(const AnalysisOptions::Settings& settings);
 
     // The answer as text: the CSV of the response, the summary, the table of
     // standard values, the netlist or the parts list.
@@ -42,10 +49,12 @@ public:
 
     // The members a computed batch record gains with --summary, starting with
     // a comma: ,"summary":{...}, or ,"summary_error":"..." with the refusal
-    // above (then `refused`). Empty for any other input or mode.
+    // above, the analysis's reason or "out of memory" (then `refused`, and
+    // `outOfMemory` for the last). Empty for any other input or mode.
     struct BatchMembers {
         std::string text;
         bool refused = false;
+        bool outOfMemory = false;
     };
     static BatchMembers batchMembers(const Evaluation& evaluation,
                                      const AnalysisOptions::Settings& settings,

@@ -19,8 +19,10 @@ public:
     static constexpr int kAllComputed = 0;
     static constexpr int kSomeRejected = 1; // out of range, invalid or overflowing
     static constexpr int kUsageError = 2;
-    // Batch mode stopped before the end of its input: the input could not be
-    // read, or memory ran out. The records written until then are complete.
+    // Batch mode stopped before the end of its input (the input could not be
+    // read; the records written until then are complete), or memory ran out
+    // for an answer, in any mode (in batch mode the record says so and the
+    // next lines are still answered).
     static constexpr int kInputUnread = 3;
 
     // Batch mode reads `input` (the program hands in standard input's file
@@ -39,11 +41,16 @@ public:
     // true when it could not.
     bool reportFailedOutput();
 
+    // Long analyses show a sign of life on this descriptor (the program
+    // hands in standard error's when it is a terminal); none by default.
+    void showProgressOn(int descriptor) { progressDescriptor_ = descriptor; }
+
 private:
     int calculate(std::span<const std::string> values, char separator);
     int batch(char separator);
     int usageError(const std::string& reason);
     bool outputReported_ = false;
+    int progressDescriptor_ = -1;
 
     std::unique_ptr<sorvane::cli::ByteSource> ownedInput_;
     sorvane::cli::ByteSource& input_;

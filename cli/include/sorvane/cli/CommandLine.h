@@ -26,7 +26,8 @@ struct CommandLine {
     std::string usageError;
 
     // The arguments after the program's name. --help and --version win over
-    // anything that follows them.
+    // anything that follows them. Repeated options are refused before, by
+    // AnalysisOptions::extract, which reads every argument first.
     static CommandLine parse(std::span<const std::string> arguments);
 
     // A separator must leave the number grammars unambiguous: one printable

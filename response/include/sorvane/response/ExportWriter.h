@@ -16,14 +16,16 @@ class QSize;
 namespace sorvane::response {
 
 // Writes the response window's exports, whole or not at all: the content
-// goes to a temporary file in the target's folder, which then replaces the
+// goes to a temporary file of its own in the target's folder; only when
+// every write, the fsync and the close have succeeded does it replace the
 // target in one rename. Each function returns nothing on success, else the
-// reason in the system's words; a failed export leaves the target exactly as
+// reason in the system's words (never the path; a folder that takes no new
+// file is named as the cause); a failed export leaves the target exactly as
 // it was and no temporary file behind. No dialogs: the window shows the
 // reason.
 //
-// A process killed after the temporary file is complete but before the
-// rename leaves it behind, named after the target with a random suffix.
+// A process killed before the rename leaves the temporary file behind,
+// hidden beside the target: ".NAME.RANDOM.part".
 class ExportWriter {
 public:
     static std::optional<QString> WriteBytes(const QString& path, const QByteArray& content);

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) The Sorvane authors
-#include "sorvane/cli/TerminalText.h"
+#include "sorvane/core/TerminalText.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace sorvane::cli {
+namespace sorvane::core {
 namespace {
 
 struct ShownCase {
@@ -61,4 +61,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ShownCase>& testCase) { return testCase.param.name; });
 
 } // namespace
-} // namespace sorvane::cli
+} // namespace sorvane::core

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) The Sorvane authors
-#include "sorvane/cli/TerminalText.h"
+#include "sorvane/core/TerminalText.h"
 
-#include "sorvane/cli/Utf8Sequence.h"
+#include "sorvane/core/Utf8Sequence.h"
 
 #include <cstdint>
 
-namespace sorvane::cli {
+namespace sorvane::core {
 
 namespace {
 
@@ -50,7 +50,7 @@ std::string TerminalText::visible(std::string_view text) {
         } else if (byte >= 0x80) {
             // A byte that is not part of well-formed UTF-8 is written as an
             // escape too: a terminal in an 8-bit encoding reads 0x9B as CSI.
-            const auto sequence = sorvane::cli::Utf8Sequence::at(text, i);
+            const auto sequence = Utf8Sequence::at(text, i);
             if (!sequence) {
                 appendByteEscape(shown, byte);
             } else if (isHidden(sequence->codePoint)) {
@@ -73,4 +73,4 @@ std::string TerminalText::visible(std::string_view text) {
     return shown;
 }
 
-} // namespace sorvane::cli
+} // namespace sorvane::core

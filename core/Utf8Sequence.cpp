@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) The Sorvane authors
-#include "sorvane/cli/Utf8Sequence.h"
+#include "sorvane/core/Utf8Sequence.h"
 
-namespace sorvane::cli {
+namespace sorvane::core {
 
 std::optional<Utf8Sequence> Utf8Sequence::at(std::string_view text, std::size_t at) {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[at + i]); };
@@ -47,4 +47,4 @@ std::optional<Utf8Sequence> Utf8Sequence::at(std::string_view text, std::size_t 
     return Utf8Sequence{codePoint, length};
 }
 
-} // namespace sorvane::cli
+} // namespace sorvane::core

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace sorvane::cli {
+namespace sorvane::core {
 
 // A terminal acts on control characters instead of showing them: an escape
 // sequence in a pasted value could recolour, move or retitle it, and a
@@ -19,4 +19,4 @@ public:
     static std::string visible(std::string_view text);
 };
 
-} // namespace sorvane::cli
+} // namespace sorvane::core

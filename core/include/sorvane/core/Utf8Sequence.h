@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-namespace sorvane::cli {
+namespace sorvane::core {
 
 // One code point of UTF-8 text, read as RFC 3629 defines it: no overlong
 // forms, no surrogates, nothing above U+10FFFF. Shared by the JSON records
@@ -21,4 +21,4 @@ struct Utf8Sequence {
     static std::optional<Utf8Sequence> at(std::string_view text, std::size_t at);
 };
 
-} // namespace sorvane::cli
+} // namespace sorvane::core
