@@ -173,7 +173,7 @@ std::string ToleranceReport::summaryText(const analysis::Network& network,
     std::string out = "Tolerances: " + TolerancesText(settings.tolerance, separator) + "\n";
     out += "90 % band of the samples (5th to 95th percentile), widest over the band: " +
            Fixed(f.band.band90WidthDb, 2, separator) + " dB\n";
-    out += "Worst case, every part at either end of its tolerance, widest: " +
+    out += "Worst case over every build within the tolerances, widest: " +
            Fixed(f.band.envelopeWidthDb, 2, separator) + " dB\n";
     out += MostSensitiveText(network, settings, f, separator);
     out += "Stereo, gangs tracking within " +

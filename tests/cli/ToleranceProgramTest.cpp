@@ -178,8 +178,8 @@ TEST(TheSummaryMode, QuotesTheStudysWidthsPartAndStereoDifference) {
     const std::string& text = result.output;
     EXPECT_NEAR(NumberAfter(text, "(5th to 95th percentile), widest over the band: "),
                 band.band90WidthDb, 0.005);
-    EXPECT_NEAR(NumberAfter(text, "either end of its tolerance, widest: "), band.envelopeWidthDb,
-                0.005);
+    EXPECT_NEAR(NumberAfter(text, "every build within the tolerances, widest: "),
+                band.envelopeWidthDb, 0.005);
     EXPECT_NE(text.find("Part that matters most: " + std::string(Designator(report.mostSensitive)) +
                         " gives "),
               std::string::npos)

@@ -5,8 +5,8 @@
 #include "sorvane/analysis/Network.h"
 #include "sorvane/analysis/Response.h"
 #include "sorvane/analysis/Tolerance.h"
+#include "sorvane/analysis/WorstCase.h"
 
-#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -19,7 +19,7 @@ struct BandPoint {
     double p5Db = 0; // percentiles of the samples
     double p50Db = 0;
     double p95Db = 0;
-    double minDb = 0; // the worst-case envelope: the extremes over every corner
+    double minDb = 0; // the worst case: the extremes over the whole tolerance box
     double maxDb = 0;
 };
 
@@ -44,26 +44,7 @@ SampledBand SampleBand(const Network& network, const Conditions& conditions,
                        const PartTolerances& tolerances, const PartPercents& percents,
                        std::span<const double> frequenciesHz);
 
-// Corner c puts part i of kTolerancedPartList at the upper end of its
-// tolerance when bit i of c is set, else at the lower end.
-inline constexpr std::uint32_t kCornerCount = 1U << kTolerancedParts;
-PartDeviations CornerDeviations(std::uint32_t corner);
-
-// The least and the greatest response over the 2^11 corners at each
-// frequency, and the corners that give them. Corners, not a search inside
-// the box: the response of this network is not proved monotonic in every
-// part (the gain is a bilinear function of each element, whose magnitude
-// may peak inside a range), but within tolerances of a few tens of percent
-// it is: a dense random run never leaves the corners' envelope (checked by
-// the tests).
-struct Envelope {
-    std::vector<double> minDb, maxDb;
-    std::vector<std::uint32_t> minCorner, maxCorner;
-};
-Envelope WorstCaseEnvelope(const Network& network, const Conditions& conditions,
-                           const PartPercents& percents, std::span<const double> frequenciesHz);
-
-// Nominal, percentiles and envelope over the sweep.
+// Nominal, percentiles and worst case over the sweep.
 ToleranceBand AnalyseTolerance(const Network& network, const Conditions& conditions,
                                const PartTolerances& tolerances,
                                int pointsPerDecade = kDefaultPointsPerDecade);
