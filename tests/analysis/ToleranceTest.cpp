@@ -112,7 +112,10 @@ TEST(Tolerance, BuildsThePartsAtTheirDeviations) {
     // A reverse-log pot's share above the wiper spreads; a linear one not.
     EXPECT_DOUBLE_EQ(ScaledTaper(Taper(0.9), 1.3).midShare(), 0.87);
     EXPECT_EQ(ScaledTaper(Taper::linear(), 1.3), Taper::linear());
-    EXPECT_DOUBLE_EQ(ScaledTaper(Taper(0.02), 0.1).midShare(), Taper::kMinMidShare);
+    // Beyond the shares a designer names, without a clamp at 1 % and 99 %.
+    EXPECT_DOUBLE_EQ(ScaledTaper(Taper(0.01), 0.7).midShare(), 0.007);
+    EXPECT_DOUBLE_EQ(ScaledTaper(Taper(0.99), 1.9).midShare(), 0.981);
+    EXPECT_DOUBLE_EQ(ScaledTaper(Taper(0.99), 0.1).midShare(), 0.999);
 }
 
 // 20,000 samples fix the 5th and 95th percentiles to about 0.2 % of the

@@ -103,8 +103,9 @@ BuiltNetwork BuildSample(const Network& network, const Conditions& conditions,
                          const PartTolerances& tolerances, int k);
 
 // A taper whose centre share (the smaller of the shares below and above the
-// wiper) is scaled by `factor`, kept within the shares a taper takes. A
-// linear taper stays linear.
+// wiper) is scaled by `factor` (0 < factor < 2), as Taper::asBuilt takes it,
+// beyond the 1 % to 99 % a designer names where the factor takes it there.
+// A linear taper stays linear.
 Taper ScaledTaper(const Taper& taper, double factor);
 
 } // namespace sorvane::analysis
