@@ -107,20 +107,21 @@ std::string MostSensitiveText(const analysis::Network& network, const AnalysisOp
 
 // Whether buying tighter parts or a finer series matters more: the 90 %
 // band against the largest change the standard values make.
-std::string DominanceText(const analysis::Network& network, const AnalysisOptions::Settings& s,
-                          const Figures& f, char separator) {
+void AdviseOnParts(const analysis::Network& network, const AnalysisOptions::Settings& s,
+                   const Figures& f, char separator, std::vector<std::string>& advice) {
     const double standardDb =
         analysis::ChooseStandardValues(network, s.conditions, s.resistorSeries, s.capacitorSeries)
             .worstChangeDb;
     if (f.band.band90WidthDb <= standardDb) {
-        return {};
+        return;
     }
-    return "Advice on parts: the parts' tolerances spread the response over " +
-           Fixed(f.band.band90WidthDb, 2, separator) + " dB (90 % band), " +
-           Fixed(f.band.band90WidthDb / standardDb, 0, separator) +
-           " times the change the standard values make (" + Fixed(standardDb, 2, separator) +
-           " dB): buy tighter parts, starting with the one that matters most, before a finer "
-           "series\n";
+    advice.push_back("The parts' tolerances spread the response over " +
+                     Fixed(f.band.band90WidthDb, 2, separator) + " dB (90 % band), " +
+                     Fixed(f.band.band90WidthDb / standardDb, 0, separator) +
+                     " times the change the standard values make (" +
+                     Fixed(standardDb, 2, separator) +
+                     " dB): buy tighter parts, starting with the one that matters most, before a "
+                     "finer series.");
 }
 
 } // namespace
@@ -167,8 +168,8 @@ std::string ToleranceReport::sampleNetlist(const analysis::Network& network,
 }
 
 std::string ToleranceReport::summaryText(const analysis::Network& network,
-                                         const AnalysisOptions::Settings& settings,
-                                         char separator) {
+                                         const AnalysisOptions::Settings& settings, char separator,
+                                         std::vector<std::string>& advice) {
     const Figures f = FiguresOf(network, settings);
     std::string out = "Tolerances: " + TolerancesText(settings.tolerance, separator) + "\n";
     out += "90 % band of the samples (5th to 95th percentile), widest over the band: " +
@@ -179,7 +180,7 @@ std::string ToleranceReport::summaryText(const analysis::Network& network,
     out += "Stereo, gangs tracking within " +
            Percent(settings.tolerance.trackingPercent, separator) +
            ": the channels differ by up to " + Fixed(f.stereoDb, 2, separator) + " dB\n";
-    out += DominanceText(network, settings, f, separator);
+    AdviseOnParts(network, settings, f, separator, advice);
     return out;
 }
 
