@@ -131,4 +131,47 @@ double StereoDifferenceDb(const Network& network, const Conditions& conditions,
     return largest;
 }
 
+BuiltNetwork BuildRightChannel(const Network& network, const Conditions& conditions,
+                               const PartTolerances& tolerances, int k) {
+    // The right channel's own stream: the seed mixed with a constant of its
+    // own, so that its parts share nothing with any sample of the study.
+    constexpr std::uint64_t kRightChannelSalt = 0x5713E0C4A77E15ULL;
+    const PartPercents percents = PartPercentsOf(tolerances);
+    const PartDeviations own =
+        DrawDeviations(tolerances.seed ^ kRightChannelSalt, k, tolerances.distribution);
+    const BuiltNetwork left = BuildSample(network, conditions, tolerances, k);
+    BuiltNetwork right = Build(network, conditions, percents, own);
+    const auto gang = [&](const Taper& leftTaper, Part part) {
+        const double deviation = own[static_cast<std::size_t>(part)];
+        return ScaledTaper(leftTaper, 1.0 + tolerances.trackingPercent / 100.0 * deviation);
+    };
+    right.conditions.trebleTaper = gang(left.conditions.trebleTaper, Part::R1Taper);
+    right.conditions.bassTaper = gang(left.conditions.bassTaper, Part::R3Taper);
+    return right;
+}
+
+StereoSpread AnalyseStereo(const Network& network, const Conditions& conditions,
+                           const PartTolerances& tolerances,
+                           std::span<const double> frequenciesHz) {
+    Validate(network, conditions, tolerances);
+    const std::vector<double> omegas = algebra::AngularFrequencies(frequenciesHz);
+    std::vector<double> largest;
+    largest.reserve(static_cast<std::size_t>(tolerances.samples));
+    for (int k = 1; k <= tolerances.samples; ++k) {
+        const BuiltNetwork l = BuildSample(network, conditions, tolerances, k);
+        const BuiltNetwork r = BuildRightChannel(network, conditions, tolerances, k);
+        const Elements left = algebra::ElementsOf(l.network, l.conditions);
+        const Elements right = algebra::ElementsOf(r.network, r.conditions);
+        double widest = 0;
+        for (double omega : omegas) {
+            const double ratio =
+                algebra::GainNorm(algebra::BranchesAt(left, omega), left.sourceOhms) /
+                algebra::GainNorm(algebra::BranchesAt(right, omega), right.sourceOhms);
+            widest = std::max(widest, std::abs(DbOfNorm(ratio)));
+        }
+        largest.push_back(widest);
+    }
+    return {Percentile(largest, 0.5), Percentile(largest, 0.95)};
+}
+
 } // namespace sorvane::analysis

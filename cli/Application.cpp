@@ -63,7 +63,7 @@ std::string ToleranceUsage() {
            "  --seed N                 seed of the samples (default " +
            std::to_string(Spec::kDefaultSeed) +
            ")\n"
-           "  --tracking P             stereo gangs' centre shares differ by P % (default " +
+           "  --tracking P             stereo gangs' centre shares differ by up to P % (default " +
            percent(Spec::kDefaultTrackingPercent) +
            ")\n"
            "  --sample K               with --spice: the netlist of sample K, 1..N\n";

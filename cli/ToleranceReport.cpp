@@ -64,7 +64,7 @@ std::vector<double> Frequencies(const AnalysisOptions::Settings& settings) {
 struct Figures {
     analysis::ToleranceBand band;
     analysis::SensitivityReport sensitivity;
-    double stereoDb = 0;
+    analysis::StereoSpread stereo;
 };
 
 Figures FiguresOf(const analysis::Network& network, const AnalysisOptions::Settings& s) {
@@ -72,8 +72,7 @@ Figures FiguresOf(const analysis::Network& network, const AnalysisOptions::Setti
     f.band = analysis::AnalyseTolerance(network, s.conditions, s.tolerance, s.pointsPerDecade);
     f.sensitivity =
         analysis::AnalyseSensitivity(network, s.conditions, s.tolerance, s.pointsPerDecade);
-    f.stereoDb = analysis::StereoDifferenceDb(network, s.conditions, s.tolerance.trackingPercent,
-                                              Frequencies(s));
+    f.stereo = analysis::AnalyseStereo(network, s.conditions, s.tolerance, Frequencies(s));
     return f;
 }
 
@@ -177,9 +176,10 @@ std::string ToleranceReport::summaryText(const analysis::Network& network,
     out += "Worst case over every build within the tolerances, widest: " +
            Fixed(f.band.envelopeWidthDb, 2, separator) + " dB\n";
     out += MostSensitiveText(network, settings, f, separator);
-    out += "Stereo, gangs tracking within " +
+    out += "Stereo, two channels of parts within their tolerances, gangs tracking within " +
            Percent(settings.tolerance.trackingPercent, separator) +
-           ": the channels differ by up to " + Fixed(f.stereoDb, 2, separator) + " dB\n";
+           ": the channels differ by up to " + Fixed(f.stereo.medianDb, 2, separator) +
+           " dB (median), " + Fixed(f.stereo.p95Db, 2, separator) + " dB (95th percentile)\n";
     AdviseOnParts(network, settings, f, separator, advice);
     return out;
 }
@@ -190,7 +190,8 @@ std::string ToleranceReport::batchMembers(const analysis::Network& network,
     return ",\"band90_width_db\":" + Json(f.band.band90WidthDb) +
            ",\"envelope_width_db\":" + Json(f.band.envelopeWidthDb) + ",\"most_sensitive_part\":" +
            JsonString::quote(std::string(analysis::Designator(f.sensitivity.mostSensitive))) +
-           ",\"stereo_difference_db\":" + Json(f.stereoDb);
+           ",\"stereo_difference_db\":" + Json(f.stereo.p95Db) +
+           ",\"stereo_difference_median_db\":" + Json(f.stereo.medianDb);
 }
 
 } // namespace sorvane::cli

@@ -139,6 +139,16 @@ void BM_WorstCaseEnvelope(benchmark::State& state) {
 }
 BENCHMARK(BM_WorstCaseEnvelope)->Unit(benchmark::kMillisecond);
 
+// The stereo difference of two channels of a real build, 1,000 samples.
+void BM_StereoOfARealBuild(benchmark::State& state) {
+    const std::vector<double> frequencies = sorvane::analysis::SweepFrequencies(50);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(sorvane::analysis::AnalyseStereo(
+            Design100k(), Conditions{}, sorvane::analysis::PartTolerances{}, frequencies));
+    }
+}
+BENCHMARK(BM_StereoOfARealBuild)->Unit(benchmark::kMillisecond);
+
 void BM_Sensitivities(benchmark::State& state) {
     for (auto _ : state) {
         benchmark::DoNotOptimize(sorvane::analysis::AnalyseSensitivity(

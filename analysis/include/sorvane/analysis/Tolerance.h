@@ -41,8 +41,8 @@ struct PartTolerances {
     static constexpr double kDefaultTaperSpreadPercent = 30;
     static constexpr int kDefaultSamples = 1000;
     static constexpr std::uint64_t kDefaultSeed = 16;
-    // The two gangs of a stereo pot: their centre shares differ by this
-    // share of themselves (10 % against 11 %).
+    // The two gangs of a stereo pot: their centre shares differ by up to
+    // this share of themselves (10 % against 9 % to 11 %).
     static constexpr double kDefaultTrackingPercent = 10;
     static constexpr double kMaxPercent = 90; // every part keeps a tenth of its value
     static constexpr int kMaxSamples = 1000000;
