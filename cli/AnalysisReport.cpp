@@ -3,6 +3,7 @@
 #include "sorvane/cli/AnalysisReport.h"
 
 #include "sorvane/analysis/Export.h"
+#include "sorvane/analysis/Noise.h"
 #include "sorvane/analysis/Quantity.h"
 #include "sorvane/analysis/Response.h"
 #include "sorvane/analysis/StandardValues.h"
@@ -98,6 +99,18 @@ std::string ResponseCsv(const analysis::Network& network, const AnalysisOptions:
         // programs, which need the precision, not for the eye.
         out += Exact(p.frequencyHz, "%.10e") + "," + Exact(p.magnitudeDb, "%.10e") + "," +
                Exact(p.phaseDeg, "%.10e") + "\n";
+    }
+    return out;
+}
+
+// The output noise density at the knobs given, with the impedance it comes
+// from (the output impedance with the load across it), over the sweep.
+std::string NoiseCsv(const analysis::Network& network, const AnalysisOptions::Settings& s) {
+    const analysis::OutputNoise noise(network, s.conditions);
+    std::string out = "frequency_hz,density_nv_per_sqrt_hz,output_impedance_ohms\n";
+    for (double f : analysis::SweepFrequencies(s.pointsPerDecade)) {
+        out += Exact(f, "%.10e") + "," + Exact(noise.density(f) * 1e9, "%.10e") + "," +
+               Exact(std::abs(noise.impedance(f)), "%.10e") + "\n";
     }
     return out;
 }
@@ -307,6 +320,8 @@ std::string AnalysisReport::format(const AnalysisOptions::Settings& settings,
         return ToleranceReport::bandCsv(network, settings);
     case AnalysisOptions::Mode::Sensitivity:
         return ToleranceReport::sensitivityCsv(network, settings);
+    case AnalysisOptions::Mode::Noise:
+        return NoiseCsv(network, settings);
     case AnalysisOptions::Mode::Parts:
         return analysis::PartsListCsv(analysis::ChooseStandardValues(network, settings.conditions,
                                                                      settings.resistorSeries,
