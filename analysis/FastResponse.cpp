@@ -12,16 +12,9 @@ namespace sorvane::analysis {
 
 namespace algebra {
 
-Elements ElementsOf(const Network& n, const Conditions& c) {
+Elements FixedElementsOf(const Network& n, const Conditions& c) {
     Validate(n, c);
-    const auto section = [&](double share, double track) {
-        return SectionShare(share, c.potEndOhms, track) * track;
-    };
     Elements e;
-    e.trebleAbove = section(c.trebleTaper.trackShareAbove(c.treblePercent), n.R1);
-    e.trebleBelow = section(c.trebleTaper.trackShare(c.treblePercent), n.R1);
-    e.bassAbove = section(c.bassTaper.trackShareAbove(c.bassPercent), n.R3);
-    e.bassBelow = section(c.bassTaper.trackShare(c.bassPercent), n.R3);
     e.R2 = n.R2;
     e.R4 = n.R4;
     e.R5 = n.R5;
@@ -32,6 +25,31 @@ Elements ElementsOf(const Network& n, const Conditions& c) {
     e.loadSiemens = c.loadOhms ? 1.0 / *c.loadOhms : 0.0;
     e.loadFarads = c.loadFarads;
     e.sourceOhms = c.sourceOhms;
+    return e;
+}
+
+namespace {
+
+double Section(double share, double endOhms, double trackOhms) {
+    return SectionShare(share, endOhms, trackOhms) * trackOhms;
+}
+
+} // namespace
+
+void SetTrebleSections(Elements& e, const Network& n, const Conditions& c) {
+    e.trebleAbove = Section(c.trebleTaper.trackShareAbove(c.treblePercent), c.potEndOhms, n.R1);
+    e.trebleBelow = Section(c.trebleTaper.trackShare(c.treblePercent), c.potEndOhms, n.R1);
+}
+
+void SetBassSections(Elements& e, const Network& n, const Conditions& c) {
+    e.bassAbove = Section(c.bassTaper.trackShareAbove(c.bassPercent), c.potEndOhms, n.R3);
+    e.bassBelow = Section(c.bassTaper.trackShare(c.bassPercent), c.potEndOhms, n.R3);
+}
+
+Elements ElementsOf(const Network& n, const Conditions& c) {
+    Elements e = FixedElementsOf(n, c);
+    SetTrebleSections(e, n, c);
+    SetBassSections(e, n, c);
     return e;
 }
 

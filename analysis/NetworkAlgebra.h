@@ -25,6 +25,10 @@
 #include "sorvane/analysis/Network.h"
 
 #include <cmath>
+#include <numbers>
+#include <span>
+#include <stdexcept>
+#include <vector>
 
 namespace sorvane::analysis::algebra {
 
@@ -83,6 +87,13 @@ struct Elements {
 // Validates the network and the conditions; the sections from the tapers
 // and the end resistance exactly as Response takes them.
 Elements ElementsOf(const Network& network, const Conditions& conditions);
+// ElementsOf in pieces, for a search that moves one part at a time and
+// works out a pot's sections (seven exponentials and logarithms each) only
+// when that pot moves: everything but the sections (validated), then each
+// pot's two sections.
+Elements FixedElementsOf(const Network& network, const Conditions& conditions);
+void SetTrebleSections(Elements& elements, const Network& network, const Conditions& conditions);
+void SetBassSections(Elements& elements, const Network& network, const Conditions& conditions);
 
 inline Cx TrebleTop(const Elements& e, double omega) {
     return SeriesRC(e.trebleAbove, e.C1, omega);
@@ -119,6 +130,25 @@ inline Fraction Gain(const Branches& b, double sourceOhms) {
 inline double GainNorm(const Branches& b, double sourceOhms) {
     const Fraction f = Gain(b, sourceOhms);
     return Norm(f.numerator) / Norm(f.denominator);
+}
+
+// The level in dB of a gain given as |gain|^2.
+inline double DbOfNorm(double norm) {
+    return 10.0 * std::log10(norm);
+}
+
+// 2 pi f for each frequency; throws std::invalid_argument for one that is
+// not positive and finite.
+inline std::vector<double> AngularFrequencies(std::span<const double> frequenciesHz) {
+    std::vector<double> omegas;
+    omegas.reserve(frequenciesHz.size());
+    for (double f : frequenciesHz) {
+        if (!(f > 0.0) || !std::isfinite(f)) {
+            throw std::invalid_argument("a frequency must be positive and finite");
+        }
+        omegas.push_back(2.0 * std::numbers::pi * f);
+    }
+    return omegas;
 }
 
 } // namespace sorvane::analysis::algebra

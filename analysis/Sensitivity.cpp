@@ -14,7 +14,10 @@ namespace sorvane::analysis {
 namespace {
 
 // A step of 0.1 % of the part: the central difference's error goes with
-// its square (1e-6 of the slope), rounding with 1e-16 / 1e-3.
+// its square (1e-6 of the slope), rounding with 1e-16 / 1e-3. Both steps
+// stay within every part's range, a taper's too: a built taper's share
+// takes anything between 0 and 1 (ScaledTaper), so a 1 % or 99 % taper is
+// stepped to 0.999 % or 99.001 % as it is, not held at the end.
 constexpr double kStepPercent = 0.1;
 // The variance of a standard normal deviate kept within +-3:
 // 1 - 2 * 3 * phi(3) / (2 Phi(3) - 1).

@@ -11,6 +11,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 namespace sorvane::analysis {
 
@@ -23,10 +24,6 @@ constexpr int kFinePointsPerDecade = 100;
 // worth changing: at 10 % the 100 kOhm design's curve spreads 1.59 dB against
 // 0.67 dB at the best share (8.4 %), a difference few would hear.
 constexpr double kTaperMarginDb = 1.0;
-// Beyond these a part or a port is hard to build or to drive.
-constexpr double kLargestFilmC4Farads = 1e-6; // film parts grow large and dear above this
-constexpr double kSmallestC1Farads = 50e-12;  // the wiring's own capacitance is near this
-constexpr double kLowestDrivableOhms = 1e3;   // a typical op-amp output's comfortable load
 
 // Locale-independent digits with the separator put in.
 std::string Fixed(double value, int places, char separator) {
@@ -112,13 +109,78 @@ void AdviseSourceAndLoad(const Summary& s, const Network& network, const Conditi
     const SuitableR1& fit = s.suitableR1;
     if (fit.lowestOhms && fit.highestOhms) {
         advice.push_back("R1 from " + w.ohms(*fit.lowestOhms) + " to " + w.ohms(*fit.highestOhms) +
-                         " keeps the change of shape within " + tolerance + ".");
+                         " keeps the change of shape within " + tolerance +
+                         " and the parts within what can be built.");
     } else {
-        advice.push_back("No R1 from " + w.ohms(kLowestR1Ohms) + " to " + w.ohms(kHighestR1Ohms) +
-                         " keeps the change of shape within " + tolerance + "; the closest, " +
-                         w.ohms(fit.bestOhms) + ", leaves ±" + w.db(fit.bestShapeDb) +
-                         ": put a buffer before or after the network.");
+        advice.push_back("No R1 that can be built (" + w.ohms(s.buildableR1.lowestOhms) + " to " +
+                         w.ohms(s.buildableR1.highestOhms) + ") keeps the change of shape within " +
+                         tolerance + "; the closest, " + w.ohms(fit.bestOhms) + ", leaves ±" +
+                         w.db(fit.bestShapeDb) + ": put a buffer before or after the network.");
     }
+}
+
+// The network with R1 at r1Ohms and every other part, the pots' end
+// resistance too, following it as the design makes them.
+std::pair<Network, Conditions> ScaledTo(const Network& n, const Conditions& c, double r1Ohms) {
+    const double k = r1Ohms / n.R1;
+    Network scaled = n;
+    for (double* ohms : {&scaled.R1, &scaled.R2, &scaled.R3, &scaled.R4, &scaled.R5}) {
+        *ohms *= k;
+    }
+    for (double* farads : {&scaled.C1, &scaled.C2, &scaled.C3, &scaled.C4}) {
+        *farads /= k;
+    }
+    Conditions at = c;
+    at.potEndOhms *= k;
+    return {scaled, at};
+}
+
+R1Range BuildableR1(const Network& network, const Conditions& conditions, double minInputOhms) {
+    R1Range range{kSmallestSoldPotOhms, kLargestSoldPotOhms};
+    range.lowestOhms = std::max(range.lowestOhms, network.R1 * network.C4 / kLargestFilmC4Farads);
+    range.highestOhms = std::min(range.highestOhms, network.R1 * network.C1 / kSmallestC1Farads);
+    // The network's own input impedance follows R1; a load or its
+    // capacitance does not, so with one attached the R1 where the lowest
+    // input impedance meets the limit is found by rescaling until it is
+    // within 1 % (two or three rounds, each one search of every knob
+    // setting). A source does not change the input impedance.
+    double r1 = network.R1 * kLowestDrivableOhms / minInputOhms;
+    const bool loaded = conditions.loadOhms.has_value() || conditions.loadFarads > 0;
+    for (int round = 0; loaded && round < 6 && r1 >= kMinOhms && r1 <= kMaxOhms; ++round) {
+        const auto [n, c] = ScaledTo(network, conditions, r1);
+        const double ohms = FindKnobSquareExtremes(n, c).minInput.ohms;
+        if (std::abs(ohms / kLowestDrivableOhms - 1.0) < 0.01) {
+            break;
+        }
+        r1 *= kLowestDrivableOhms / ohms;
+    }
+    range.lowestOhms = std::max(range.lowestOhms, r1);
+    return range;
+}
+
+// The suitable R1 within what can be built: the stretch of `fit` that lies
+// inside `buildable`, or, when none does, the buildable R1 nearest the one
+// that comes closest.
+SuitableR1 Buildable(const SuitableR1& fit, const R1Range& buildable, const SourceLoadFit& fitter) {
+    SuitableR1 kept = fit;
+    if (fit.lowestOhms && fit.highestOhms) {
+        const double low = std::max(*fit.lowestOhms, buildable.lowestOhms);
+        const double high = std::min(*fit.highestOhms, buildable.highestOhms);
+        if (low <= high) {
+            kept.lowestOhms = low;
+            kept.highestOhms = high;
+            kept.bestOhms = std::clamp(fit.bestOhms, low, high);
+        } else {
+            kept.lowestOhms.reset();
+            kept.highestOhms.reset();
+            kept.bestOhms = *fit.highestOhms < buildable.lowestOhms ? buildable.lowestOhms
+                                                                    : buildable.highestOhms;
+        }
+    } else {
+        kept.bestOhms = std::clamp(fit.bestOhms, buildable.lowestOhms, buildable.highestOhms);
+    }
+    kept.bestShapeDb = fitter.effectAt(kept.bestOhms).shapeDb;
+    return kept;
 }
 
 void WarnAboutBuilding(const Summary& s, const Network& network, const Writer& w,
@@ -177,12 +239,13 @@ Summary Summarize(const Network& network, const Conditions& conditions, char sep
 
     s.hasSourceOrLoad =
         conditions.sourceOhms > 0 || conditions.loadOhms.has_value() || conditions.loadFarads > 0;
+    s.buildableR1 = BuildableR1(network, conditions, s.allKnobs.minInput.ohms);
     if (s.hasSourceOrLoad) {
         const SourceLoadFit fit(network, conditions);
         s.sourceLoad = fit.effectHere();
-        s.suitableR1 = fit.suitableR1();
+        s.suitableR1 = Buildable(fit.suitableR1(), s.buildableR1, fit);
     } else {
-        s.suitableR1 = {kLowestR1Ohms, kHighestR1Ohms, network.R1, 0.0};
+        s.suitableR1 = {s.buildableR1.lowestOhms, s.buildableR1.highestOhms, network.R1, 0.0};
     }
 
     s.noise = MeasureNoise(network, conditions);

@@ -20,6 +20,15 @@ Taper::Taper(double midShare) : midShare_(midShare) {
     }
 }
 
+Taper Taper::asBuilt(double midShare) {
+    // The negated test also turns NaN away.
+    if (!(midShare > 0.0 && midShare < 1.0)) {
+        throw std::invalid_argument("the mid-rotation share of a built pot's taper must lie "
+                                    "between 0 and 1");
+    }
+    return Taper(midShare, Unchecked{});
+}
+
 std::optional<Taper> Taper::fromCatalogueLetter(char letter) {
     switch (letter) {
     case 'A':

@@ -150,11 +150,16 @@ Taper ScaledTaper(const Taper& taper, double factor) {
     if (taper.isLinear()) {
         return taper;
     }
+    // Not kept within the shares a designer names: a clamp there would pile
+    // up the samples of a 1 % taper at 1 %, leave its band one-sided and
+    // halve the central difference of its sensitivity. A factor within the
+    // largest tolerance (0.1 to 1.9) keeps the share inside (0, 1): at most
+    // 0.95 from a share below a half, at least 0.05 from one above it.
     if (mid < Taper::kLinearMidShare) {
-        return Taper(std::clamp(mid * factor, Taper::kMinMidShare, Taper::kMaxMidShare));
+        return Taper::asBuilt(mid * factor);
     }
     // A reverse-log pot: the share above the wiper is the small one.
-    return Taper(std::clamp(1.0 - (1.0 - mid) * factor, Taper::kMinMidShare, Taper::kMaxMidShare));
+    return Taper::asBuilt(1.0 - (1.0 - mid) * factor);
 }
 
 BuiltNetwork Build(const Network& network, const Conditions& conditions,

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <limits>
 #include <numbers>
 #include <stdexcept>
 
@@ -15,25 +14,8 @@ namespace sorvane::analysis {
 
 namespace {
 
-using algebra::Branches;
-using algebra::Cx;
+using algebra::DbOfNorm;
 using algebra::Elements;
-
-double DbOfNorm(double norm) {
-    return 10.0 * std::log10(norm);
-}
-
-std::vector<double> Omegas(std::span<const double> frequenciesHz) {
-    std::vector<double> omegas;
-    omegas.reserve(frequenciesHz.size());
-    for (double f : frequenciesHz) {
-        if (!(f > 0.0) || !std::isfinite(f)) {
-            throw std::invalid_argument("a frequency must be positive and finite");
-        }
-        omegas.push_back(2.0 * std::numbers::pi * f);
-    }
-    return omegas;
-}
 
 // The p-quantile of the values as Percentile defines it, interpolated
 // between the two order statistics around its position after `scale` takes
@@ -69,7 +51,7 @@ SampledBand SampleBand(const Network& network, const Conditions& conditions,
                        const PartTolerances& tolerances, const PartPercents& percents,
                        std::span<const double> frequenciesHz) {
     Validate(tolerances);
-    const std::vector<double> omegas = Omegas(frequenciesHz);
+    const std::vector<double> omegas = algebra::AngularFrequencies(frequenciesHz);
     const auto n = static_cast<std::size_t>(tolerances.samples);
     // The responses are held for a block of frequencies at a time, so that a
     // million samples over a dense sweep take no more than 32 MB; the default
@@ -100,108 +82,6 @@ SampledBand SampleBand(const Network& network, const Conditions& conditions,
         }
     }
     return band;
-}
-
-PartDeviations CornerDeviations(std::uint32_t corner) {
-    PartDeviations deviations{};
-    for (std::size_t i = 0; i < kTolerancedParts; ++i) {
-        deviations[i] = ((corner >> i) & 1U) != 0 ? 1.0 : -1.0;
-    }
-    return deviations;
-}
-
-namespace {
-
-// The parts each branch depends on, as bits of a corner.
-constexpr std::uint32_t Bit(Part part) {
-    return 1U << static_cast<unsigned>(part);
-}
-constexpr std::array<Part, 4> kTrebleParts = {Part::C1, Part::C2, Part::R1Track, Part::R1Taper};
-constexpr std::array<Part, 6> kBassParts = {Part::R2, Part::C3,      Part::C4,
-                                            Part::R4, Part::R3Track, Part::R3Taper};
-
-// Spreads the bits of a small index over the corner bits of the parts.
-template <std::size_t N>
-std::uint32_t CornerOf(std::uint32_t index, const std::array<Part, N>& parts) {
-    std::uint32_t corner = 0;
-    for (std::size_t i = 0; i < N; ++i) {
-        if (((index >> i) & 1U) != 0) {
-            corner |= Bit(parts[i]);
-        }
-    }
-    return corner;
-}
-
-} // namespace
-
-// Each branch depends on a few parts only: the treble branches on C1, C2 and
-// the treble pot (16 corners), the bass branches on R2, R4, C3, C4 and the
-// bass pot (64), G5 on R5 (2). At each frequency the branches are worked out
-// for their own corners, and the 2048 corners of the whole network only
-// combine them.
-Envelope WorstCaseEnvelope(const Network& network, const Conditions& conditions,
-                           const PartPercents& percents, std::span<const double> frequenciesHz) {
-    const std::vector<double> omegas = Omegas(frequenciesHz);
-    constexpr std::uint32_t kTreble = 1U << kTrebleParts.size();
-    constexpr std::uint32_t kBass = 1U << kBassParts.size();
-    const auto elementsAt = [&](std::uint32_t corner) {
-        const BuiltNetwork built = Build(network, conditions, percents, CornerDeviations(corner));
-        return algebra::ElementsOf(built.network, built.conditions);
-    };
-    std::array<Elements, kTreble> treble{};
-    for (std::uint32_t t = 0; t < kTreble; ++t) {
-        treble[t] = elementsAt(CornerOf(t, kTrebleParts));
-    }
-    std::array<Elements, kBass> bass{};
-    for (std::uint32_t b = 0; b < kBass; ++b) {
-        bass[b] = elementsAt(CornerOf(b, kBassParts));
-    }
-    const std::array<double, 2> g5 = {1.0 / elementsAt(0).R5, 1.0 / elementsAt(Bit(Part::R5)).R5};
-    const double sourceOhms = treble[0].sourceOhms;
-
-    Envelope envelope;
-    std::array<std::pair<Cx, Cx>, kTreble> trebleBranches{};
-    std::array<std::pair<Cx, Cx>, kBass> bassBranches{};
-    for (double omega : omegas) {
-        for (std::uint32_t t = 0; t < kTreble; ++t) {
-            trebleBranches[t] = {algebra::TrebleTop(treble[t], omega),
-                                 algebra::TrebleFootAndLoad(treble[t], omega)};
-        }
-        for (std::uint32_t b = 0; b < kBass; ++b) {
-            bassBranches[b] = {algebra::BassTop(bass[b], omega), algebra::BassFoot(bass[b], omega)};
-        }
-        double low = std::numeric_limits<double>::infinity();
-        double high = -low;
-        std::uint32_t lowCorner = 0;
-        std::uint32_t highCorner = 0;
-        for (std::uint32_t r = 0; r < 2; ++r) {
-            for (std::uint32_t t = 0; t < kTreble; ++t) {
-                for (std::uint32_t b = 0; b < kBass; ++b) {
-                    const Branches branches{trebleBranches[t].first, trebleBranches[t].second,
-                                            bassBranches[b].first, bassBranches[b].second, g5[r]};
-                    const double norm = algebra::GainNorm(branches, sourceOhms);
-                    if (norm < low || norm > high) {
-                        const std::uint32_t corner = CornerOf(t, kTrebleParts) |
-                                                     CornerOf(b, kBassParts) |
-                                                     (r != 0 ? Bit(Part::R5) : 0U);
-                        if (norm < low) {
-                            low = norm;
-                            lowCorner = corner;
-                        }
-                        if (norm > high) {
-                            high = norm;
-                            highCorner = corner;
-                        }
-                    }
-                }
-            }
-        }
-        envelope.minDb.push_back(DbOfNorm(low));
-        envelope.maxDb.push_back(DbOfNorm(high));
-        envelope.minCorner.push_back(lowCorner);
-        envelope.maxCorner.push_back(highCorner);
-    }
-    return envelope;
 }
 
 ToleranceBand AnalyseTolerance(const Network& network, const Conditions& conditions,
@@ -235,7 +115,7 @@ double StereoDifferenceDb(const Network& network, const Conditions& conditions,
     if (!(trackingPercent >= 0.0 && trackingPercent <= PartTolerances::kMaxPercent)) {
         throw std::invalid_argument("the tracking of the gangs must be from 0 % to 90 %");
     }
-    const std::vector<double> omegas = Omegas(frequenciesHz);
+    const std::vector<double> omegas = algebra::AngularFrequencies(frequenciesHz);
     Conditions other = conditions;
     const double factor = 1.0 + trackingPercent / 100.0;
     other.trebleTaper = ScaledTaper(conditions.trebleTaper, factor);
@@ -249,6 +129,49 @@ double StereoDifferenceDb(const Network& network, const Conditions& conditions,
         largest = std::max(largest, std::abs(DbOfNorm(ratio)));
     }
     return largest;
+}
+
+BuiltNetwork BuildRightChannel(const Network& network, const Conditions& conditions,
+                               const PartTolerances& tolerances, int k) {
+    // The right channel's own stream: the seed mixed with a constant of its
+    // own, so that its parts share nothing with any sample of the study.
+    constexpr std::uint64_t kRightChannelSalt = 0x5713E0C4A77E15ULL;
+    const PartPercents percents = PartPercentsOf(tolerances);
+    const PartDeviations own =
+        DrawDeviations(tolerances.seed ^ kRightChannelSalt, k, tolerances.distribution);
+    const BuiltNetwork left = BuildSample(network, conditions, tolerances, k);
+    BuiltNetwork right = Build(network, conditions, percents, own);
+    const auto gang = [&](const Taper& leftTaper, Part part) {
+        const double deviation = own[static_cast<std::size_t>(part)];
+        return ScaledTaper(leftTaper, 1.0 + tolerances.trackingPercent / 100.0 * deviation);
+    };
+    right.conditions.trebleTaper = gang(left.conditions.trebleTaper, Part::R1Taper);
+    right.conditions.bassTaper = gang(left.conditions.bassTaper, Part::R3Taper);
+    return right;
+}
+
+StereoSpread AnalyseStereo(const Network& network, const Conditions& conditions,
+                           const PartTolerances& tolerances,
+                           std::span<const double> frequenciesHz) {
+    Validate(network, conditions, tolerances);
+    const std::vector<double> omegas = algebra::AngularFrequencies(frequenciesHz);
+    std::vector<double> largest;
+    largest.reserve(static_cast<std::size_t>(tolerances.samples));
+    for (int k = 1; k <= tolerances.samples; ++k) {
+        const BuiltNetwork l = BuildSample(network, conditions, tolerances, k);
+        const BuiltNetwork r = BuildRightChannel(network, conditions, tolerances, k);
+        const Elements left = algebra::ElementsOf(l.network, l.conditions);
+        const Elements right = algebra::ElementsOf(r.network, r.conditions);
+        double widest = 0;
+        for (double omega : omegas) {
+            const double ratio =
+                algebra::GainNorm(algebra::BranchesAt(left, omega), left.sourceOhms) /
+                algebra::GainNorm(algebra::BranchesAt(right, omega), right.sourceOhms);
+            widest = std::max(widest, std::abs(DbOfNorm(ratio)));
+        }
+        largest.push_back(widest);
+    }
+    return {Percentile(largest, 0.5), Percentile(largest, 0.95)};
 }
 
 } // namespace sorvane::analysis

@@ -23,14 +23,14 @@ struct ModeName {
     AnalysisOptions::Mode mode;
 };
 
-constexpr std::array<ModeName, 7> kModes = {
-    {{"--response", AnalysisOptions::Mode::Response},
-     {"--summary", AnalysisOptions::Mode::Summary},
-     {"--standard", AnalysisOptions::Mode::Standard},
-     {"--spice", AnalysisOptions::Mode::Spice},
-     {"--parts", AnalysisOptions::Mode::Parts},
-     {"--tolerance", AnalysisOptions::Mode::Tolerance},
-     {"--sensitivity", AnalysisOptions::Mode::Sensitivity}}};
+constexpr std::array<ModeName, 8> kModes = {{{"--response", AnalysisOptions::Mode::Response},
+                                             {"--summary", AnalysisOptions::Mode::Summary},
+                                             {"--standard", AnalysisOptions::Mode::Standard},
+                                             {"--spice", AnalysisOptions::Mode::Spice},
+                                             {"--parts", AnalysisOptions::Mode::Parts},
+                                             {"--tolerance", AnalysisOptions::Mode::Tolerance},
+                                             {"--sensitivity", AnalysisOptions::Mode::Sensitivity},
+                                             {"--noise", AnalysisOptions::Mode::Noise}}};
 
 // The tolerance study's modifiers, read by readToleranceModifier.
 constexpr std::array<std::string_view, 9> kToleranceModifiers = {"--resistor-tolerance",
@@ -215,7 +215,7 @@ AnalysisOptions::Settings AnalysisOptions::settings(const ::sorvane::cli::Comman
         if (!modifiers_.empty()) {
             error = modifiers_.front().first +
                     " needs one of --response, --summary, --standard, --spice, --parts, "
-                    "--tolerance or --sensitivity";
+                    "--tolerance, --sensitivity or --noise";
         }
         return {};
     }

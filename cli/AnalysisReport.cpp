@@ -3,6 +3,7 @@
 #include "sorvane/cli/AnalysisReport.h"
 
 #include "sorvane/analysis/Export.h"
+#include "sorvane/analysis/Noise.h"
 #include "sorvane/analysis/Quantity.h"
 #include "sorvane/analysis/Response.h"
 #include "sorvane/analysis/StandardValues.h"
@@ -104,6 +105,18 @@ std::string ResponseCsv(const analysis::Network& network, const AnalysisOptions:
     return out;
 }
 
+// The output noise density at the knobs given, with the impedance it comes
+// from (the output impedance with the load across it), over the sweep.
+std::string NoiseCsv(const analysis::Network& network, const AnalysisOptions::Settings& s) {
+    const analysis::OutputNoise noise(network, s.conditions);
+    std::string out = "frequency_hz,density_nv_per_sqrt_hz,output_impedance_ohms\n";
+    for (double f : analysis::SweepFrequencies(s.pointsPerDecade)) {
+        out += Exact(f, "%.10e") + "," + Exact(noise.density(f) * 1e9, "%.10e") + "," +
+               Exact(std::abs(noise.impedance(f)), "%.10e") + "\n";
+    }
+    return out;
+}
+
 std::string KnobsText(double treble, double bass, char separator) {
     return "treble " + FormatQuantity(treble, "", 3, separator) + " %, bass " +
            FormatQuantity(bass, "", 3, separator) + " %";
@@ -129,14 +142,27 @@ std::string SourceLoadText(const analysis::Summary& summary, char separator) {
     } else {
         out += "Source and load: none attached\n";
     }
+    const analysis::R1Range& buildable = summary.buildableR1;
+    const auto farads = [separator](double value) {
+        return FormatQuantity(value, "F", 3, separator);
+    };
+    out += "R1 that can be built (C4 up to " + farads(analysis::kLargestFilmC4Farads) +
+           ", C1 from " + farads(analysis::kSmallestC1Farads) + ", pots of " +
+           OhmSign(analysis::kSmallestSoldPotOhms, separator) + " to " +
+           OhmSign(analysis::kLargestSoldPotOhms, separator) + ", input impedance from " +
+           OhmSign(analysis::kLowestDrivableOhms, separator) +
+           "): " + OhmSign(buildable.lowestOhms, separator) + " to " +
+           OhmSign(buildable.highestOhms, separator) + "\n";
     const std::string tolerance = "±" + Fixed(analysis::kShapeToleranceDb, 1, separator) + " dB";
     const analysis::SuitableR1& fit = summary.suitableR1;
-    if (fit.lowestOhms && fit.highestOhms) {
-        out += "R1 that keeps the shape within " + tolerance + ": " +
-               OhmSign(*fit.lowestOhms, separator) + " to " + OhmSign(*fit.highestOhms, separator) +
-               "\n";
+    if (!summary.hasSourceOrLoad) {
+        out += "R1 that keeps the shape within " + tolerance + ": none needed, nothing attached\n";
+    } else if (fit.lowestOhms && fit.highestOhms) {
+        out += "R1 that keeps the shape within " + tolerance +
+               " and can be built: " + OhmSign(*fit.lowestOhms, separator) + " to " +
+               OhmSign(*fit.highestOhms, separator) + "\n";
     } else {
-        out += "R1 that keeps the shape within " + tolerance + ": none; closest " +
+        out += "R1 that keeps the shape within " + tolerance + " and can be built: none; closest " +
                OhmSign(fit.bestOhms, separator) + " with ±" + db(fit.bestShapeDb) + "\n";
     }
     return out;
@@ -202,9 +228,10 @@ std::string SummaryText(const analysis::Network& network, const AnalysisOptions:
             out += "- " + sentence + "\n";
         }
     };
-    out += ToleranceReport::summaryText(network, s, separator);
+    std::vector<std::string> advice = summary.advice;
+    out += ToleranceReport::summaryText(network, s, separator, advice);
     list("Build warnings", summary.warnings);
-    list("Advice", summary.advice);
+    list("Advice", advice);
     return out;
 }
 
@@ -295,6 +322,8 @@ std::string AnalysisReport::format(const AnalysisOptions::Settings& settings,
         return ToleranceReport::bandCsv(network, settings);
     case AnalysisOptions::Mode::Sensitivity:
         return ToleranceReport::sensitivityCsv(network, settings);
+    case AnalysisOptions::Mode::Noise:
+        return NoiseCsv(network, settings);
     case AnalysisOptions::Mode::Parts:
         return analysis::PartsListCsv(analysis::ChooseStandardValues(network, settings.conditions,
                                                                      settings.resistorSeries,
@@ -439,6 +468,8 @@ AnalysisReport::BatchMembers AnalysisReport::batchMembers(const Evaluation& eval
     out += fit.lowestOhms && fit.highestOhms ? "[" + JsonNumber(*fit.lowestOhms / 1e3) + "," +
                                                    JsonNumber(*fit.highestOhms / 1e3) + "]"
                                              : std::string("null");
+    out += ",\"buildable_r1_kohm\":[" + JsonNumber(summary.buildableR1.lowestOhms / 1e3) + "," +
+           JsonNumber(summary.buildableR1.highestOhms / 1e3) + "]";
     out += ",\"shape_change_db\":" + JsonNumber(summary.sourceLoad.shapeDb);
     out += ",\"level_change_db\":" + JsonNumber(summary.sourceLoad.levelDb);
     out += NoiseMembers(summary.noise);

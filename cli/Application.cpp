@@ -65,7 +65,7 @@ std::string ToleranceUsage() {
            "  --seed N                 seed of the samples (default " +
            std::to_string(Spec::kDefaultSeed) +
            ")\n"
-           "  --tracking P             stereo gangs' centre shares differ by P % (default " +
+           "  --tracking P             stereo gangs' centre shares differ by up to P % (default " +
            percent(Spec::kDefaultTrackingPercent) +
            ")\n"
            "  --sample K               with --spice: the netlist of sample K, 1..N\n";
@@ -104,9 +104,11 @@ std::string Application::usage() {
            "  --parts          parts list as CSV (RFC 4180)\n"
            "  --tolerance      the parts' tolerances as CSV: frequency_hz,nominal_db,p5_db,\n"
            "                   p50_db,p95_db,min_db,max_db (percentiles of the samples;\n"
-           "                   min and max over every part at either end)\n"
+           "                   min and max over every build within the tolerances)\n"
            "  --sensitivity    per part, dB per 1 % at 100 Hz, 1 kHz, 10 kHz and the\n"
            "                   largest, and its share of the spread, as CSV\n"
+           "  --noise          output noise density at the knobs as CSV: frequency_hz,\n"
+           "                   density_nv_per_sqrt_hz,output_impedance_ohms\n"
            "Modifiers (each value in its own unit: ohms as 4.7k, 4k7, 10 kohm, 1e3;\n"
            "farads as 2.2e-9, 2n2, 1 nF; percent as a plain number or 5 %, no prefix):\n"
            "  --treble P, --bass P     knob positions in percent, 0..100 (default 50)\n"

@@ -64,7 +64,7 @@ std::vector<double> Frequencies(const AnalysisOptions::Settings& settings) {
 struct Figures {
     analysis::ToleranceBand band;
     analysis::SensitivityReport sensitivity;
-    double stereoDb = 0;
+    analysis::StereoSpread stereo;
 };
 
 Figures FiguresOf(const analysis::Network& network, const AnalysisOptions::Settings& s) {
@@ -72,8 +72,7 @@ Figures FiguresOf(const analysis::Network& network, const AnalysisOptions::Setti
     f.band = analysis::AnalyseTolerance(network, s.conditions, s.tolerance, s.pointsPerDecade);
     f.sensitivity =
         analysis::AnalyseSensitivity(network, s.conditions, s.tolerance, s.pointsPerDecade);
-    f.stereoDb = analysis::StereoDifferenceDb(network, s.conditions, s.tolerance.trackingPercent,
-                                              Frequencies(s));
+    f.stereo = analysis::AnalyseStereo(network, s.conditions, s.tolerance, Frequencies(s));
     return f;
 }
 
@@ -107,20 +106,21 @@ std::string MostSensitiveText(const analysis::Network& network, const AnalysisOp
 
 // Whether buying tighter parts or a finer series matters more: the 90 %
 // band against the largest change the standard values make.
-std::string DominanceText(const analysis::Network& network, const AnalysisOptions::Settings& s,
-                          const Figures& f, char separator) {
+void AdviseOnParts(const analysis::Network& network, const AnalysisOptions::Settings& s,
+                   const Figures& f, char separator, std::vector<std::string>& advice) {
     const double standardDb =
         analysis::ChooseStandardValues(network, s.conditions, s.resistorSeries, s.capacitorSeries)
             .worstChangeDb;
     if (f.band.band90WidthDb <= standardDb) {
-        return {};
+        return;
     }
-    return "Advice on parts: the parts' tolerances spread the response over " +
-           Fixed(f.band.band90WidthDb, 2, separator) + " dB (90 % band), " +
-           Fixed(f.band.band90WidthDb / standardDb, 0, separator) +
-           " times the change the standard values make (" + Fixed(standardDb, 2, separator) +
-           " dB): buy tighter parts, starting with the one that matters most, before a finer "
-           "series\n";
+    advice.push_back("The parts' tolerances spread the response over " +
+                     Fixed(f.band.band90WidthDb, 2, separator) + " dB (90 % band), " +
+                     Fixed(f.band.band90WidthDb / standardDb, 0, separator) +
+                     " times the change the standard values make (" +
+                     Fixed(standardDb, 2, separator) +
+                     " dB): buy tighter parts, starting with the one that matters most, before a "
+                     "finer series.");
 }
 
 } // namespace
@@ -167,19 +167,20 @@ std::string ToleranceReport::sampleNetlist(const analysis::Network& network,
 }
 
 std::string ToleranceReport::summaryText(const analysis::Network& network,
-                                         const AnalysisOptions::Settings& settings,
-                                         char separator) {
+                                         const AnalysisOptions::Settings& settings, char separator,
+                                         std::vector<std::string>& advice) {
     const Figures f = FiguresOf(network, settings);
     std::string out = "Tolerances: " + TolerancesText(settings.tolerance, separator) + "\n";
     out += "90 % band of the samples (5th to 95th percentile), widest over the band: " +
            Fixed(f.band.band90WidthDb, 2, separator) + " dB\n";
-    out += "Worst case, every part at either end of its tolerance, widest: " +
+    out += "Worst case over every build within the tolerances, widest: " +
            Fixed(f.band.envelopeWidthDb, 2, separator) + " dB\n";
     out += MostSensitiveText(network, settings, f, separator);
-    out += "Stereo, gangs tracking within " +
+    out += "Stereo, two channels of parts within their tolerances, gangs tracking within " +
            Percent(settings.tolerance.trackingPercent, separator) +
-           ": the channels differ by up to " + Fixed(f.stereoDb, 2, separator) + " dB\n";
-    out += DominanceText(network, settings, f, separator);
+           ": the channels differ by up to " + Fixed(f.stereo.medianDb, 2, separator) +
+           " dB (median), " + Fixed(f.stereo.p95Db, 2, separator) + " dB (95th percentile)\n";
+    AdviseOnParts(network, settings, f, separator, advice);
     return out;
 }
 
@@ -189,7 +190,8 @@ std::string ToleranceReport::batchMembers(const analysis::Network& network,
     return ",\"band90_width_db\":" + Json(f.band.band90WidthDb) +
            ",\"envelope_width_db\":" + Json(f.band.envelopeWidthDb) + ",\"most_sensitive_part\":" +
            JsonString::quote(std::string(analysis::Designator(f.sensitivity.mostSensitive))) +
-           ",\"stereo_difference_db\":" + Json(f.stereoDb);
+           ",\"stereo_difference_db\":" + Json(f.stereo.p95Db) +
+           ",\"stereo_difference_median_db\":" + Json(f.stereo.medianDb);
 }
 
 } // namespace sorvane::cli

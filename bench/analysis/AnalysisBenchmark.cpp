@@ -115,8 +115,9 @@ BENCHMARK(BM_Summary)->Unit(benchmark::kMillisecond);
 
 // The tolerance study at one knob setting, as a window redraws it while a
 // knob is dragged: 1,000 samples over the 151-point sweep (target: under
-// 20 ms on one core), the worst-case envelope over the 2048 corners (under
-// 20 ms) and the sensitivities of the eleven parts (under 5 ms).
+// 20 ms on one core), the worst case over the tolerance box, its 2048
+// corners and the search inside (under 20 ms) and the sensitivities of the eleven parts (under 5
+// ms).
 void BM_ToleranceSamples1000(benchmark::State& state) {
     const std::vector<double> frequencies = sorvane::analysis::SweepFrequencies(50);
     const sorvane::analysis::PartTolerances tolerances;
@@ -137,6 +138,16 @@ void BM_WorstCaseEnvelope(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_WorstCaseEnvelope)->Unit(benchmark::kMillisecond);
+
+// The stereo difference of two channels of a real build, 1,000 samples.
+void BM_StereoOfARealBuild(benchmark::State& state) {
+    const std::vector<double> frequencies = sorvane::analysis::SweepFrequencies(50);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(sorvane::analysis::AnalyseStereo(
+            Design100k(), Conditions{}, sorvane::analysis::PartTolerances{}, frequencies));
+    }
+}
+BENCHMARK(BM_StereoOfARealBuild)->Unit(benchmark::kMillisecond);
 
 void BM_Sensitivities(benchmark::State& state) {
     for (auto _ : state) {

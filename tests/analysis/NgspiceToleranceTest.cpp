@@ -10,12 +10,15 @@
 #include "sorvane/analysis/FastResponse.h"
 #include "sorvane/analysis/Response.h"
 #include "sorvane/analysis/Sensitivity.h"
+#include "sorvane/analysis/ToleranceBand.h"
 #include "sorvane/core/ElementCalculation.h"
 #include "sorvane/core/Extended.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -44,6 +47,25 @@ std::vector<SpicePoint> SolveInNgspice(const fs::path& ngspice, const std::strin
     return run.status == 0 ? ReadRawFile(run.raw) : std::vector<SpicePoint>{};
 }
 
+// The netlist's sweep replaced by `sweep` (".ac lin 1 1000 1000").
+std::string WithSweep(std::string netlist, const std::string& sweep) {
+    const std::size_t ac = netlist.find(".ac dec");
+    netlist.replace(ac, netlist.find('\n', ac) - ac, sweep);
+    return netlist;
+}
+
+// Knobs, source and load; no load when loadOhms is 0.
+Conditions Set(double treble, double bass, double sourceOhms, double loadOhms) {
+    Conditions conditions;
+    conditions.treblePercent = treble;
+    conditions.bassPercent = bass;
+    conditions.sourceOhms = sourceOhms;
+    if (loadOhms > 0) {
+        conditions.loadOhms = loadOhms;
+    }
+    return conditions;
+}
+
 double Db(std::complex<double> gain) {
     return 20 * std::log10(std::abs(gain));
 }
@@ -70,16 +92,10 @@ TEST_P(ASampleInNgspice, GivesTheResponseTheStudyTook) {
     ASSERT_FALSE(ngspice_.empty()) << "ngspice is not on the PATH; ./dev test installs it";
     const SampleCase& c = GetParam();
     const Network network = Designed(c.kiloOhms);
-    Conditions conditions;
-    conditions.treblePercent = c.treble;
-    conditions.bassPercent = c.bass;
+    Conditions conditions = Set(c.treble, c.bass, c.sourceOhms, c.loadOhms);
     conditions.trebleTaper = Taper(c.trebleMid);
     conditions.bassTaper = Taper(c.bassMid);
     conditions.potEndOhms = c.endShare * network.R1;
-    conditions.sourceOhms = c.sourceOhms;
-    if (c.loadOhms > 0) {
-        conditions.loadOhms = c.loadOhms;
-    }
     PartTolerances tolerances;
     tolerances.distribution = c.distribution;
     std::string messages;
@@ -122,11 +138,7 @@ TEST(SensitivityInNgspice, AgreesWithItsFiniteDifferences) {
     const fs::path ngspice = FindNgspice();
     ASSERT_FALSE(ngspice.empty()) << "ngspice is not on the PATH; ./dev test installs it";
     const Network network = Designed(100.0f);
-    Conditions conditions;
-    conditions.treblePercent = 70;
-    conditions.bassPercent = 30;
-    conditions.sourceOhms = 600;
-    conditions.loadOhms = 47e3;
+    Conditions conditions = Set(70, 30, 600, 47e3);
     conditions.potEndOhms = 500;
     const SensitivityReport report = AnalyseSensitivity(network, conditions, PartTolerances{});
     // Decade points from 100 Hz to 10 kHz are exactly the three quoted.
@@ -136,11 +148,12 @@ TEST(SensitivityInNgspice, AgreesWithItsFiniteDifferences) {
         PartDeviations deviations{};
         deviations[part] = deviation;
         const BuiltNetwork b = Build(network, conditions, step, deviations);
-        std::string netlist = SpiceNetlist(b.network, b.conditions, 1, NetlistValues::Exact);
-        const std::size_t ac = netlist.find(".ac dec");
-        netlist.replace(ac, netlist.find('\n', ac) - ac, ".ac dec 1 100 10000");
         std::string messages;
-        const std::vector<SpicePoint> points = SolveInNgspice(ngspice, netlist, messages);
+        const std::vector<SpicePoint> points =
+            SolveInNgspice(ngspice,
+                           WithSweep(SpiceNetlist(b.network, b.conditions, 1, NetlistValues::Exact),
+                                     ".ac dec 1 100 10000"),
+                           messages);
         EXPECT_EQ(points.size(), kSensitivityHz.size()) << messages;
         return points;
     };
@@ -160,6 +173,98 @@ TEST(SensitivityInNgspice, AgreesWithItsFiniteDifferences) {
         }
     }
 }
+
+// The worst case against builds inside the tolerance box. An independent
+// scan, written here, puts every part at each of the 2048 corners but one
+// pot's track or taper, which it moves over 81 points of its range (the
+// builds where the response peaks inside); the highest and the lowest
+// build it finds at one frequency go through ngspice, and each must lie
+// inside the worst case the study prints for that frequency.
+struct InteriorCase {
+    float kiloOhms;
+    double treble, bass;
+    std::size_t sweepPoint; // of SweepFrequencies(kDefaultPointsPerDecade)
+    double sourceOhms;
+    double loadOhms;
+};
+
+struct ScannedBuild {
+    double db;
+    PartDeviations deviations;
+};
+
+std::pair<ScannedBuild, ScannedBuild> ScanOnePotInside(const Network& network,
+                                                       const Conditions& conditions,
+                                                       const PartPercents& percents,
+                                                       double frequencyHz) {
+    constexpr std::array<Part, 4> kPotParts = {Part::R1Track, Part::R1Taper, Part::R3Track,
+                                               Part::R3Taper};
+    constexpr int kSteps = 80;
+    ScannedBuild low{HUGE_VAL, {}}, high{-HUGE_VAL, {}};
+    for (std::uint32_t corner = 0; corner < (1U << kTolerancedParts); ++corner) {
+        PartDeviations d{};
+        for (std::size_t i = 0; i < kTolerancedParts; ++i) {
+            d[i] = ((corner >> i) & 1U) != 0 ? 1.0 : -1.0;
+        }
+        for (Part part : kPotParts) {
+            PartDeviations moved = d;
+            for (int step = 1; step < kSteps; ++step) {
+                moved[static_cast<std::size_t>(part)] = -1.0 + 2.0 * step / kSteps;
+                const BuiltNetwork b = Build(network, conditions, percents, moved);
+                const double db = FastResponse(b.network, b.conditions).decibels(frequencyHz);
+                if (db < low.db) {
+                    low = {db, moved};
+                }
+                if (db > high.db) {
+                    high = {db, moved};
+                }
+            }
+        }
+    }
+    return {low, high};
+}
+
+class AnInteriorBuildInNgspice : public testing::TestWithParam<InteriorCase> {};
+
+TEST_P(AnInteriorBuildInNgspice, LiesInsideTheWorstCase) {
+    const fs::path ngspice = FindNgspice();
+    ASSERT_FALSE(ngspice.empty()) << "ngspice is not on the PATH; ./dev test installs it";
+    const InteriorCase& c = GetParam();
+    const Network network = Designed(c.kiloOhms);
+    const Conditions conditions = Set(c.treble, c.bass, c.sourceOhms, c.loadOhms);
+    const PartTolerances tolerances;
+    const BandPoint printed =
+        AnalyseTolerance(network, conditions, tolerances).points.at(c.sweepPoint);
+    const double f = printed.frequencyHz;
+    const auto [low, high] = ScanOnePotInside(network, conditions, PartPercentsOf(tolerances), f);
+    for (const ScannedBuild& build : {low, high}) {
+        const BuiltNetwork b =
+            Build(network, conditions, PartPercentsOf(tolerances), build.deviations);
+        char sweep[64];
+        std::snprintf(sweep, sizeof sweep, ".ac lin 1 %.17g %.17g", f, f);
+        std::string messages;
+        const std::vector<SpicePoint> points = SolveInNgspice(
+            ngspice,
+            WithSweep(SpiceNetlist(b.network, b.conditions, 1, NetlistValues::Exact), sweep),
+            messages);
+        ASSERT_EQ(points.size(), 1u) << messages;
+        const double spice = Db(points[0].output);
+        EXPECT_NEAR(spice, build.db, 1e-6);
+        std::printf("%.2f Hz: ngspice %.5f dB in worst case %.5f .. %.5f dB\n", f, spice,
+                    printed.minDb, printed.maxDb);
+        EXPECT_GE(spice, printed.minDb - 1e-5);
+        EXPECT_LE(spice, printed.maxDb + 1e-5);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, AnInteriorBuildInNgspice,
+                         testing::Values(InteriorCase{47.0f, 70, 30, 64, 0, 0},
+                                         InteriorCase{47.0f, 70, 30, 20, 0, 0},
+                                         InteriorCase{100.0f, 50, 50, 50, 0, 0},
+                                         InteriorCase{100.0f, 50, 50, 110, 600, 47e3},
+                                         InteriorCase{220.0f, 30, 85, 35, 600, 0},
+                                         InteriorCase{10.0f, 100, 0, 90, 0, 10e3},
+                                         InteriorCase{47.0f, 0, 100, 140, 1e3, 0}));
 
 } // namespace
 } // namespace sorvane::analysis

@@ -7,6 +7,7 @@
 
 #include <cctype>
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -93,7 +94,10 @@ struct AdviceCase {
 class SummaryAdvice : public ::testing::TestWithParam<AdviceCase> {};
 
 // The ranges are those of the brute-force scan in SourceLoadFitTest, rounded
-// to the three digits the sentences print.
+// to the three digits the sentences print, within what can be built: from
+// 22 kOhm, where C4 = 22 uF kOhm / R1 reaches 1 uF, to 2 MOhm, the largest
+// pot sold (C1 = 100 nF kOhm / R1 reaches 50 pF there too). The range of the
+// scan for the 600 Ohm source, 66 kOhm to 15 MOhm, ends at 2 MOhm.
 TEST_P(SummaryAdvice, NamesTheRangeOfR1ThatKeepsTheShapeOrSaysThatNoneDoes) {
     Conditions c;
     c.sourceOhms = GetParam().sourceOhms;
@@ -121,20 +125,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, SummaryAdvice,
                                         std::nullopt,
                                         0,
                                         {"The source of 600 Ω changes the shape",
-                                         "R1 from 66 kΩ to 15 MΩ"}},
+                                         "R1 from 66 kΩ to 2 MΩ"}},
                              AdviceCase{"Cable1nF",
                                         100e3,
                                         0,
                                         std::nullopt,
                                         1e-9,
-                                        {"The load of 1 nF changes", "R1 from 100 Ω to 28.5 kΩ"}},
+                                        {"The load of 1 nF changes", "R1 from 22 kΩ to 28.5 kΩ"}},
                              AdviceCase{"Source600Cable1nF",
                                         100e3,
                                         600,
                                         std::nullopt,
                                         1e-9,
                                         {"The source of 600 Ω and the load of 1 nF change",
-                                         "No R1 from 100 Ω to 15 MΩ", "buffer"}},
+                                         "No R1 that can be built (22 kΩ to 2 MΩ)", "buffer"}},
                              AdviceCase{"Source600Load100kOn22k",
                                         22e3,
                                         600,
@@ -145,6 +149,67 @@ INSTANTIATE_TEST_SUITE_P(Cases, SummaryAdvice,
                          [](const ::testing::TestParamInfo<AdviceCase>& param) {
                              return std::string(param.param.name);
                          });
+
+struct BuildableCase {
+    const char* name;
+    double c4Factor; // C4 of the design times this
+    std::optional<double> loadOhms;
+    double loadFarads;
+};
+
+// The network with every impedance scaled by k, as a design for k times the
+// pot follows it.
+Network ScaledBy(Network n, double k) {
+    for (double* ohms : {&n.R1, &n.R2, &n.R3, &n.R4, &n.R5}) {
+        *ohms *= k;
+    }
+    for (double* farads : {&n.C1, &n.C2, &n.C3, &n.C4}) {
+        *farads /= k;
+    }
+    return n;
+}
+
+class BuildableR1Range : public ::testing::TestWithParam<BuildableCase> {};
+
+// The ends of the range are where the build warnings begin: 2 % beyond
+// either end the summary of the scaled network warns, 2 % inside it does
+// not. A tenth of the design's C4 lets the input impedance set the lower end
+// (0.0636 R1 unloaded: 15.7 kOhm), and a heavy load moves it from there.
+TEST_P(BuildableR1Range, EndsWhereTheBuildWarningsBegin) {
+    const BuildableCase& c = GetParam();
+    Network network = HandDesign(100e3);
+    network.C4 *= c.c4Factor;
+    Conditions conditions;
+    conditions.loadOhms = c.loadOhms;
+    conditions.loadFarads = c.loadFarads;
+    const R1Range range = Summarize(network, conditions).buildableR1;
+    ASSERT_LT(range.lowestOhms, range.highestOhms);
+    const auto warns = [&](double r1) {
+        return !Summarize(ScaledBy(network, r1 / network.R1), conditions).warnings.empty();
+    };
+    EXPECT_TRUE(warns(range.lowestOhms * 0.98)) << range.lowestOhms;
+    EXPECT_FALSE(warns(range.lowestOhms * 1.02)) << range.lowestOhms;
+    EXPECT_FALSE(warns(range.highestOhms * 0.98)) << range.highestOhms;
+    EXPECT_TRUE(warns(range.highestOhms * 1.02)) << range.highestOhms;
+    std::printf("%s: %g to %g ohm\n", c.name, range.lowestOhms, range.highestOhms);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BuildableR1Range,
+                         ::testing::Values(BuildableCase{"Open", 1, std::nullopt, 0},
+                                           BuildableCase{"Cable1nF", 1, std::nullopt, 1e-9},
+                                           BuildableCase{"SmallC4", 0.1, std::nullopt, 0},
+                                           BuildableCase{"SmallC4Load1k", 0.1, 1e3, 10e-9},
+                                           BuildableCase{"SmallC4Load100", 0.1, 100, 100e-9}),
+                         [](const ::testing::TestParamInfo<BuildableCase>& param) {
+                             return std::string(param.param.name);
+                         });
+
+TEST(BuildableR1Range, IsTheRangeByHandForTheDesign) {
+    // C4 = 22 uF kOhm / R1 reaches 1 uF at 22 kOhm; pots are sold up to 2 MOhm.
+    const R1Range range = Summarize(HandDesign(47e3), Conditions{}).buildableR1;
+    EXPECT_NEAR(range.lowestOhms, 22e3, 1e-6);
+    EXPECT_NEAR(range.highestOhms, 2e6, 1e-6);
+}
 
 TEST(SummaryAdvice, AdvisesTheFlattestTaperOnlyWhenTheChosenOneIsMoreThanADecibelWorse) {
     // 10 %: 1.59 dB against 0.67 dB at the best share, within the margin.

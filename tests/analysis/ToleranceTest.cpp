@@ -112,7 +112,10 @@ TEST(Tolerance, BuildsThePartsAtTheirDeviations) {
     // A reverse-log pot's share above the wiper spreads; a linear one not.
     EXPECT_DOUBLE_EQ(ScaledTaper(Taper(0.9), 1.3).midShare(), 0.87);
     EXPECT_EQ(ScaledTaper(Taper::linear(), 1.3), Taper::linear());
-    EXPECT_DOUBLE_EQ(ScaledTaper(Taper(0.02), 0.1).midShare(), Taper::kMinMidShare);
+    // Beyond the shares a designer names, without a clamp at 1 % and 99 %.
+    EXPECT_DOUBLE_EQ(ScaledTaper(Taper(0.01), 0.7).midShare(), 0.007);
+    EXPECT_DOUBLE_EQ(ScaledTaper(Taper(0.99), 1.9).midShare(), 0.981);
+    EXPECT_DOUBLE_EQ(ScaledTaper(Taper(0.99), 0.1).midShare(), 0.999);
 }
 
 // 20,000 samples fix the 5th and 95th percentiles to about 0.2 % of the
@@ -168,9 +171,9 @@ TEST(ToleranceBand, GivesTheSamplesPercentilesInEveryBlockOfFrequencies) {
     }
 }
 
-// Every one of the 2048 corners solved by Response: the envelope is their
-// least and greatest value, and the corners it names give them.
-TEST(Envelope, IsTheExtremeOfEveryCornerSolvedOnItsOwn) {
+// Every one of the 2048 corners solved by Response lies inside the worst
+// case, and the builds it names give its extremes.
+TEST(Envelope, ContainsEveryCornerSolvedOnItsOwnAndNamesItsBuilds) {
     const std::vector<double> frequencies = {20.0, 130.0, 1000.0, 6500.0, 20000.0};
     for (const Conditions& conditions : {Conditions{}, Driven()}) {
         const PartPercents percents = PartPercentsOf(PartTolerances{});
@@ -188,20 +191,21 @@ TEST(Envelope, IsTheExtremeOfEveryCornerSolvedOnItsOwn) {
             }
         }
         for (std::size_t f = 0; f < frequencies.size(); ++f) {
-            EXPECT_NEAR(envelope.minDb[f], low[f], 1e-9) << frequencies[f] << " Hz";
-            EXPECT_NEAR(envelope.maxDb[f], high[f], 1e-9) << frequencies[f] << " Hz";
-            const auto at = [&](std::uint32_t corner) {
-                return NodalDb(Build(Design100k(), conditions, percents, CornerDeviations(corner)),
-                               frequencies[f]);
+            EXPECT_LE(envelope.minDb[f], low[f] + 1e-9) << frequencies[f] << " Hz";
+            EXPECT_GE(envelope.maxDb[f], high[f] - 1e-9) << frequencies[f] << " Hz";
+            const auto at = [&](const PartDeviations& build) {
+                for (double d : build) {
+                    EXPECT_LE(std::abs(d), 1.0);
+                }
+                return NodalDb(Build(Design100k(), conditions, percents, build), frequencies[f]);
             };
-            EXPECT_NEAR(at(envelope.minCorner[f]), low[f], 1e-9);
-            EXPECT_NEAR(at(envelope.maxCorner[f]), high[f], 1e-9);
+            EXPECT_NEAR(at(envelope.minBuild[f]), envelope.minDb[f], 1e-9);
+            EXPECT_NEAR(at(envelope.maxBuild[f]), envelope.maxDb[f], 1e-9);
         }
     }
 }
 
-// The corners bound the box only if the response has no extreme inside it:
-// a dense random run, of both distributions, never leaves the envelope.
+// A dense random run, of both distributions, never leaves the worst case.
 TEST(Envelope, ContainsEverySampleOfALargeRun) {
     const std::vector<double> frequencies = SweepFrequencies(10);
     for (const Conditions& conditions : {Conditions{}, Driven()}) {

@@ -151,7 +151,9 @@ TEST(TheSummaryMode, QuotesTheLibrarysFiguresWithTheLocaleSeparator) {
     EXPECT_NEAR(NumberAfter(text, "Signal-to-noise ratio, 1 V in, both knobs at centre: ", ','),
                 s.noise.snrDb, 0.05);
     EXPECT_NEAR(NumberAfter(text, " dB, A-weighted ", ','), s.noise.aWeightedSnrDb, 0.05);
-    EXPECT_NE(text.find("R1 that keeps the shape within ±0,5 dB: 100 Ω to 15 MΩ\n"),
+    // C4 reaches 1 µF at 22 kOhm; pots are sold up to 2 MOhm.
+    EXPECT_NE(text.find("input impedance from 1 kΩ): 22 kΩ to 2 MΩ\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("R1 that keeps the shape within ±0,5 dB: none needed, nothing attached\n"),
               std::string::npos)
         << text;
     ASSERT_FALSE(s.advice.empty()); // linear pots leave the centre curve uneven
@@ -209,6 +211,10 @@ TEST(TheSummaryInBatchMode, AddsTheFiguresToComputedRecordsAndKeepsTheOldFields)
     ASSERT_EQ(range.size(), 2u);
     EXPECT_EQ(std::get<double>(range[0].value), *s.suitableR1.lowestOhms / 1e3);
     EXPECT_EQ(std::get<double>(range[1].value), *s.suitableR1.highestOhms / 1e3);
+    const JsonArray buildable = std::get<JsonArray>(summary.at("buildable_r1_kohm").value);
+    ASSERT_EQ(buildable.size(), 2u);
+    EXPECT_EQ(std::get<double>(buildable[0].value), s.buildableR1.lowestOhms / 1e3);
+    EXPECT_EQ(std::get<double>(buildable[1].value), s.buildableR1.highestOhms / 1e3);
     const JsonArray advice = std::get<JsonArray>(summary.at("advice").value);
     ASSERT_EQ(advice.size(), s.advice.size());
     for (std::size_t i = 0; i < advice.size(); ++i) {

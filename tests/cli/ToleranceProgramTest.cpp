@@ -178,16 +178,18 @@ TEST(TheSummaryMode, QuotesTheStudysWidthsPartAndStereoDifference) {
     const std::string& text = result.output;
     EXPECT_NEAR(NumberAfter(text, "(5th to 95th percentile), widest over the band: "),
                 band.band90WidthDb, 0.005);
-    EXPECT_NEAR(NumberAfter(text, "either end of its tolerance, widest: "), band.envelopeWidthDb,
-                0.005);
+    EXPECT_NEAR(NumberAfter(text, "every build within the tolerances, widest: "),
+                band.envelopeWidthDb, 0.005);
     EXPECT_NE(text.find("Part that matters most: " + std::string(Designator(report.mostSensitive)) +
                         " gives "),
               std::string::npos)
         << text;
-    EXPECT_NEAR(
-        NumberAfter(text, "the channels differ by up to "),
-        analysis::StereoDifferenceDb(Design47(), conditions, 20, analysis::SweepFrequencies(50)),
-        0.005);
+    analysis::PartTolerances tracking20;
+    tracking20.trackingPercent = 20;
+    const analysis::StereoSpread stereo =
+        analysis::AnalyseStereo(Design47(), conditions, tracking20, analysis::SweepFrequencies(50));
+    EXPECT_NEAR(NumberAfter(text, "the channels differ by up to "), stereo.medianDb, 0.005);
+    EXPECT_NEAR(NumberAfter(text, " dB (median), "), stereo.p95Db, 0.005);
 }
 
 TEST(TheSummaryInBatchMode, AddsTheStudysFields) {
@@ -207,9 +209,10 @@ TEST(TheSummaryInBatchMode, AddsTheStudysFields) {
     EXPECT_EQ(std::get<std::string>(summary.at("most_sensitive_part").value),
               analysis::Designator(
                   analysis::AnalyseSensitivity(Design47(), conditions, tolerances).mostSensitive));
-    EXPECT_EQ(std::get<double>(summary.at("stereo_difference_db").value),
-              analysis::StereoDifferenceDb(Design47(), conditions, tolerances.trackingPercent,
-                                           analysis::SweepFrequencies(50)));
+    const analysis::StereoSpread stereo =
+        analysis::AnalyseStereo(Design47(), conditions, tolerances, analysis::SweepFrequencies(50));
+    EXPECT_EQ(std::get<double>(summary.at("stereo_difference_db").value), stereo.p95Db);
+    EXPECT_EQ(std::get<double>(summary.at("stereo_difference_median_db").value), stereo.medianDb);
 }
 
 struct RefusedCase {

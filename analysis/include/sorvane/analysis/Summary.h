@@ -13,6 +13,21 @@
 
 namespace sorvane::analysis {
 
+// Beyond these a part or a port is hard to build or to drive; with the pots
+// sold (kSmallestSoldPotOhms .. kLargestSoldPotOhms) the build warnings.
+inline constexpr double kLargestFilmC4Farads = 1e-6; // film parts grow large and dear above this
+inline constexpr double kSmallestC1Farads = 50e-12;  // the wiring's own capacitance is near this
+inline constexpr double kLowestDrivableOhms = 1e3;   // a typical op-amp output's comfortable load
+
+// The R1 whose design the build warnings leave alone: every part follows R1
+// (resistors in proportion, capacitors inversely), so C4 up to about 1 µF,
+// C1 from about 50 pF, pots from 1 kOhm to 2 MOhm and an input impedance
+// from about 1 kOhm at every knob setting are each a limit on R1.
+struct R1Range {
+    double lowestOhms = 0;
+    double highestOhms = 0;
+};
+
 // The figures a designer quotes for one network under given conditions. The
 // response figures name their own knob positions; the two impedance figures
 // "at the knobs" are taken at the knob positions of the conditions (what the
@@ -34,12 +49,16 @@ struct Summary {
     double minInputImpedanceHz = 0;
     double maxOutputImpedanceOhms = 0; // highest |Zout| over the band
     double maxOutputImpedanceHz = 0;
-    KnobSquareExtremes allKnobs;       // the same over every knob position
-    KnobEvenness evenness;             // each knob at 0, 10, .. 100 %
-    FlattestTaper flattestTaper;       // the centre share that makes the centre curve flattest
-    bool hasSourceOrLoad = false;      // a source resistance, a load resistance or capacitance
-    SourceLoadEffect sourceLoad;       // at this R1 (nothing without source and load)
-    SuitableR1 suitableR1;             // the R1 that keep the shape within kShapeToleranceDb
+    KnobSquareExtremes allKnobs;  // the same over every knob position
+    KnobEvenness evenness;        // each knob at 0, 10, .. 100 %
+    FlattestTaper flattestTaper;  // the centre share that makes the centre curve flattest
+    bool hasSourceOrLoad = false; // a source resistance, a load resistance or capacitance
+    SourceLoadEffect sourceLoad;  // at this R1 (nothing without source and load)
+    R1Range buildableR1;          // the R1 the build warnings leave alone
+    // The R1 of buildableR1 that keep the shape within kShapeToleranceDb, or
+    // the one of them that comes closest; buildableR1 itself when nothing is
+    // attached (whose shape no R1 changes).
+    SuitableR1 suitableR1;
     NoiseFigures noise;                // thermal noise at the knobs, signal-to-noise at centre
     std::vector<std::string> advice;   // plain sentences; empty when nothing calls for it
     std::vector<std::string> warnings; // parts and ports that are hard to build or drive

@@ -18,8 +18,14 @@ public:
     static constexpr double kMaxMidShare = 0.99;
 
     Taper() = default; // log, 10 %
-    // Throws std::invalid_argument outside [kMinMidShare, kMaxMidShare].
+    // A taper as a designer names it. Throws std::invalid_argument outside
+    // [kMinMidShare, kMaxMidShare].
     explicit Taper(double midShare);
+    // A built pot's taper: its centre share strays with the part beyond the
+    // shares a designer names (a 1 % taper spread by 30 % runs from 0.7 % to
+    // 1.3 %), so any share strictly between 0 and 1 is taken; the law holds
+    // for all of them. Throws std::invalid_argument for 0, 1, beyond or NaN.
+    static Taper asBuilt(double midShare);
     static Taper linear() { return Taper(kLinearMidShare); }
     static Taper log() { return Taper(kLogMidShare); }
     // The letters pot catalogues print, in the Asian and European convention
@@ -46,6 +52,9 @@ public:
     bool operator==(const Taper&) const = default;
 
 private:
+    struct Unchecked {};
+    Taper(double midShare, Unchecked) : midShare_(midShare) {}
+
     double midShare_ = kLogMidShare;
 };
 

@@ -41,8 +41,8 @@ struct PartTolerances {
     static constexpr double kDefaultTaperSpreadPercent = 30;
     static constexpr int kDefaultSamples = 1000;
     static constexpr std::uint64_t kDefaultSeed = 16;
-    // The two gangs of a stereo pot: their centre shares differ by this
-    // share of themselves (10 % against 11 %).
+    // The two gangs of a stereo pot: their centre shares differ by up to
+    // this share of themselves (10 % against 9 % to 11 %).
     static constexpr double kDefaultTrackingPercent = 10;
     static constexpr double kMaxPercent = 90; // every part keeps a tenth of its value
     static constexpr int kMaxSamples = 1000000;
@@ -103,8 +103,9 @@ BuiltNetwork BuildSample(const Network& network, const Conditions& conditions,
                          const PartTolerances& tolerances, int k);
 
 // A taper whose centre share (the smaller of the shares below and above the
-// wiper) is scaled by `factor`, kept within the shares a taper takes. A
-// linear taper stays linear.
+// wiper) is scaled by `factor` (0 < factor < 2), as Taper::asBuilt takes it,
+// beyond the 1 % to 99 % a designer names where the factor takes it there.
+// A linear taper stays linear.
 Taper ScaledTaper(const Taper& taper, double factor);
 
 } // namespace sorvane::analysis

@@ -5,8 +5,8 @@
 #include "sorvane/analysis/Network.h"
 #include "sorvane/analysis/Response.h"
 #include "sorvane/analysis/Tolerance.h"
+#include "sorvane/analysis/WorstCase.h"
 
-#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -19,7 +19,7 @@ struct BandPoint {
     double p5Db = 0; // percentiles of the samples
     double p50Db = 0;
     double p95Db = 0;
-    double minDb = 0; // the worst-case envelope: the extremes over every corner
+    double minDb = 0; // the worst case: the extremes over the whole tolerance box
     double maxDb = 0;
 };
 
@@ -44,26 +44,7 @@ SampledBand SampleBand(const Network& network, const Conditions& conditions,
                        const PartTolerances& tolerances, const PartPercents& percents,
                        std::span<const double> frequenciesHz);
 
-// Corner c puts part i of kTolerancedPartList at the upper end of its
-// tolerance when bit i of c is set, else at the lower end.
-inline constexpr std::uint32_t kCornerCount = 1U << kTolerancedParts;
-PartDeviations CornerDeviations(std::uint32_t corner);
-
-// The least and the greatest response over the 2^11 corners at each
-// frequency, and the corners that give them. Corners, not a search inside
-// the box: the response of this network is not proved monotonic in every
-// part (the gain is a bilinear function of each element, whose magnitude
-// may peak inside a range), but within tolerances of a few tens of percent
-// it is: a dense random run never leaves the corners' envelope (checked by
-// the tests).
-struct Envelope {
-    std::vector<double> minDb, maxDb;
-    std::vector<std::uint32_t> minCorner, maxCorner;
-};
-Envelope WorstCaseEnvelope(const Network& network, const Conditions& conditions,
-                           const PartPercents& percents, std::span<const double> frequenciesHz);
-
-// Nominal, percentiles and envelope over the sweep.
+// Nominal, percentiles and worst case over the sweep.
 ToleranceBand AnalyseTolerance(const Network& network, const Conditions& conditions,
                                const PartTolerances& tolerances,
                                int pointsPerDecade = kDefaultPointsPerDecade);
@@ -74,5 +55,24 @@ ToleranceBand AnalyseTolerance(const Network& network, const Conditions& conditi
 // frequencies, at the knobs of the conditions.
 double StereoDifferenceDb(const Network& network, const Conditions& conditions,
                           double trackingPercent, std::span<const double> frequenciesHz);
+
+// Two channels of a real build: each channel's fixed parts and pot tracks
+// drawn on their own within their tolerances (the left channel is sample k
+// of the study, the right one its own draw), and each dual-gang pot's two
+// gangs with centre shares that differ by up to trackingPercent: the right
+// gang's share is the left one's (spread by the taper spread) scaled by
+// 1 + trackingPercent / 100 times a deviation of the right channel's draw.
+// The largest left-right difference over the frequencies, one per sample;
+// its median and 95th percentile over the tolerances's samples.
+struct StereoSpread {
+    double medianDb = 0;
+    double p95Db = 0;
+};
+StereoSpread AnalyseStereo(const Network& network, const Conditions& conditions,
+                           const PartTolerances& tolerances, std::span<const double> frequenciesHz);
+
+// The right channel of sample k as AnalyseStereo builds it.
+BuiltNetwork BuildRightChannel(const Network& network, const Conditions& conditions,
+                               const PartTolerances& tolerances, int k);
 
 } // namespace sorvane::analysis

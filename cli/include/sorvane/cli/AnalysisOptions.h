@@ -23,7 +23,17 @@ namespace sorvane::cli {
 // when none is given.
 class AnalysisOptions {
 public:
-    enum class Mode { None, Response, Summary, Standard, Spice, Parts, Tolerance, Sensitivity };
+    enum class Mode {
+        None,
+        Response,
+        Summary,
+        Standard,
+        Spice,
+        Parts,
+        Tolerance,
+        Sensitivity,
+        Noise
+    };
 
     struct Settings {
         Mode mode = Mode::None;

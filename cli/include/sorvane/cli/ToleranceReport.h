@@ -6,6 +6,7 @@
 #include "sorvane/cli/AnalysisOptions.h"
 
 #include <string>
+#include <vector>
 
 namespace sorvane::cli {
 
@@ -23,9 +24,11 @@ public:
     // --spice --sample K: the netlist of sample K.
     static std::string sampleNetlist(const analysis::Network& network,
                                      const AnalysisOptions::Settings& settings);
-    // The lines --summary gains, numbers written with the separator.
+    // The lines --summary gains, numbers written with the separator; the
+    // study's advice goes to `advice`, the summary's one list of it.
     static std::string summaryText(const analysis::Network& network,
-                                   const AnalysisOptions::Settings& settings, char separator);
+                                   const AnalysisOptions::Settings& settings, char separator,
+                                   std::vector<std::string>& advice);
     // The members the batch record's summary gains, each starting with a comma.
     static std::string batchMembers(const analysis::Network& network,
                                     const AnalysisOptions::Settings& settings);
