@@ -14,6 +14,7 @@
 #include <QLogValueAxis>
 #include <QMouseEvent>
 #include <QPen>
+#include <QTextDocumentFragment>
 #include <QVBoxLayout>
 #include <QValueAxis>
 
@@ -302,6 +303,10 @@ void BodePlot::UpdateLegend() {
     const QString text = LegendHtml(entries);
     if (legend_->text() != text) {
         legend_->setText(text);
+        // A label with a name of its own is read by that name alone: the
+        // entries go into it, or a screen reader heard "Legend" and no more.
+        legend_->setAccessibleName(QStringLiteral("Legend: ") +
+                                   QTextDocumentFragment::fromHtml(text).toPlainText());
         FitLegendHeight();
     }
 }
@@ -327,6 +332,7 @@ void BodePlot::ShowReadout(const ChartPane& pane, QPoint viewPosition) {
     }
     if (readout_->text() != text) {
         readout_->setText(text);
+        readout_->setAccessibleName(QStringLiteral("Readout under the pointer: ") + text);
     }
 }
 

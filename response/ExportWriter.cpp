@@ -10,6 +10,7 @@
 #include <QImageWriter>
 #include <QPainter>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSvgGenerator>
 
 #include <cerrno>
@@ -149,8 +150,11 @@ std::optional<QString> ExportWriter::WriteSvg(const QString& path, const QSize& 
                                               const QString& title, const QString& description,
                                               const std::function<void(QPainter&)>& paint) {
     return Made(path, [&](QIODevice& device) {
+        QByteArray svg;
+        QBuffer buffer(&svg);
+        buffer.open(QIODevice::WriteOnly);
         QSvgGenerator generator;
-        generator.setOutputDevice(&device);
+        generator.setOutputDevice(&buffer);
         generator.setSize(size);
         generator.setViewBox(QRect(QPoint(0, 0), size));
         generator.setTitle(title);
@@ -160,8 +164,36 @@ std::optional<QString> ExportWriter::WriteSvg(const QString& path, const QSize& 
             return false;
         }
         paint(painter);
-        return painter.end();
+        if (!painter.end()) {
+            return false;
+        }
+        const QByteArray drawn = WithGenericFamilies(svg);
+        return device.write(drawn) == drawn.size();
     });
+}
+
+QByteArray ExportWriter::WithGenericFamilies(const QByteArray& svg) {
+    // Qt names the desktop's font as fontconfig calls it, "Sans Serif",
+    // which no browser knows: Chromium drew the plot's text in a serif
+    // face. Each family list ends in the generic family that resolves
+    // everywhere.
+    static const QRegularExpression family(QStringLiteral("font-family=\"([^\"]*)\""));
+    QString text = QString::fromUtf8(svg);
+    QString out;
+    qsizetype from = 0;
+    for (QRegularExpressionMatchIterator it = family.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        out += QStringView(text).mid(from, match.capturedStart(1) - from);
+        QString families = match.captured(1);
+        if (!families.endsWith(QStringLiteral("sans-serif")) &&
+            !families.endsWith(QStringLiteral("monospace"))) {
+            families += QStringLiteral(", sans-serif");
+        }
+        out += families;
+        from = match.capturedEnd(1);
+    }
+    out += QStringView(text).mid(from);
+    return out.toUtf8();
 }
 
 } // namespace sorvane::response

@@ -89,7 +89,7 @@ FiguresPage::FiguresPage(QWidget* parent) : QWidget(parent) {
     noise_ = AddFigure(form, "noise", QStringLiteral("Output noise, 20 Hz to 20 kHz"));
     signalToNoise_ =
         AddFigure(form, "signalToNoise", QStringLiteral("Signal to noise, 1 V in, at centre"));
-    stereo_ = AddFigure(form, "stereo", QStringLiteral("Stereo difference of the gangs"));
+    stereo_ = AddFigure(form, "stereo", QStringLiteral("Left-right difference of a real build"));
 
     evenness_ = MakeReadOnlyTable("knobEvenness", QStringLiteral("How evenly the knobs act"),
                                   {QStringLiteral("Rotation"), QStringLiteral("Bass at 100 Hz"),
@@ -223,10 +223,13 @@ void FiguresPage::ShowNoise(const analysis::NoiseFigures& noise, char separator)
                         noise.snrDb);
 }
 
-void FiguresPage::ShowStereo(double differenceDb, double trackingPercent, char separator) {
-    stereo_->Set(Magnitude(differenceDb, separator, 2) + QStringLiteral(" with gangs ") +
-                     Percent(trackingPercent, separator) + QStringLiteral(" apart"),
-                 differenceDb);
+void FiguresPage::ShowStereo(const analysis::StereoSpread& stereo, double trackingPercent,
+                             char separator) {
+    stereo_->Set(Magnitude(stereo.medianDb, separator, 2) + QStringLiteral(" median, ") +
+                     Magnitude(stereo.p95Db, separator, 2) +
+                     QStringLiteral(" at the 95th percentile, gangs within ") +
+                     Percent(trackingPercent, separator),
+                 stereo.p95Db);
 }
 
 void FiguresPage::ShowKnobFigures(const analysis::PortImpedanceExtremes& ports, char separator) {

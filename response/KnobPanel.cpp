@@ -2,6 +2,8 @@
 // Copyright (C) The Sorvane authors
 #include "sorvane/response/KnobPanel.h"
 
+#include "sorvane/response/NamedComboBox.h"
+
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -129,7 +131,7 @@ namespace sorvane::response {
 
 QComboBox* KnobPanel::AddTaperBox(const char* name, const QString& accessibleName,
                                   ResponseSession::Knob knob) {
-    auto* box = new QComboBox(this);
+    auto* box = new NamedComboBox(this);
     box->setObjectName(QString::fromLatin1(name));
     box->setAccessibleName(accessibleName);
     for (const TaperChoice& choice : kTapers) {

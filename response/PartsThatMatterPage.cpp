@@ -5,6 +5,7 @@
 
 #include "sorvane/analysis/Quantity.h"
 #include "sorvane/response/AnnouncedLabel.h"
+#include "sorvane/response/NumberText.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -48,11 +49,13 @@ PartsThatMatterPage::PartsThatMatterPage(char separator, QWidget* tolerances, QW
     setObjectName(QStringLiteral("partsThatMatterPage"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tolerances);
-    table_ =
-        MakeReadOnlyTable("partsThatMatter", QStringLiteral("Which part matters"),
-                          {QStringLiteral("Part"), QStringLiteral("Tolerance"),
-                           QStringLiteral("Share of the spread"), QStringLiteral("dB per 1 %")},
-                          this);
+    // The long headers on two lines: on one, the stretched columns cut them
+    // ("hare of the sprea").
+    table_ = MakeReadOnlyTable("partsThatMatter", QStringLiteral("Which part matters"),
+                               {QStringLiteral("Part"), QStringLiteral("Tolerance"),
+                                QStringLiteral("Share of\nthe spread"),
+                                QStringLiteral("Most dB\nper 1 %")},
+                               this);
     layout->addWidget(table_, 1);
     advice_ = new AnnouncedLabel(QStringLiteral("Which part to buy tighter"), this);
     advice_->setObjectName(QStringLiteral("tighterAdvice"));
@@ -93,16 +96,15 @@ void PartsThatMatterPage::Show(const analysis::SensitivityReport& report,
                                              QStringLiteral(" %")));
         table_->setItem(row, 2, share);
         table_->setItem(row, 3,
-                        new QTableWidgetItem(Number(part.largestDbPerPercent, 3, separator_) +
-                                             QStringLiteral(" at ") +
-                                             Number(part.largestAtHz, 3, separator_) +
-                                             QStringLiteral(" Hz")));
+                        new QTableWidgetItem(Number(part.largestDbPerPercent, 2, separator_) +
+                                             QStringLiteral(" dB at ") +
+                                             QuantityText(part.largestAtHz, "Hz", separator_)));
         ++row;
     }
-    QString advice = QStringLiteral("%1 matters most: %2 % of the spread at %3 Hz.")
+    QString advice = QStringLiteral("%1 matters most: %2 % of the spread at %3.")
                          .arg(DesignatorText(report.mostSensitive),
                               Number(100.0 * report.mostSensitiveShare, 3, separator_),
-                              Number(report.worstHz, 3, separator_));
+                              QuantityText(report.worstHz, "Hz", separator_));
     if (tighter) {
         advice += QStringLiteral(" Buy %1 at \u00b1%2 % instead of \u00b1%3 %: the 90 % band "
                                  "narrows from %4 dB to %5 dB.")

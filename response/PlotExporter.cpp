@@ -187,6 +187,10 @@ std::optional<int> PlotExporter::AskPngWidth(QSize screenSize) {
     return screenSize.width();
 }
 
+QSize PlotExporter::ImageSize(const QWidget& plot, const TitleBlock& title) const {
+    return {plot.width(), TitleHeight(plot, Lines(title)) + plot.height()};
+}
+
 QStringList PlotExporter::Lines(const TitleBlock& title) const {
     QStringList lines;
     for (const std::string& line : TitleLines(title, separator_)) {

@@ -41,14 +41,21 @@ QWidget* ResponseWindow::BuildExports() {
 
 TitleBlock ResponseWindow::PlotTitle() const {
     const analysis::Conditions& c = session_.conditions();
-    return TitleBlock{session_.design() ? session_.design()->potKiloOhms : 0.0f,
-                      TaperName(c.trebleTaper, separator_),
-                      TaperName(c.bassTaper, separator_),
-                      c.treblePercent,
-                      c.bassPercent,
-                      c.sourceOhms,
-                      c.loadOhms,
-                      c.loadFarads};
+    const SessionChoices& choices = session_.choices();
+    TitleBlock title{session_.design() ? session_.design()->potKiloOhms : 0.0f,
+                     TaperName(c.trebleTaper, separator_),
+                     TaperName(c.bassTaper, separator_),
+                     c.treblePercent,
+                     c.bassPercent,
+                     c.sourceOhms,
+                     c.loadOhms,
+                     c.loadFarads,
+                     {},
+                     choices.relativeGain};
+    if (choices.showBand || choices.showEnvelope) {
+        title.tolerances = choices.tolerance;
+    }
+    return title;
 }
 
 bool ResponseWindow::ExportNetlist(const QString& path) {
@@ -105,7 +112,10 @@ void ResponseWindow::AskAndExport(ExportKind kind) {
         return;
     }
     // A PNG asks for its size: the screen's, twice it, or a width typed.
-    if (const std::optional<int> width = exporter_->AskPngWidth(plot_->size())) {
+    // The sizes offered are the file's, title block included (the plot's
+    // own said 635 x 670 for a file of 635 x 740).
+    if (const std::optional<int> width =
+            exporter_->AskPngWidth(exporter_->ImageSize(*plot_, PlotTitle()))) {
         SavePlotAt(*path, *width);
     }
 }

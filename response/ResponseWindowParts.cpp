@@ -55,6 +55,13 @@ void ResponseWindow::ConnectRealParts() {
             ChoicesChanged();
         });
     });
+    connect(tolerances_, &TolerancePanel::BandToggled, this, [this](bool show) {
+        Guarded([=, this] {
+            session_.setShowBand(show);
+            settings_.SetChoices(session_.choices());
+            RequestBand();
+        });
+    });
     connect(tolerances_, &TolerancePanel::EnvelopeToggled, this, [this](bool show) {
         Guarded([=, this] {
             session_.setShowEnvelope(show);
@@ -69,7 +76,7 @@ void ResponseWindow::ShowChoices() {
     knobs_->SetChoices(c.conditions);
     load_->SetConditions(c.conditions);
     standard_->SetChoices(c.resistorSeries, c.capacitorSeries, c.drawStandard);
-    tolerances_->SetChoices(c.tolerance, c.conditions.potEndOhms, c.showEnvelope);
+    tolerances_->SetChoices(c.tolerance, c.conditions.potEndOhms, c.showBand, c.showEnvelope);
     const QSignalBlocker relativeBlocker(relative_);
     relative_->setChecked(c.relativeGain);
     plot_->SetRelative(c.relativeGain);
@@ -102,8 +109,7 @@ void ResponseWindow::UpdateRealParts() {
     figures_->ShowNoise(analysis::MeasureNoise(network, c.conditions), separator_);
     const std::vector<double> frequencies =
         analysis::SweepFrequencies(analysis::kDefaultPointsPerDecade);
-    figures_->ShowStereo(analysis::StereoDifferenceDb(network, c.conditions,
-                                                      c.tolerance.trackingPercent, frequencies),
+    figures_->ShowStereo(analysis::AnalyseStereo(network, c.conditions, c.tolerance, frequencies),
                          c.tolerance.trackingPercent, separator_);
 }
 

@@ -35,10 +35,9 @@ std::vector<BodePlot::Curve> SessionCurves(ResponseSession& session, const QStri
                               .arg(ResponseSession::kFamilyPercents.at(i)),
                           BodePlot::Emphasis::Family, kFamilyColors.at(i), family[i]});
     }
-    for (std::size_t i = 0; i < session.kept().size(); ++i) {
-        const KeptCurve& kept = session.kept()[i];
+    for (const KeptCurve& kept : session.kept()) {
         curves.push_back({QString::fromStdString(kept.label), BodePlot::Emphasis::Kept,
-                          BodePlot::KeptColor(i), kept.points});
+                          BodePlot::KeptColor(kept.colourSlot), kept.points});
     }
     curves.push_back({currentName, BodePlot::Emphasis::Current, QColor(), session.currentSweep()});
     if (session.choices().drawStandard) {

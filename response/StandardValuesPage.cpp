@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) The Sorvane authors
 #include "sorvane/response/StandardValuesPage.h"
+#include "sorvane/response/NamedComboBox.h"
 #include "sorvane/response/ReadOnlyTable.h"
 
 #include "sorvane/response/NumberText.h"
@@ -73,7 +74,7 @@ StandardValuesPage::StandardValuesPage(char separator, QWidget* parent)
 }
 
 QComboBox* StandardValuesPage::SeriesBox(const char* name, const QString& accessibleName) {
-    auto* box = new QComboBox(this);
+    auto* box = new NamedComboBox(this);
     box->setObjectName(QString::fromLatin1(name));
     for (const analysis::Series series : kSeries) {
         box->addItem(SeriesText(series), static_cast<int>(series));

@@ -46,6 +46,16 @@ std::vector<std::string> TitleLines(const TitleBlock& block, char separator) {
     lines.push_back("Knobs treble " + Percent(block.treblePercent, separator) + ", bass " +
                     Percent(block.bassPercent, separator));
     lines.push_back(Conditions(block, separator));
+    if (block.tolerances) {
+        const analysis::PartTolerances& t = *block.tolerances;
+        lines.push_back("Parts R ±" + Percent(t.resistorPercent, separator) + ", C ±" +
+                        Percent(t.capacitorPercent, separator) + ", pot tracks ±" +
+                        Percent(t.potTrackPercent, separator) + ", taper spread ±" +
+                        Percent(t.taperSpreadPercent, separator));
+    }
+    if (block.relativeGain) {
+        lines.push_back("Gain relative to 1 kHz");
+    }
     return lines;
 }
 

@@ -38,13 +38,19 @@ TolerancePanel::TolerancePanel(char separator, QWidget* parent)
     envelope_ = new QCheckBox(QStringLiteral("Sho&w worst case"), this);
     envelope_->setObjectName(QStringLiteral("showEnvelope"));
     envelope_->setAccessibleDescription(
-        QStringLiteral("The worst-case envelope over every corner of the tolerances"));
+        QStringLiteral("The worst case over every build within the tolerances"));
     grid->addWidget(envelope_, 2, 2, 1, 2);
+    band_ = new QCheckBox(QStringLiteral("Show the &middle 90 % of builds"), this);
+    band_->setObjectName(QStringLiteral("showBand"));
+    band_->setAccessibleDescription(
+        QStringLiteral("The shaded band from the 5th to the 95th percentile of the builds"));
+    grid->addWidget(band_, 3, 0, 1, 4);
 
     connect(potEnd_, &QuantityField::ValueEdited, this,
             [this](std::optional<double> ohms) { emit PotEndChanged(ohms.value_or(0.0)); });
+    connect(band_, &QCheckBox::toggled, this, &TolerancePanel::BandToggled);
     connect(envelope_, &QCheckBox::toggled, this, &TolerancePanel::EnvelopeToggled);
-    SetChoices(analysis::PartTolerances{}, 0.0, false);
+    SetChoices(analysis::PartTolerances{}, 0.0, true, false);
 }
 
 QDoubleSpinBox* TolerancePanel::AddPercent(const char* name, const QString& caption, int row,
@@ -68,7 +74,7 @@ QDoubleSpinBox* TolerancePanel::AddPercent(const char* name, const QString& capt
 }
 
 void TolerancePanel::SetChoices(const analysis::PartTolerances& tolerance, double potEndOhms,
-                                bool showEnvelope) {
+                                bool showBand, bool showEnvelope) {
     for (QDoubleSpinBox* spin : {resistors_, capacitors_, tracks_, taperSpread_}) {
         spin->blockSignals(true);
     }
@@ -83,7 +89,9 @@ void TolerancePanel::SetChoices(const analysis::PartTolerances& tolerance, doubl
                                        : QString::fromStdString(analysis::FormatQuantity(
                                                                     potEndOhms, "", 6, separator_))
                                              .remove(u' '));
-    const QSignalBlocker blocker(envelope_);
+    const QSignalBlocker bandBlocker(band_);
+    band_->setChecked(showBand);
+    const QSignalBlocker envelopeBlocker(envelope_);
     envelope_->setChecked(showEnvelope);
 }
 

@@ -61,6 +61,7 @@ SessionChoices WindowSettings::Choices() const {
                        return r == 0.0 || analysis::IsAcceptedOhms(r);
                    }).value_or(k.potEndOhms);
     ReadTolerance(c.tolerance);
+    c.showBand = settings_.value(QStringLiteral("showBand"), c.showBand).toBool();
     c.showEnvelope = settings_.value(QStringLiteral("showEnvelope"), c.showEnvelope).toBool();
     c.relativeGain = settings_.value(QStringLiteral("relativeGain"), c.relativeGain).toBool();
     k.sourceOhms = Number(settings_, QStringLiteral("sourceOhms"), [](double r) {
@@ -89,6 +90,7 @@ void WindowSettings::SetChoices(const SessionChoices& c) {
     settings_.setValue(QStringLiteral("capacitorTolerance"), c.tolerance.capacitorPercent);
     settings_.setValue(QStringLiteral("trackTolerance"), c.tolerance.potTrackPercent);
     settings_.setValue(QStringLiteral("taperSpread"), c.tolerance.taperSpreadPercent);
+    settings_.setValue(QStringLiteral("showBand"), c.showBand);
     settings_.setValue(QStringLiteral("showEnvelope"), c.showEnvelope);
     settings_.setValue(QStringLiteral("relativeGain"), c.relativeGain);
     settings_.setValue(QStringLiteral("sourceOhms"), k.sourceOhms);

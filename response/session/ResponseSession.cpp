@@ -4,6 +4,7 @@
 
 #include "sorvane/analysis/Quantity.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace sorvane::response {
@@ -201,7 +202,12 @@ bool ResponseSession::keepCurrent() {
     if (!design_ || kept_.size() >= kMaxKeptCurves) {
         return false;
     }
-    kept_.push_back({currentLabel(), currentSweep()});
+    std::size_t slot = 0;
+    while (std::any_of(kept_.begin(), kept_.end(),
+                       [slot](const KeptCurve& kept) { return kept.colourSlot == slot; })) {
+        ++slot;
+    }
+    kept_.push_back({currentLabel(), currentSweep(), slot});
     return true;
 }
 

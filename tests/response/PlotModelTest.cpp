@@ -174,9 +174,14 @@ struct TitleCase {
 };
 
 TEST(TitleLinesTest, NamesDesignTapersKnobsSourceAndLoad) {
-    TitleBlock shared{47.0f, "log 10 %", "log 10 %", 70, 50, 100, 1e6, 100e-12};
-    TitleBlock split{4.7f, "log 10 %", "linear", 0, 100, 0, std::nullopt, 0};
-    TitleBlock capacitive{0.1f, "linear", "linear", 12.5, 50, 4700, std::nullopt, 2.2e-9};
+    TitleBlock shared{47.0f, "log 10 %", "log 10 %", 70, 50, 100, 1e6, 100e-12, {}, false};
+    TitleBlock split{4.7f, "log 10 %", "linear", 0, 100, 0, std::nullopt, 0, {}, false};
+    TitleBlock capacitive{0.1f, "linear",     "linear", 12.5, 50,
+                          4700, std::nullopt, 2.2e-9,   {},   false};
+    TitleBlock banded = shared;
+    banded.tolerances = sorvane::analysis::PartTolerances{};
+    banded.tolerances->capacitorPercent = 2.5;
+    banded.relativeGain = true;
     const std::vector<TitleCase> cases = {
         {shared,
          '.',
@@ -190,6 +195,12 @@ TEST(TitleLinesTest, NamesDesignTapersKnobsSourceAndLoad) {
          ',',
          {"Tone control R1 = R3 = 100 Ω", "Taper linear", "Knobs treble 12,5 %, bass 50 %",
           "Source 4,7 kΩ, load 2,2 nF"}},
+        {banded,
+         ',',
+         {"Tone control R1 = R3 = 47 kΩ", "Taper log 10 %", "Knobs treble 70 %, bass 50 %",
+          "Source 100 Ω, load 1 MΩ with 100 pF",
+          "Parts R ±5 %, C ±2,5 %, pot tracks ±20 %, taper spread ±30 %",
+          "Gain relative to 1 kHz"}},
     };
     for (const TitleCase& c : cases) {
         EXPECT_EQ(TitleLines(c.block, c.separator), c.lines);

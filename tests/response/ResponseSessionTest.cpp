@@ -136,6 +136,21 @@ TEST(ResponseSession, KeepsUpToEightCurvesThroughANewDesignAndRemovesTheOneChose
     EXPECT_EQ(session.kept().back().label, "100k, treble 70 %, bass 50 %, log 10 %");
 }
 
+TEST(ResponseSession, AKeptCurveKeepsItsColourWhenAnotherIsRemoved) {
+    ResponseSession session('.');
+    session.setDesign(DesignOf("47"));
+    for (int keep = 0; keep < 3; ++keep) {
+        ASSERT_TRUE(session.keepCurrent());
+    }
+    session.removeKept(0);
+    ASSERT_EQ(session.kept().size(), 2U);
+    EXPECT_EQ(session.kept()[0].colourSlot, 1U);
+    EXPECT_EQ(session.kept()[1].colourSlot, 2U);
+    // The next one takes the colour that was freed.
+    ASSERT_TRUE(session.keepCurrent());
+    EXPECT_EQ(session.kept()[2].colourSlot, 0U);
+}
+
 TEST(ResponseSession, TheStandardValuesFollowTheSeriesAndTheConditions) {
     ResponseSession session('.');
     EXPECT_FALSE(session.standardChoice());

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -46,7 +47,7 @@ std::vector<sorvane::analysis::ResponsePoint> Flat(double magnitudeDb) {
 
 // A design of 4.7 kOhm with the treble pot turned up, under German
 // regional settings, and what its title block must say.
-const TitleBlock kBlock{4.7f, "log 10 %", "linear", 70, 50, 100, 1e6, 100e-12};
+const TitleBlock kBlock{4.7f, "log 10 %", "linear", 70, 50, 100, 1e6, 100e-12, {}, false};
 const QStringList kLines = {QStringLiteral("Tone control R1 = R3 = 4,7 k\u03a9"),
                             QStringLiteral("Taper treble log 10 %, bass linear"),
                             QStringLiteral("Knobs treble 70 %, bass 50 %"),
@@ -109,6 +110,18 @@ private slots:
         }
         // Above the plot: the plot's own text follows the title lines.
         QVERIFY(drawn.indexOf(kLines.first()) < drawn.indexOf(QStringLiteral("Gain (dB)")));
+        // Every text names a family a browser resolves: a generic one last.
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString svg = QString::fromUtf8(file.readAll());
+        static const QRegularExpression family(QStringLiteral("font-family=\"([^\"]*)\""));
+        int families = 0;
+        for (QRegularExpressionMatchIterator it = family.globalMatch(svg); it.hasNext();
+             ++families) {
+            const QString names = it.next().captured(1);
+            QVERIFY2(names.endsWith(QStringLiteral("sans-serif")), qPrintable(names));
+        }
+        QVERIFY(families > 0);
     }
 
     void thePngIsAsWideAsChosen_data() {

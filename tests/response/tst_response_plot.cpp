@@ -211,13 +211,15 @@ private slots:
         QVERIFY(response != nullptr);
         QTemporaryDir folder;
         QString proposed;
+        QString offered;
         // The file dialog, then the size dialog: twice the screen's width.
         WhenModal([&](QWidget& modal) {
             auto* dialog = qobject_cast<QFileDialog*>(&modal);
             QVERIFY(dialog != nullptr);
             proposed = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
             dialog->selectFile(QDir(folder.path()).filePath(QStringLiteral("plot.png")));
-            WhenModal([](QWidget& size) {
+            WhenModal([&offered](QWidget& size) {
+                offered = size.findChild<QRadioButton*>(QStringLiteral("twice"))->text();
                 size.findChild<QRadioButton*>(QStringLiteral("twice"))->click();
                 size.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Save)->click();
             });
@@ -230,6 +232,11 @@ private slots:
         QImageReader reader(QDir(folder.path()).filePath(QStringLiteral("plot.png")), "png");
         auto* plot = response->findChild<QWidget*>(QStringLiteral("plot"));
         QCOMPARE(reader.size().width(), 2 * plot->width());
+        // The size offered is the file's, the title block included.
+        QVERIFY2(offered.contains(QStringLiteral("%1 \u00d7 %2")
+                                      .arg(reader.size().width())
+                                      .arg(reader.size().height())),
+                 qPrintable(offered));
         QCOMPARE(reader.text(QStringLiteral("Title")),
                  QStringLiteral("Tone control R1 = R3 = 4.7 k\u03a9"));
         QVERIFY(

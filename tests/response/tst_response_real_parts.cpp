@@ -18,9 +18,12 @@
 #include <QAreaSeries>
 #include <QCheckBox>
 #include <QDoubleSpinBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QSlider>
+#include <QTabWidget>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -170,6 +173,57 @@ private slots:
             QStringLiteral("Buy %1 at")
                 .arg(QString::fromUtf8(sorvane::analysis::Designator(tighter->part).data()));
         QVERIFY2(advice->text().contains(buy), qPrintable(advice->text()));
+    }
+
+    void theBandCanBeHiddenAndStaysHiddenInTheNextRun() {
+        {
+            const auto window = WindowWithDesign(QStringLiteral("47"));
+            QWidget* response = window->Response()->OpenResponseWindow();
+            QTRY_VERIFY(BandIs(*response, StartConditions(50, 50), PartTolerances{}));
+            auto* show = response->findChild<QCheckBox*>(QStringLiteral("showBand"));
+            QVERIFY(show != nullptr && show->isChecked());
+            show->click();
+            QTRY_VERIFY(!Area(*response, kBand)->isVisible());
+            const auto* legend = response->findChild<QLabel*>(QStringLiteral("legend"));
+            QVERIFY(!legend->text().contains(QStringLiteral("5-95")));
+        }
+        const auto window = WindowWithDesign(QStringLiteral("47"));
+        QWidget* response = window->Response()->OpenResponseWindow();
+        auto* show = response->findChild<QCheckBox*>(QStringLiteral("showBand"));
+        QVERIFY(!show->isChecked());
+        QTest::qWait(200);
+        QVERIFY(!Area(*response, kBand)->isVisible());
+        show->click();
+        QTRY_VERIFY(BandIs(*response, StartConditions(50, 50), PartTolerances{}));
+    }
+
+    void thePartsTableWritesFrequenciesWithPrefixesAndItsHeadersWhole() {
+        const auto window = WindowWithDesign(QStringLiteral("47"));
+        QWidget* response = window->Response()->OpenResponseWindow();
+        auto* table = response->findChild<QTableWidget*>(QStringLiteral("partsThatMatter"));
+        QVERIFY(table != nullptr);
+        QTRY_COMPARE(table->rowCount(), 11);
+        // "0.038 dB at 20 kHz" (or "-0.061 dB at 209 Hz"), never "0.0377 at 2e+04 Hz".
+        static const QRegularExpression perPercent(
+            QStringLiteral("^-?\\d+(\\.\\d+)? dB at \\d+(\\.\\d+)? k?Hz$"));
+        for (int row = 0; row < table->rowCount(); ++row) {
+            const QString text = table->item(row, 3)->text();
+            QVERIFY2(perPercent.match(text).hasMatch(), qPrintable(text));
+        }
+        const auto* advice = response->findChild<QLabel*>(QStringLiteral("tighterAdvice"));
+        QVERIFY2(!advice->text().contains(QStringLiteral("e+")), qPrintable(advice->text()));
+        // Each header line as wide as its text, at the window's first size.
+        response->findChild<QTabWidget*>(QStringLiteral("pages"))->setCurrentIndex(1);
+        QApplication::processEvents();
+        const QHeaderView* header = table->horizontalHeader();
+        for (int column = 0; column < table->columnCount(); ++column) {
+            for (const QString& line :
+                 table->horizontalHeaderItem(column)->text().split(QLatin1Char('\n'))) {
+                QVERIFY2(header->fontMetrics().horizontalAdvance(line) <=
+                             header->sectionSize(column),
+                         qPrintable(line));
+            }
+        }
     }
 };
 

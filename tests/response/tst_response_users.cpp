@@ -254,6 +254,42 @@ private slots:
                  caption + QStringLiteral(": ") + label->text());
     }
 
+    void eachDropDownIsNamedForWhatItChoosesWithTheChoiceAsItsValue_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("accessibleName");
+        QTest::newRow("treble taper") << "trebleTaper"
+                                      << "Treble pot taper";
+        QTest::newRow("bass taper") << "bassTaper"
+                                    << "Bass pot taper";
+        QTest::newRow("resistor series") << "resistorSeries"
+                                         << "Resistor series";
+    }
+    void eachDropDownIsNamedForWhatItChoosesWithTheChoiceAsItsValue() {
+        QFETCH(QString, name);
+        QFETCH(QString, accessibleName);
+        const auto window = WindowWithDesign(QStringLiteral("47"));
+        QWidget* response = OpenResponse(*window);
+        auto* box = response->findChild<QComboBox*>(name);
+        QVERIFY(box != nullptr);
+        // Both taper boxes show "Log 10 % (A)": the name tells them apart.
+        QCOMPARE(AccessibleText(box, QAccessible::Name), accessibleName);
+        QCOMPARE(AccessibleText(box, QAccessible::Value), box->currentText());
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(box);
+        QCOMPARE(iface->role(), QAccessible::ComboBox);
+        QCOMPARE(iface->childCount(), 1);
+        QVERIFY(iface->child(0) != nullptr);
+    }
+
+    void theLegendIsReadWithItsEntries() {
+        const auto window = WindowWithDesign(QStringLiteral("47"));
+        QWidget* response = OpenResponse(*window);
+        auto* legend = Child<QLabel>(*response, "legend");
+        const QString name = AccessibleText(legend, QAccessible::Name);
+        QVERIFY2(name.startsWith(QStringLiteral("Legend: ")), qPrintable(name));
+        QVERIFY2(name.contains(QStringLiteral("Set: treble 50 %, bass 50 %")), qPrintable(name));
+        QVERIFY2(name.contains(QStringLiteral("Bass 0 %")), qPrintable(name));
+    }
+
     void anInvalidFieldTellsAScreenReaderWhy() {
         const auto window = WindowWithDesign(QStringLiteral("47"));
         QWidget* response = OpenResponse(*window);

@@ -174,6 +174,11 @@ def check_response_window(app):
         failures.append("the response window is a %s, not a frame" % frame.getRoleName())
     if not any(o.name == LOSS for o in objects(app)):
         failures.append("no figure read as %r" % LOSS)
+    # Both taper boxes show the same taper; each is named for its pot.
+    boxes = [o.name for _, o in walk(frame) if o.getRole() == pyatspi.ROLE_COMBO_BOX]
+    for wanted in ("Treble pot taper", "Bass pot taper"):
+        if wanted not in boxes:
+            failures.append("no drop-down list named %r among %r" % (wanted, boxes))
     advice = [o for o in objects(app) if o.name.startswith("Advice: ")]
     if not advice or advice[0].getRole() != pyatspi.ROLE_ALERT:
         failures.append("the advice is not an alert read with its text")

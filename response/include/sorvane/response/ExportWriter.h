@@ -35,6 +35,8 @@ public:
     static std::optional<QString> WriteSvg(const QString& path, const QSize& size,
                                            const QString& title, const QString& description,
                                            const std::function<void(QPainter&)>& paint);
+    // The SVG with a generic family at the end of every font-family list.
+    static QByteArray WithGenericFamilies(const QByteArray& svg);
 
 private:
     // The content is made in memory first, where writing cannot fail, so

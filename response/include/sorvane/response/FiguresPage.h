@@ -2,6 +2,8 @@
 // Copyright (C) The Sorvane authors
 #pragma once
 
+#include "sorvane/analysis/ToleranceBand.h"
+
 #include <QWidget>
 
 #include <vector>
@@ -33,9 +35,9 @@ public:
     void ShowKnobFigures(const analysis::PortImpedanceExtremes& ports, char separator);
     // The thermal noise at the knobs as set and the signal-to-noise ratio.
     void ShowNoise(const analysis::NoiseFigures& noise, char separator);
-    // The largest left-right difference of two channels whose pot gangs
-    // differ by `trackingPercent`.
-    void ShowStereo(double differenceDb, double trackingPercent, char separator);
+    // The largest left-right difference of two channels built from parts
+    // within their tolerances, with gangs within `trackingPercent`.
+    void ShowStereo(const analysis::StereoSpread& stereo, double trackingPercent, char separator);
     void Clear();
 
 private:

@@ -34,6 +34,9 @@ public:
     // The PNG's width in pixels: the screen's (the plot's own width), twice
     // that, or a width the user types. Nothing when cancelled.
     std::optional<int> AskPngWidth(QSize screenSize);
+    // The saved plot's size at the screen's scale: the plot and the title
+    // block over it.
+    QSize ImageSize(const QWidget& plot, const TitleBlock& title) const;
 
     // Writes the bytes; a failure is told in a box. Whether it was written.
     bool SaveBytes(const QString& path, const QByteArray& content);

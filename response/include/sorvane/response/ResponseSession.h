@@ -39,6 +39,9 @@ struct SessionChoices {
 struct KeptCurve {
     std::string label;
     std::vector<analysis::ResponsePoint> points;
+    // Its colour, kept for its life: the first one no other kept curve has,
+    // so removing one curve leaves the others' colours as they were.
+    std::size_t colourSlot = 0;
 };
 
 // The state of the response window without a widget: the design, its

@@ -6,6 +6,8 @@
 // propose: a plot handed on must name the design and the conditions it was
 // drawn under, or it reads as any tone control.
 
+#include "sorvane/analysis/Tolerance.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +23,10 @@ struct TitleBlock {
     double sourceOhms = 0;          // 0: an ideal source
     std::optional<double> loadOhms; // none: no resistive load
     double loadFarads = 0;          // 0: no load capacitance
+    // The tolerances behind the shaded band or the worst case, when the
+    // plot shows either; gains relative to 1 kHz instead of absolute.
+    std::optional<analysis::PartTolerances> tolerances;
+    bool relativeGain = false;
 };
 
 // The lines of the title block, in kΩ, nF, µF with the given decimal
@@ -29,6 +35,8 @@ struct TitleBlock {
 //   "Taper log 10 %"  (or "Taper treble log 10 %, bass linear")
 //   "Knobs treble 70 %, bass 50 %"
 //   "Source 100 Ω, load 1 MΩ with 100 pF"  ("ideal source", "open load")
+//   "Parts R ±5 %, C ±10 %, pot tracks ±20 %, taper spread ±30 %" (with a band)
+//   "Gain relative to 1 kHz" (when so drawn)
 std::vector<std::string> TitleLines(const TitleBlock& block, char separator);
 
 enum class ExportKind { Netlist, PartsList, PlotPng, PlotSvg };

@@ -16,8 +16,7 @@ class QuantityField;
 // The parts as bought: the tolerances of the fixed resistors, the
 // capacitors and the pot tracks, the spread of the pots' tapers (the
 // analysis' defaults to start with), the resistance left at each end of a
-// pot's track, and the switch for the worst-case envelope beside the 5-95 %
-// band.
+// pot's track, and the switches for the 5-95 % band and the worst case.
 class TolerancePanel : public QGroupBox {
     Q_OBJECT
 
@@ -25,7 +24,7 @@ public:
     TolerancePanel(char separator, QWidget* parent);
 
     // Shows the values without signalling them back.
-    void SetChoices(const analysis::PartTolerances& tolerance, double potEndOhms,
+    void SetChoices(const analysis::PartTolerances& tolerance, double potEndOhms, bool showBand,
                     bool showEnvelope);
     analysis::PartTolerances Tolerance(analysis::PartTolerances base) const;
 
@@ -33,6 +32,7 @@ signals:
     void ToleranceChanged();
     // A valid end resistance was typed.
     void PotEndChanged(double ohms);
+    void BandToggled(bool show);
     void EnvelopeToggled(bool show);
 
 private:
@@ -44,6 +44,7 @@ private:
     QDoubleSpinBox* tracks_ = nullptr;
     QDoubleSpinBox* taperSpread_ = nullptr;
     QuantityField* potEnd_ = nullptr;
+    QCheckBox* band_ = nullptr;
     QCheckBox* envelope_ = nullptr;
 };
 
