@@ -42,12 +42,14 @@ constexpr std::array<std::string_view, 9> kToleranceModifiers = {"--resistor-tol
                                                                  "--tracking",
                                                                  "--sample"};
 
-constexpr std::array<std::string_view, 12> kModifiers = {"--treble",          "--bass",
+constexpr std::array<std::string_view, 16> kModifiers = {"--treble",          "--bass",
                                                          "--taper",           "--treble-taper",
                                                          "--bass-taper",      "--pot-end-ohms",
                                                          "--source-ohms",     "--load-ohms",
                                                          "--load-farads",     "--points-per-decade",
-                                                         "--resistor-series", "--capacitor-series"};
+                                                         "--resistor-series", "--capacitor-series",
+                                                         DesignOptions::kSet, "--bass-target",
+                                                         "--treble-target",   "--flat-within"};
 
 bool IsToleranceModifier(std::string_view option) {
     return std::find(kToleranceModifiers.begin(), kToleranceModifiers.end(), option) !=
@@ -146,8 +148,10 @@ AnalysisOptions AnalysisOptions::extract(std::span<const std::string> arguments)
                 result.usageError_ = std::string(modifier) + " needs a value";
                 return result;
             }
-            // A repeat is refused rather than one of the two silently lost.
-            if (std::any_of(result.modifiers_.begin(), result.modifiers_.end(),
+            // A repeat is refused rather than one of the two silently lost;
+            // --set names one element each time, and refuses a repeated one.
+            if (modifier != DesignOptions::kSet &&
+                std::any_of(result.modifiers_.begin(), result.modifiers_.end(),
                             [&](const auto& given) { return given.first == modifier; })) {
                 result.usageError_ = std::string(modifier) + " is given more than once";
                 return result;
@@ -281,6 +285,10 @@ AnalysisOptions::Settings AnalysisOptions::settings(const ::sorvane::cli::Comman
                 return {};
             }
             settings.pointsPerDecade = static_cast<int>(*points);
+        } else if (DesignOptions::isDesignOption(option)) {
+            if (!DesignOptions::read(option, value, separator, settings.design, error)) {
+                return {};
+            }
         } else {
             const std::optional<analysis::Series> series = analysis::SeriesFromName(value);
             if (!series) {
@@ -291,7 +299,10 @@ AnalysisOptions::Settings AnalysisOptions::settings(const ::sorvane::cli::Comman
                 *series;
         }
     }
-    error = checkToleranceModifiers(settings);
+    error = DesignOptions::check(settings.design);
+    if (error.empty()) {
+        error = checkToleranceModifiers(settings);
+    }
     return error.empty() ? settings : Settings{};
 }
 
