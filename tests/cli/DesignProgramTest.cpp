@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -182,6 +184,89 @@ TEST(TheSummaryAndThePartsList, SayWhichValuesWereSetByHand) {
                            "de:origin\r", "R1:calculated\r", "R2:set by hand\r", "R3:set by hand\r",
                            "R4:calculated\r", "R5:calculated\r", "C1:calculated\r",
                            "C2:calculated\r", "C3:set by hand\r", "C4:calculated\r"}));
+}
+
+double Number(const JsonObject& object, const std::string& key) {
+    const auto member = object.find(key);
+    return member == object.end() ? NAN : std::get<double>(member->second.value);
+}
+
+const JsonObject& Object(const JsonObject& object, const std::string& key) {
+    static const JsonObject kNone;
+    const auto member = object.find(key);
+    return member == object.end() ? kNone : std::get<JsonObject>(member->second.value);
+}
+
+// The four shelves of a network (the program's default log pots, 10 % of
+// the track at centre) from a 600 ohm source into 100 kOhm, measured by the
+// nodal solution of the test.
+std::array<double, 4> Shelves(const JsonObject& values) {
+    const testcases::NodalValues v = {
+        Number(values, "R1"), Number(values, "R2"), Number(values, "R3"),
+        Number(values, "R4"), Number(values, "R5"), Number(values, "C1"),
+        Number(values, "C2"), Number(values, "C3"), Number(values, "C4")};
+    const auto db = [&v](double treble, double bass, double hz) {
+        return testcases::NodalDb(v, {treble, bass, 600, 100e3, 0}, hz);
+    };
+    return {db(0.1, 1, 100) - db(0.1, 0.1, 100), db(0.1, 0, 100) - db(0.1, 0.1, 100),
+            db(1, 0.1, 10e3) - db(0.1, 0.1, 10e3), db(0, 0.1, 10e3) - db(0.1, 0.1, 10e3)};
+}
+
+TEST(ADesignToTargetsInABatchRecord, ReportsTheShelvesItsValuesHaveAndMeetsTheTargets) {
+    const auto result =
+        RunProgram({"--summary", "--source-ohms", "600", "--load-ohms", "100k", "--bass-target",
+                    "12@100", "--treble-target", "12@10k", "--batch"},
+                   "100\n", kPlainEnvironment);
+    ASSERT_EQ(result.status, 0) << result.errors;
+    const std::optional<JsonObject> record = ReadJsonObject(SplitLines(result.output).at(0));
+    ASSERT_TRUE(record.has_value()) << result.output;
+    const JsonObject& summary = Object(*record, "summary");
+    EXPECT_EQ(test::StringMember(summary, "targets_verdict"), "met");
+    const JsonObject& targets = Object(summary, "targets");
+    EXPECT_EQ(Number(targets, "bass_hz"), 100);
+    EXPECT_EQ(Number(targets, "treble_db"), 12);
+    for (const auto& [reach, values] :
+         {std::pair{"designed", "designed_values"},
+          std::pair{"designed_standard", "designed_standard_values"}}) {
+        const std::array<double, 4> measured = Shelves(Object(summary, values));
+        const JsonObject& reported = Object(summary, reach);
+        const std::array<const char*, 4> keys = {"bass_boost_db", "bass_cut_db", "treble_boost_db",
+                                                 "treble_cut_db"};
+        const std::array<double, 4> wanted = {12, -12, 12, -12};
+        double miss = 0;
+        for (std::size_t i = 0; i < 4; ++i) {
+            EXPECT_NEAR(Number(reported, keys[i]), measured[i], 1e-6) << reach << " " << keys[i];
+            miss = std::max(miss, std::abs(measured[i] - wanted[i]));
+        }
+        EXPECT_NEAR(Number(reported, "largest_miss_db"), miss, 1e-6) << reach;
+    }
+    // The figures: what the search reaches here, and the standard set.
+    EXPECT_LE(Number(Object(summary, "designed"), "largest_miss_db"), 0.1);
+    EXPECT_LE(Number(Object(summary, "designed"), "centre_spread_db"), 1.0);
+    EXPECT_LE(Number(Object(summary, "designed_standard"), "largest_miss_db"), 0.7);
+    EXPECT_LE(Number(Object(summary, "designed_standard"), "centre_spread_db"), 1.3);
+}
+
+TEST(TargetsThatCannotBeMet, AreSaidToBeSoWithTheClosestDesignAndItsMiss) {
+    const std::vector<std::string> targets = {"--bass-target", "30@100", "--treble-target",
+                                              "30@10k", "100"};
+    std::vector<std::string> summaryArguments = {"--summary"};
+    summaryArguments.insert(summaryArguments.end(), targets.begin(), targets.end());
+    const auto summary = RunProgram(summaryArguments, "", kPlainEnvironment);
+    ASSERT_EQ(summary.status, 0) << summary.errors;
+    const std::string verdict = "The targets cannot be met: the closest design misses by ";
+    const std::size_t at = summary.output.find(verdict);
+    ASSERT_NE(at, std::string::npos) << summary.output;
+    EXPECT_GT(std::stod(summary.output.substr(at + verdict.size())), 5.0);
+
+    std::vector<std::string> partsArguments = {"--parts"};
+    partsArguments.insert(partsArguments.end(), targets.begin(), targets.end());
+    const auto parts = RunProgram(partsArguments, "", kPlainEnvironment);
+    EXPECT_EQ(parts.status, 0);
+    EXPECT_NE(parts.errors.find("the targets cannot be met; the closest design misses by "),
+              std::string::npos)
+        << parts.errors;
+    EXPECT_NE(parts.output.find(",designed to targets\r\n"), std::string::npos);
 }
 
 } // namespace
