@@ -10,6 +10,7 @@
 #include "sorvane/analysis/Response.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <random>
@@ -30,9 +31,15 @@ constexpr double kFlatMarginDb = 0.01;
 // A dB of spread over the limit costs as much as this many dB of miss: the
 // limit is all but hard.
 constexpr double kSpreadPenalty = 20;
-// Evaluations of each run of the search; about 2 microseconds each.
-constexpr int kBudgetPerStart = 6000;
-constexpr int kWidePopulation = 40;
+// Evaluations of the search (about 2 microseconds each): of one run from a
+// start, and of the restarts together.
+constexpr int kRunBudget = 5000;
+constexpr int kSearchBudget = 50000;
+constexpr int kFirstPopulation = 16;
+// How far from the starts the restarts begin, in natural log units.
+constexpr std::array<double, 3> kRestartSpreads = {0.5, 1.0, 2.0};
+// A miss this small is met exactly; nothing is gained by searching on.
+constexpr double kExactDb = 1e-7;
 
 void Require(bool accepted, const std::string& what) {
     if (!accepted) {
@@ -166,6 +173,7 @@ private:
 struct Found {
     Eigen::VectorXd x;
     double cost = INFINITY;
+    int evaluations = 0;
 };
 
 // CMA-ES (the covariance matrix adaptation evolution strategy, in Hansen's
@@ -202,10 +210,12 @@ public:
         Eigen::VectorXd pc = Eigen::VectorXd::Zero(n);
         Eigen::VectorXd ps = Eigen::VectorXd::Zero(n);
         Eigen::MatrixXd c = Eigen::MatrixXd::Identity(n, n);
-        Found best{start, cost(start)};
+        Found best{start, cost(start), 1};
+        double lastBest = best.cost;
+        int stalled = 0;
         std::normal_distribution<double> normal;
         std::vector<std::pair<double, Eigen::VectorXd>> offspring(static_cast<std::size_t>(lambda));
-        for (int generation = 0, evaluations = 0; evaluations < budget; ++generation) {
+        for (int generation = 0; best.evaluations < budget; ++generation) {
             const Eigen::SelfAdjointEigenSolver<Eigen::MatrixXd> eigen(c);
             const Eigen::MatrixXd& b = eigen.eigenvectors();
             const Eigen::VectorXd d = eigen.eigenvalues().cwiseMax(1e-20).cwiseSqrt();
@@ -221,7 +231,7 @@ public:
                     best = {x, f};
                 }
             }
-            evaluations += lambda;
+            best.evaluations += lambda;
             std::sort(offspring.begin(), offspring.end(),
                       [](const auto& p, const auto& q) { return p.first < q.first; });
             Eigen::VectorXd yw = Eigen::VectorXd::Zero(n);
@@ -244,7 +254,12 @@ public:
             c = (1 - c1 - cmu) * c + c1 * (pc * pc.transpose() + (hsig ? 0.0 : cc * (2 - cc)) * c) +
                 cmu * rankMu;
             sigma *= std::exp(cs / damps * (psNorm / chiN - 1));
-            if (!std::isfinite(sigma) || sigma * d.maxCoeff() < kSmallestStep) {
+            // Stopped when the steps are too small to matter, or when the
+            // best has not moved for a while: a restart then does more good.
+            stalled = best.cost < lastBest - kProgressDb ? 0 : stalled + 1;
+            lastBest = std::min(lastBest, best.cost);
+            if (!std::isfinite(sigma) || sigma * d.maxCoeff() < kSmallestStep ||
+                stalled > kStalledGenerations || best.cost < kExactDb) {
                 break;
             }
         }
@@ -253,13 +268,20 @@ public:
 
 private:
     static constexpr double kSmallestStep = 1e-6;
+    static constexpr double kProgressDb = 1e-6;
+    static constexpr int kStalledGenerations = 30;
 
     // A candidate whose figures are not finite (a gain of 0 where a branch
     // vanishes) is the worst of all, not a NaN that would upset the ranking.
+    // A candidate beyond the bounds is measured at the bound and costs more
+    // the further out it lies: clamped alone, a whole population piles up on
+    // the bound with equal costs and the search loses its sense of direction.
     double cost(const Eigen::VectorXd& x) const {
         std::vector<double> v(x.data(), x.data() + x.size());
         const double f = shelves_.cost(space_.networkAt(v));
-        return std::isfinite(f) ? f : kWorstCost;
+        const double outside =
+            (x - Eigen::Map<const Eigen::VectorXd>(v.data(), x.size())).squaredNorm();
+        return std::isfinite(f) ? f + outside : kWorstCost;
     }
     static constexpr double kWorstCost = 1e300;
 
@@ -296,22 +318,37 @@ Network Continuous(const Shelves& shelves, const Space& space, const Network& st
     std::mt19937_64 random(0x5eed);
     Cma cma(shelves, space);
     Found best;
-    const auto keep = [&best](const Found& found) {
+    int used = 0;
+    const auto keep = [&best, &used](const Found& found) {
+        used += found.evaluations;
         if (found.cost < best.cost) {
-            best = found;
+            best = {found.x, found.cost, 0};
         }
     };
-    for (const std::vector<double>& x :
-         {space.pointOf(start), ShiftedStart(space, start, targets)}) {
-        keep(cma.run(vector(x), 0.5, kBudgetPerStart, random));
+    const std::vector<double> calculated = space.pointOf(start);
+    const std::vector<double> shifted = ShiftedStart(space, start, targets);
+    keep(cma.run(vector(calculated), 0.5, kRunBudget, random));
+    keep(cma.run(vector(shifted), 0.5, kRunBudget, random));
+    // The landscape has many valleys (a linear pot's tilted centre curve
+    // leaves a run from the calculated values 5 dB short of one 0.26 dB
+    // deep), so the search restarts from random points around both starts
+    // with a population twice as large each time, as IPOP-CMA-ES does.
+    std::normal_distribution<double> normal;
+    for (int restart = 0; used < kSearchBudget && best.cost > kExactDb; ++restart) {
+        std::vector<double> x = restart % 2 == 0 ? calculated : shifted;
+        const double spread = kRestartSpreads[static_cast<std::size_t>(restart) % 3];
+        for (double& v : x) {
+            v += spread * normal(random);
+        }
+        const int population = kFirstPopulation << std::min(restart / 2, 3);
+        keep(cma.run(vector(x), 1.0, std::min(kSearchBudget - used, 4 * kRunBudget), random,
+                     population));
     }
-    // A wider, larger population sees past the valleys near the start, where
-    // a linear pot's tilted centre curve leaves the first runs (3.4 dB
-    // against 0 dB for 12 dB at 100 Hz and 10 kHz from a 600 ohm source).
-    keep(cma.run(vector(space.pointOf(start)), 1.0, 2 * kBudgetPerStart, random, kWidePopulation));
-    // Restarted with a fresh, small step: the first run's shape may have
-    // narrowed along a crease before reaching its end.
-    best = cma.run(best.x, 0.05, kBudgetPerStart, random);
+    // Polished with a fresh, small step: a run's shape may have narrowed
+    // along a crease before reaching its end.
+    if (best.cost > kExactDb) {
+        best = cma.run(best.x, 0.05, kRunBudget, random);
+    }
     std::vector<double> x(best.x.data(), best.x.data() + best.x.size());
     return space.networkAt(x);
 }
@@ -388,18 +425,16 @@ StandardChoice StandardSet(const EditedNetwork& continuous, const Conditions& co
     const Shelves shelves(n, conditions, options.targets);
     Network best = n;
     double bestCost = INFINITY;
-    // Each searched part: two standard values below its own and two above.
+    // Each searched part: two standard values below its own and two above,
+    // even past the continuous search's bounds (a part the search left on a
+    // bound may round best to the value beyond it).
     std::vector<std::vector<double>> candidates;
     for (Element e : searched) {
-        const auto [low, high] = Bounds(e, n);
         std::vector<double> values;
         for (int step = -1; step <= 2; ++step) {
-            const double v = StepStandard(ValueOf(n, e), SeriesOf(e, options), step);
-            if (v >= low && v <= high) {
-                values.push_back(v);
-            }
+            values.push_back(StepStandard(ValueOf(n, e), SeriesOf(e, options), step));
         }
-        candidates.push_back(values.empty() ? std::vector<double>{ValueOf(n, e)} : values);
+        candidates.push_back(values);
     }
     std::vector<std::size_t> digits(searched.size(), 0);
     for (bool more = true; more;) {
@@ -428,8 +463,10 @@ StandardChoice StandardSet(const EditedNetwork& continuous, const Conditions& co
                 Network trial = best;
                 double& v = ValueOf(trial, e);
                 v = StepStandard(v, SeriesOf(e, options), step);
+                // Within a decade of the bounds: the descent must not follow
+                // a part that only helps as it vanishes.
                 const auto [low, high] = Bounds(e, n);
-                if (v < low || v > high) {
+                if (v < low / 10 || v > high * 10) {
                     continue;
                 }
                 const double cost = shelves.cost(trial);

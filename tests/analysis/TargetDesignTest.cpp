@@ -101,8 +101,8 @@ Network At(const Network& base, const std::vector<double>& x) {
 // The reference: Nelder-Mead (reflection 1, expansion 2, contraction 1/2,
 // shrink 1/2) on the largest miss plus 20 times the spread over the limit
 // (measured at 10 points a decade, kept 0.05 dB inside it), from the
-// fixed proportions and from random starts around them, each restarted
-// once where it stopped.
+// fixed proportions and from nine random starts within a factor of 4.5 of
+// them, each restarted once where it stopped.
 double ReferenceMiss(const TargetCase& c, const Network& base) {
     const auto cost = [&](const std::vector<double>& x) {
         const Measured m = Measure(c, At(base, x), 10);
@@ -177,10 +177,10 @@ double ReferenceMiss(const TargetCase& c, const Network& base) {
                                     std::log(base.C1), std::log(base.C2), std::log(base.C3),
                                     std::log(base.C4)};
     std::mt19937 random(7);
-    std::uniform_real_distribution<double> jitter(-1.0, 1.0);
+    std::uniform_real_distribution<double> jitter(-1.5, 1.5);
     double best = INFINITY;
     Network bestNetwork = base;
-    for (int start = 0; start < 6; ++start) {
+    for (int start = 0; start < 10; ++start) {
         std::vector<double> x = x0;
         if (start > 0) {
             for (double& v : x) {
