@@ -10,7 +10,6 @@
 #include "sorvane/analysis/Response.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <numbers>
 #include <random>
@@ -31,13 +30,8 @@ constexpr double kFlatMarginDb = 0.01;
 // A dB of spread over the limit costs as much as this many dB of miss: the
 // limit is all but hard.
 constexpr double kSpreadPenalty = 20;
-// Evaluations of the search (about 2 microseconds each): of one run from a
-// start, and of the restarts together.
+// Evaluations of one run of the search (about 2 microseconds each).
 constexpr int kRunBudget = 5000;
-constexpr int kSearchBudget = 50000;
-constexpr int kFirstPopulation = 16;
-// How far from the starts the restarts begin, in natural log units.
-constexpr std::array<double, 3> kRestartSpreads = {0.5, 1.0, 2.0};
 // A miss this small is met exactly; nothing is gained by searching on.
 constexpr double kExactDb = 1e-7;
 
@@ -180,17 +174,15 @@ struct Found {
 // standard form) on the log values. It needs no gradient, which the largest
 // of four misses has not where two of them cross, and it learns the shape of
 // the narrow valley the flatness limit leaves: a (1+1) strategy with an
-// isotropic step tried first stalled 0.2 to 5.7 dB above the optimum there.
+// isotropic step tried first stopped 0.3 to 7.5 dB above it on the sets of the tests.
 class Cma {
 public:
     Cma(const Shelves& shelves, const Space& space) : shelves_(shelves), space_(space) {}
 
-    // lambda = 0: the usual population, 4 + 3 ln n.
-    Found run(const Eigen::VectorXd& start, double sigma, int budget, std::mt19937_64& random,
-              int lambda = 0) {
+    Found run(const Eigen::VectorXd& start, double sigma, int budget, std::mt19937_64& random) {
         const Eigen::Index n = start.size();
         const auto nd = static_cast<double>(n);
-        lambda = lambda > 0 ? lambda : 4 + static_cast<int>(3 * std::log(nd));
+        const int lambda = 4 + static_cast<int>(3 * std::log(nd));
         const int mu = lambda / 2;
         Eigen::VectorXd w(mu);
         for (int i = 0; i < mu; ++i) {
@@ -318,9 +310,7 @@ Network Continuous(const Shelves& shelves, const Space& space, const Network& st
     std::mt19937_64 random(0x5eed);
     Cma cma(shelves, space);
     Found best;
-    int used = 0;
-    const auto keep = [&best, &used](const Found& found) {
-        used += found.evaluations;
+    const auto keep = [&best](const Found& found) {
         if (found.cost < best.cost) {
             best = {found.x, found.cost, 0};
         }
@@ -329,21 +319,6 @@ Network Continuous(const Shelves& shelves, const Space& space, const Network& st
     const std::vector<double> shifted = ShiftedStart(space, start, targets);
     keep(cma.run(vector(calculated), 0.5, kRunBudget, random));
     keep(cma.run(vector(shifted), 0.5, kRunBudget, random));
-    // The landscape has many valleys (a linear pot's tilted centre curve
-    // leaves a run from the calculated values 5 dB short of one 0.26 dB
-    // deep), so the search restarts from random points around both starts
-    // with a population twice as large each time, as IPOP-CMA-ES does.
-    std::normal_distribution<double> normal;
-    for (int restart = 0; used < kSearchBudget && best.cost > kExactDb; ++restart) {
-        std::vector<double> x = restart % 2 == 0 ? calculated : shifted;
-        const double spread = kRestartSpreads[static_cast<std::size_t>(restart) % 3];
-        for (double& v : x) {
-            v += spread * normal(random);
-        }
-        const int population = kFirstPopulation << std::min(restart / 2, 3);
-        keep(cma.run(vector(x), 1.0, std::min(kSearchBudget - used, 4 * kRunBudget), random,
-                     population));
-    }
     // Polished with a fresh, small step: a run's shape may have narrowed
     // along a crease before reaching its end.
     if (best.cost > kExactDb) {
