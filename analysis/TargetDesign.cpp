@@ -66,7 +66,7 @@ public:
 
     // The shelves in dB and the centre's spread over the search's grid.
     TargetReach measure(const Network& n) const {
-        algebra::Elements centre = With(centre_, n);
+        algebra::Elements centre = algebra::WithParts(centre_, n);
         double low = INFINITY;
         double high = -INFINITY;
         for (double omega : omegas_) {
@@ -79,10 +79,10 @@ public:
         const double wt = 2 * std::numbers::pi * targets_.treble.hz;
         const double centreBass = Db(centre, wb);
         const double centreTreble = Db(centre, wt);
-        r.bassBoostDb = Db(With(bassUp_, n), wb) - centreBass;
-        r.bassCutDb = Db(With(bassDown_, n), wb) - centreBass;
-        r.trebleBoostDb = Db(With(trebleUp_, n), wt) - centreTreble;
-        r.trebleCutDb = Db(With(trebleDown_, n), wt) - centreTreble;
+        r.bassBoostDb = Db(algebra::WithParts(bassUp_, n), wb) - centreBass;
+        r.bassCutDb = Db(algebra::WithParts(bassDown_, n), wb) - centreBass;
+        r.trebleBoostDb = Db(algebra::WithParts(trebleUp_, n), wt) - centreTreble;
+        r.trebleCutDb = Db(algebra::WithParts(trebleDown_, n), wt) - centreTreble;
         r.centreSpreadDb = high - low;
         r.largestMissDb = LargestMiss(r, targets_);
         return r;
@@ -102,16 +102,6 @@ public:
     }
 
 private:
-    static algebra::Elements With(algebra::Elements e, const Network& n) {
-        e.R2 = n.R2;
-        e.R4 = n.R4;
-        e.R5 = n.R5;
-        e.C1 = n.C1;
-        e.C2 = n.C2;
-        e.C3 = n.C3;
-        e.C4 = n.C4;
-        return e;
-    }
     static double Db(const algebra::Elements& e, double omega) {
         return 10 * std::log10(algebra::GainNorm(algebra::BranchesAt(e, omega), e.sourceOhms));
     }
