@@ -28,7 +28,7 @@ double StandardBelow(double wanted, Series series) {
 // first, to the values sold, and the other parts follow them as the
 // calculation makes them (resistors in proportion, capacitors inversely);
 // then every part the search found takes the standard value below or above
-// its own, two below or two above, all 4^n combinations, and single steps
+// its own and the next beyond the nearer, all 3^n combinations, and single steps
 // up or down from the best of them while one helps. Rounding each part alone
 // ignores how their errors add: rounded down alone, the set missed by more
 // than 0.6 dB beyond the continuous optimum on two target sets of the tests.
@@ -60,16 +60,20 @@ StandardChoice StandardSet(const EditedNetwork& continuous, const Conditions& co
     const Shelves shelves(n, conditions, options.targets);
     Network best = n;
     double bestCost = INFINITY;
-    // Each searched part: two standard values below its own and two above,
-    // even past the continuous search's bounds (a part the search left on a
-    // bound may round best to the value beyond it).
+    // Each searched part: the standard values either side of its own and the
+    // next one beyond the nearer of them, even past the continuous search's
+    // bounds (a part the search left on a bound may round best to the value
+    // beyond it).
     std::vector<std::vector<double>> candidates;
     for (Element e : searched) {
-        std::vector<double> values;
-        for (int step = -1; step <= 2; ++step) {
-            values.push_back(StepStandard(ValueOf(n, e), SeriesOf(e, options), step));
-        }
-        candidates.push_back(values);
+        const Series series = SeriesOf(e, options);
+        const double below = ValueOf(n, e);
+        const double above = StepStandard(below, series, 1);
+        const double wanted = ValueOf(continuous.network, e) * (IsCapacitor(e) ? 1 / scale : scale);
+        const bool nearerBelow = wanted * wanted < below * above;
+        candidates.push_back(
+            {below, above,
+             nearerBelow ? StepStandard(below, series, -1) : StepStandard(above, series, 1)});
     }
     std::vector<std::size_t> digits(searched.size(), 0);
     for (bool more = true; more;) {
