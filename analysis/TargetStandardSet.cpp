@@ -29,9 +29,10 @@ double StandardBelow(double wanted, Series series) {
 // calculation makes them (resistors in proportion, capacitors inversely);
 // then every part the search found takes the standard value below or above
 // its own and the next beyond the nearer, all 3^n combinations, and single steps
-// up or down from the best of them while one helps. Rounding each part alone
-// ignores how their errors add: rounded down alone, the set missed by more
-// than 0.6 dB beyond the continuous optimum on two target sets of the tests.
+// up or down from the best of them while one helps. Rounding each part to
+// its nearest value alone ignores how their errors add: on the seven target
+// sets of the tests that set missed by 0.42 to 1.03 dB, this one by 0.17 to
+// 0.97 dB.
 StandardChoice StandardSet(const EditedNetwork& continuous, const Conditions& conditions,
                            const TargetDesignOptions& options) {
     StandardChoice choice;
