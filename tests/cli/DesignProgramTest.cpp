@@ -126,6 +126,12 @@ struct RefusalCase {
     const char* named; // the option the message names
 };
 
+void PrintTo(const RefusalCase& c, std::ostream* os) {
+    for (const std::string& option : c.options) {
+        *os << option << " ";
+    }
+}
+
 class DesignOptionsThatCannotBeUsed : public testing::TestWithParam<RefusalCase> {};
 
 TEST_P(DesignOptionsThatCannotBeUsed, AreUsageErrorsNamingTheOption) {
