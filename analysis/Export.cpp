@@ -29,7 +29,7 @@ std::string Exact(double value) {
 // The element values are the calculation's single-precision results,
 // written with the fewest digits that stay within half a single-precision
 // step (4700, not 4699.999809265137).
-std::string Element(double value, std::chars_format format = std::chars_format::general) {
+std::string ValueText(double value, std::chars_format format = std::chars_format::general) {
     std::array<char, 64> buffer{};
     const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(),
                                             ShortestSinglePrecision(value).value, format);
@@ -116,8 +116,8 @@ std::string Netlist(const Network& network, const Conditions& conditions, int po
         throw std::invalid_argument("a sweep needs at least one point per decade");
     }
     Validate(network, conditions);
-    const auto Element = [values](double value) {
-        return values == NetlistValues::Exact ? Exact(value) : sorvane::analysis::Element(value);
+    const auto ValueText = [values](double value) {
+        return values == NetlistValues::Exact ? Exact(value) : sorvane::analysis::ValueText(value);
     };
 
     std::string out;
@@ -143,7 +143,7 @@ std::string Netlist(const Network& network, const Conditions& conditions, int po
     out += "* Resistance left at each end of a track, ohms (0: an ideal pot).\n";
     out += ".param rend=" + Exact(conditions.potEndOhms) + "\n";
     out += "* Whole-track resistances of the pots, ohms.\n";
-    out += ".param rtreble=" + Element(network.R1) + " rbass=" + Element(network.R3) + "\n";
+    out += ".param rtreble=" + ValueText(network.R1) + " rbass=" + ValueText(network.R3) + "\n";
     out += "*\n";
 
     if (conditions.sourceOhms > 0.0) {
@@ -156,16 +156,16 @@ std::string Netlist(const Network& network, const Conditions& conditions, int po
         out += "V1 in 0 DC 0 AC 1\n";
     }
     out += "* Treble: C1, pot R1 (wiper to the output), C2.\n";
-    out += "C1 in r1top " + Element(network.C1) + "\n";
+    out += "C1 in r1top " + ValueText(network.C1) + "\n";
     AppendPot(out, "R1", "r1top", "out", "r1foot", "rtreble", "ttreble");
-    out += "C2 r1foot 0 " + Element(network.C2) + "\n";
+    out += "C2 r1foot 0 " + ValueText(network.C2) + "\n";
     out += "* Bass: R2, pot R3 bridged by C3 and C4, R4; R5 from its wiper to the output.\n";
-    out += "R2 in r3top " + Element(network.R2) + "\n";
+    out += "R2 in r3top " + ValueText(network.R2) + "\n";
     AppendPot(out, "R3", "r3top", "r3wiper", "r3foot", "rbass", "tbass");
-    out += "R4 r3foot 0 " + Element(network.R4) + "\n";
-    out += "C3 r3top r3wiper " + Element(network.C3) + "\n";
-    out += "C4 r3wiper r3foot " + Element(network.C4) + "\n";
-    out += "R5 r3wiper out " + Element(network.R5) + "\n";
+    out += "R4 r3foot 0 " + ValueText(network.R4) + "\n";
+    out += "C3 r3top r3wiper " + ValueText(network.C3) + "\n";
+    out += "C4 r3wiper r3foot " + ValueText(network.C4) + "\n";
+    out += "R5 r3wiper out " + ValueText(network.R5) + "\n";
     if (conditions.loadOhms || conditions.loadFarads > 0.0) {
         out += "* Load.\n";
     }
@@ -204,12 +204,15 @@ std::string SampleSpiceNetlist(const Network& network, const Conditions& conditi
     return Netlist(built.network, built.conditions, pointsPerDecade, NetlistValues::Exact, note);
 }
 
-std::string PartsListCsv(const StandardChoice& choice, const Conditions& conditions) {
+std::string PartsListCsv(const StandardChoice& choice, const Conditions& conditions,
+                         const std::array<ValueOrigin, kElementCount>& origins) {
     // The text columns for a reader, then the same values as plain decimals
     // in ohms or farads for a spreadsheet or a BOM tool.
     std::string out = "designator,kind,calculated,standard,series,taper,calculated_value,"
-                      "standard_value,unit\r\n";
+                      "standard_value,unit,origin\r\n";
     for (const StandardPart& part : choice.parts) {
+        const ValueOrigin origin = origins.at(
+            static_cast<std::size_t>(ElementFromName(part.designator).value_or(Element::R1)));
         const std::string_view unit = part.isCapacitor ? "F" : "\xCE\xA9";
         const std::string kind = part.isPotentiometer ? "potentiometer"
                                  : part.isCapacitor   ? "capacitor"
@@ -219,9 +222,9 @@ std::string PartsListCsv(const StandardChoice& choice, const Conditions& conditi
                CsvField(FormatElementValue(part.standard, unit)) + "," +
                CsvField(std::string(SeriesName(part.series))) + "," +
                (part.isPotentiometer ? CsvField(TaperName(PotTaper(part, conditions))) : "") + "," +
-               Element(part.calculated, std::chars_format::fixed) + "," +
-               Element(part.standard, std::chars_format::fixed) + "," +
-               (part.isCapacitor ? "F" : "ohm") + "\r\n";
+               ValueText(part.calculated, std::chars_format::fixed) + "," +
+               ValueText(part.standard, std::chars_format::fixed) + "," +
+               (part.isCapacitor ? "F" : "ohm") + "," + std::string(OriginName(origin)) + "\r\n";
     }
     return out;
 }

@@ -15,13 +15,7 @@ namespace algebra {
 Elements FixedElementsOf(const Network& n, const Conditions& c) {
     Validate(n, c);
     Elements e;
-    e.R2 = n.R2;
-    e.R4 = n.R4;
-    e.R5 = n.R5;
-    e.C1 = n.C1;
-    e.C2 = n.C2;
-    e.C3 = n.C3;
-    e.C4 = n.C4;
+    e = WithParts(e, n);
     e.loadSiemens = c.loadOhms ? 1.0 / *c.loadOhms : 0.0;
     e.loadFarads = c.loadFarads;
     e.sourceOhms = c.sourceOhms;

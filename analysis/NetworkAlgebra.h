@@ -95,6 +95,19 @@ Elements FixedElementsOf(const Network& network, const Conditions& conditions);
 void SetTrebleSections(Elements& elements, const Network& network, const Conditions& conditions);
 void SetBassSections(Elements& elements, const Network& network, const Conditions& conditions);
 
+// The same elements with the network's other parts than the pots: the
+// sections stay, so a search over those parts need not work them out again.
+inline Elements WithParts(Elements e, const Network& n) {
+    e.R2 = n.R2;
+    e.R4 = n.R4;
+    e.R5 = n.R5;
+    e.C1 = n.C1;
+    e.C2 = n.C2;
+    e.C3 = n.C3;
+    e.C4 = n.C4;
+    return e;
+}
+
 inline Cx TrebleTop(const Elements& e, double omega) {
     return SeriesRC(e.trebleAbove, e.C1, omega);
 }

@@ -41,6 +41,7 @@ constexpr std::array<std::string_view, 7> kOhmWords = {
     "ohms", "ohm", "Ohms", "Ohm", "OHM", "\xCE\xA9" /* U+03A9 */, "\xE2\x84\xA6" /* U+2126 */};
 constexpr std::array<std::string_view, 1> kFaradWords = {"F"};
 constexpr std::array<std::string_view, 1> kPercentWords = {"%"};
+constexpr std::array<std::string_view, 1> kHertzWords = {"Hz"};
 
 // Each kind reads its own unit only: "10kohm" is no capacitance.
 std::span<const std::string_view> UnitWords(QuantityKind kind) {
@@ -51,6 +52,8 @@ std::span<const std::string_view> UnitWords(QuantityKind kind) {
         return kFaradWords;
     case QuantityKind::Percentage:
         return kPercentWords;
+    case QuantityKind::Frequency:
+        return kHertzWords;
     case QuantityKind::Number:
         break;
     }
@@ -58,7 +61,8 @@ std::span<const std::string_view> UnitWords(QuantityKind kind) {
 }
 
 bool TakesPrefixes(QuantityKind kind) {
-    return kind == QuantityKind::Resistance || kind == QuantityKind::Capacitance;
+    return kind == QuantityKind::Resistance || kind == QuantityKind::Capacitance ||
+           kind == QuantityKind::Frequency;
 }
 
 bool IsDigit(char c) {
@@ -240,6 +244,8 @@ std::string_view UnitDescription(QuantityKind kind) {
         return "farads (F)";
     case QuantityKind::Percentage:
         return "percent (a plain number or %, no SI prefix)";
+    case QuantityKind::Frequency:
+        return "hertz (Hz, with an SI prefix such as 10k)";
     case QuantityKind::Number:
         break;
     }

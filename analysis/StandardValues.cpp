@@ -180,16 +180,42 @@ StandardChoice ChooseStandardValues(const Network& network, const Conditions& co
     n.C3 = part("C3", network.C3, true, false);
     n.C4 = part("C4", network.C4, true, false);
 
+    choice.worstChangeDb = WorstChangeDb(network, n, conditions);
+    return choice;
+}
+
+double WorstChangeDb(const Network& calculated, const Network& standard,
+                     const Conditions& conditions) {
+    double worst = 0;
     const std::vector<double> frequencies = SweepFrequencies(kDefaultPointsPerDecade);
     for (const Conditions& at : KnobGrid(conditions)) {
-        const Response exact(network, at);
-        const Response standard(n, at);
+        const Response exact(calculated, at);
+        const Response rounded(standard, at);
         for (double f : frequencies) {
-            const double change = std::abs(DecibelsOf(standard.gain(f) / exact.gain(f)));
-            choice.worstChangeDb = std::max(choice.worstChangeDb, change);
+            worst = std::max(worst, std::abs(DecibelsOf(rounded.gain(f) / exact.gain(f))));
         }
     }
-    return choice;
+    return worst;
+}
+
+double StepStandard(double standard, Series series, int steps) {
+    const Hundredths& table = Table(series);
+    const int size = static_cast<int>(table.size());
+    // Where the value sits: its decade and its place in the table.
+    const int decade = static_cast<int>(std::floor(std::log10(standard) + 1e-9));
+    int place = 0;
+    double nearest = INFINITY;
+    for (int i = 0; i < size; ++i) {
+        const double distance =
+            std::abs(std::log(Scaled(table[static_cast<std::size_t>(i)], decade) / standard));
+        if (distance < nearest) {
+            nearest = distance;
+            place = i;
+        }
+    }
+    const int index = decade * size + place + steps;
+    const int newDecade = static_cast<int>(std::floor(static_cast<double>(index) / size));
+    return Scaled(table[static_cast<std::size_t>(index - newDecade * size)], newDecade);
 }
 
 namespace {

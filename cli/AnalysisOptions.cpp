@@ -43,18 +43,22 @@ constexpr std::array<std::string_view, 9> kToleranceModifiers = {"--resistor-tol
                                                                  "--tracking",
                                                                  "--sample"};
 
-constexpr std::array<std::string_view, 12> kModifiers = {"--treble",          "--bass",
+constexpr std::array<std::string_view, 16> kModifiers = {"--treble",          "--bass",
                                                          "--taper",           "--treble-taper",
                                                          "--bass-taper",      "--pot-end-ohms",
                                                          "--source-ohms",     "--load-ohms",
                                                          "--load-farads",     "--points-per-decade",
-                                                         "--resistor-series", "--capacitor-series"};
+                                                         "--resistor-series", "--capacitor-series",
+                                                         DesignOptions::kSet, "--bass-target",
+                                                         "--treble-target",   "--flat-within"};
 
 // The options that may be given more than once. Any other option given twice,
 // even with the same value, is a usage error rather than one of the two
 // silently dropped; the rule is applied here, to every option of the program
 // (--batch and --separator included), before anything else reads them.
-constexpr std::array<std::string_view, 0> kRepeatable = {};
+// --set names one element each time (DesignOptions refuses the same element
+// twice).
+constexpr std::array<std::string_view, 1> kRepeatable = {DesignOptions::kSet};
 
 bool IsRepeatable(std::string_view option) {
     return std::find(kRepeatable.begin(), kRepeatable.end(), option) != kRepeatable.end();
@@ -321,6 +325,10 @@ AnalysisOptions::Settings AnalysisOptions::settings(const ::sorvane::cli::Comman
                 return {};
             }
             settings.pointsPerDecade = static_cast<int>(*points);
+        } else if (DesignOptions::isDesignOption(option)) {
+            if (!DesignOptions::read(option, value, separator, settings.design, error)) {
+                return {};
+            }
         } else {
             const std::optional<analysis::Series> series = analysis::SeriesFromName(value);
             if (!series) {
@@ -331,7 +339,10 @@ AnalysisOptions::Settings AnalysisOptions::settings(const ::sorvane::cli::Comman
                 *series;
         }
     }
-    error = checkUnusedModifiers(settings);
+    error = DesignOptions::check(settings.design);
+    if (error.empty()) {
+        error = checkUnusedModifiers(settings);
+    }
     return error.empty() ? settings : Settings{};
 }
 

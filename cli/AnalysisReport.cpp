@@ -2,6 +2,8 @@
 // Copyright (C) The Sorvane authors
 #include "sorvane/cli/AnalysisReport.h"
 
+#include "ReportNumbers.h"
+
 #include "sorvane/analysis/Export.h"
 #include "sorvane/analysis/Noise.h"
 #include "sorvane/analysis/Quantity.h"
@@ -10,6 +12,7 @@
 #include "sorvane/analysis/Summary.h"
 #include "sorvane/analysis/Tolerance.h"
 #include "sorvane/cli/Application.h"
+#include "sorvane/cli/DesignReport.h"
 #include "sorvane/cli/Evaluation.h"
 #include "sorvane/cli/JsonString.h"
 #include "sorvane/cli/ProgressTicker.h"
@@ -35,25 +38,9 @@ namespace {
 
 using analysis::FormatQuantity;
 
-// printf in the C locale the program keeps, with the separator put in.
-std::string Fixed(double value, int places, char separator, bool sign = false) {
-    std::array<char, 64> buffer{};
-    std::snprintf(buffer.data(), buffer.size(), sign ? "%+.*f" : "%.*f", places, value);
-    std::string text(buffer.data());
-    for (char& c : text) {
-        if (c == '.') {
-            c = separator;
-        }
-    }
-    return text;
-}
-
-// Round trip: JSON and the CSV of the response carry every bit of a double.
-std::string Exact(double value, const char* format = "%.17g") {
-    std::array<char, 64> buffer{};
-    std::snprintf(buffer.data(), buffer.size(), format, value);
-    return buffer.data();
-}
+using report::Exact;
+using report::Fixed;
+using report::JsonNumber;
 
 std::string Ohms(double ohms, char separator) {
     return FormatQuantity(ohms, "Ohm", 3, separator);
@@ -180,16 +167,26 @@ std::string NoiseText(const analysis::NoiseFigures& noise, char separator) {
            db(noise.snrDb) + ", A-weighted " + db(noise.aWeightedSnrDb) + "\n";
 }
 
-std::string SummaryText(const analysis::Network& network, const AnalysisOptions::Settings& s,
+std::string PotsText(const analysis::Network& network, char separator) {
+    if (network.R1 == network.R3) {
+        return "Pot resistance R1 = R3: " +
+               analysis::FormatElementValue(network.R1, "Ohm", separator) + "\n";
+    }
+    return "Pot resistances R1 (treble), R3 (bass): " +
+           analysis::FormatElementValue(network.R1, "Ohm", separator) + ", " +
+           analysis::FormatElementValue(network.R3, "Ohm", separator) + "\n";
+}
+
+std::string SummaryText(const DesignedNetwork& designed, const AnalysisOptions::Settings& s,
                         char separator) {
+    const analysis::Network& network = designed.network();
     const analysis::Summary summary = analysis::Summarize(network, s.conditions, separator);
     const auto db = [separator](double value, bool sign = false) {
         return Fixed(value, 2, separator, sign) + " dB";
     };
     const auto hz = [separator](double value) { return FormatQuantity(value, "Hz", 3, separator); };
-    std::string out =
-        "Pot resistance R1 = R3: " + analysis::FormatElementValue(network.R1, "Ohm", separator) +
-        "\n" + ConditionsText(s.conditions, separator);
+    std::string out = DesignReport::summaryOpening(designed, s, separator) +
+                      PotsText(network, separator) + ConditionsText(s.conditions, separator);
     out += "Loss at 1 kHz, both knobs at centre: " + db(summary.lossAt1kHzDb) + "\n";
     out += "Bass at 100 Hz, boost and cut: " + db(summary.bassBoostDb, true) + ", " +
            db(summary.bassCutDb, true) + "\n";
@@ -244,15 +241,28 @@ std::string Padded(const std::string& text, std::size_t width) {
     return text + std::string(width > characters ? width - characters : 0, ' ');
 }
 
-std::string StandardText(const analysis::Network& network, const AnalysisOptions::Settings& s,
+// The standard values of the network: for a design to targets the set its
+// search found, else the pot first and the other parts rounded after it.
+analysis::StandardChoice StandardChoiceOf(const DesignedNetwork& designed,
+                                          const AnalysisOptions::Settings& s) {
+    if (designed.design) {
+        return designed.design->standard;
+    }
+    return analysis::ChooseStandardValues(designed.network(), s.conditions, s.resistorSeries,
+                                          s.capacitorSeries);
+}
+
+std::string StandardText(const DesignedNetwork& designed, const AnalysisOptions::Settings& s,
                          char separator) {
-    const analysis::StandardChoice choice =
-        analysis::ChooseStandardValues(network, s.conditions, s.resistorSeries, s.capacitorSeries);
-    std::string out = "Standard values: resistors " +
-                      std::string(analysis::SeriesName(s.resistorSeries)) + ", capacitors " +
-                      std::string(analysis::SeriesName(s.capacitorSeries)) +
-                      "; pot first, the other parts calculated for the standard pot\n" +
-                      ConditionsText(s.conditions, separator) + "\n";
+    const analysis::Network& network = designed.network();
+    const analysis::StandardChoice choice = StandardChoiceOf(designed, s);
+    std::string out =
+        "Standard values: resistors " + std::string(analysis::SeriesName(s.resistorSeries)) +
+        ", capacitors " + std::string(analysis::SeriesName(s.capacitorSeries)) +
+        (designed.design ? "; pot first, the other parts searched among the standard values "
+                           "around the design to targets\n"
+                         : "; pot first, the other parts calculated for the standard pot\n") +
+        ConditionsText(s.conditions, separator) + "\n";
     constexpr std::size_t kPart = 6;
     constexpr std::size_t kValue = 14;
     out += Padded("Part", kPart) + Padded("Calculated", kValue) + Padded("Standard", kValue) +
@@ -280,10 +290,6 @@ std::string StandardText(const analysis::Network& network, const AnalysisOptions
     return out;
 }
 
-std::string JsonNumber(double value) {
-    return std::isfinite(value) ? Exact(value) : "null";
-}
-
 std::string NoiseMembers(const analysis::NoiseFigures& noise) {
     return ",\"noise_uv\":" + JsonNumber(noise.volts * 1e6) +
            ",\"noise_a_weighted_uv\":" + JsonNumber(noise.aWeightedVolts * 1e6) +
@@ -305,14 +311,15 @@ std::optional<analysis::Network> AnalysisReport::networkOf(const Evaluation& eva
 }
 
 std::string AnalysisReport::format(const AnalysisOptions::Settings& settings,
-                                   const analysis::Network& network, char separator) {
+                                   const DesignedNetwork& designed, char separator) {
+    const analysis::Network& network = designed.network();
     switch (settings.mode) {
     case AnalysisOptions::Mode::Response:
         return ResponseCsv(network, settings);
     case AnalysisOptions::Mode::Summary:
-        return SummaryText(network, settings, separator);
+        return SummaryText(designed, settings, separator);
     case AnalysisOptions::Mode::Standard:
-        return StandardText(network, settings, separator);
+        return StandardText(designed, settings, separator);
     case AnalysisOptions::Mode::Spice:
         if (settings.sample) {
             return ToleranceReport::sampleNetlist(network, settings);
@@ -325,10 +332,8 @@ std::string AnalysisReport::format(const AnalysisOptions::Settings& settings,
     case AnalysisOptions::Mode::Noise:
         return NoiseCsv(network, settings);
     case AnalysisOptions::Mode::Parts:
-        return analysis::PartsListCsv(analysis::ChooseStandardValues(network, settings.conditions,
-                                                                     settings.resistorSeries,
-                                                                     settings.capacitorSeries),
-                                      settings.conditions);
+        return analysis::PartsListCsv(StandardChoiceOf(designed, settings), settings.conditions,
+                                      designed.edited.origins);
     case AnalysisOptions::Mode::None:
         break;
     }
@@ -375,20 +380,29 @@ int AnalysisReport::run(const AnalysisOptions::Settings& settings, const std::st
                         char separator, std::ostream& output, std::ostream& errors,
                         int progressDescriptor) {
     const ::sorvane::cli::Evaluation evaluation = ::sorvane::cli::Evaluation::of(input, separator);
-    const std::optional<analysis::Network> network = networkOf(evaluation);
-    if (!network) {
+    const std::optional<analysis::Network> calculated = networkOf(evaluation);
+    if (!calculated) {
         output << ::sorvane::cli::TextReport::format(input, evaluation) << std::flush;
         return ::sorvane::cli::Application::kSomeRejected;
     }
+    const analysis::EditedNetwork edited = DesignReport::withHandValues(*calculated, settings);
     // An option that does not fit the design is refused as the options are.
-    if (const std::string refused = refusal(settings, *network, separator); !refused.empty()) {
+    if (const std::string refused = refusal(settings, edited.network, separator);
+        !refused.empty()) {
         errors << "sorvane-calc: " << refused << "\nTry 'sorvane-calc --help'.\n";
         return ::sorvane::cli::Application::kUsageError;
     }
     std::string text;
     ProgressTicker ticker(progressDescriptor, working(settings));
     try {
-        text = format(settings, *network, separator);
+        const DesignedNetwork designed = DesignReport::designed(edited, settings);
+        text = format(settings, designed, separator);
+        // The summary says it in its opening lines; the other outputs have no room for it.
+        if (const std::string note = DesignReport::unmetNote(designed, separator);
+            !note.empty() && settings.mode != AnalysisOptions::Mode::Summary) {
+            const auto quiet = ticker.quiet();
+            errors << "sorvane-calc: " << note << "\n";
+        }
     } catch (const std::logic_error& error) {
         const auto quiet = ticker.quiet();
         // The analysis refuses what it cannot compute with a logic_error (a
@@ -409,18 +423,23 @@ AnalysisReport::BatchMembers AnalysisReport::batchMembers(const Evaluation& eval
     if (settings.mode != AnalysisOptions::Mode::Summary) {
         return {};
     }
-    const std::optional<analysis::Network> network = networkOf(evaluation);
-    if (!network) {
+    const std::optional<analysis::Network> calculated = networkOf(evaluation);
+    if (!calculated) {
         return {};
     }
-    if (const std::string refused = refusal(settings, *network, separator); !refused.empty()) {
+    const analysis::EditedNetwork edited = DesignReport::withHandValues(*calculated, settings);
+    if (const std::string refused = refusal(settings, edited.network, separator);
+        !refused.empty()) {
         return {",\"summary_error\":" + ::sorvane::cli::JsonString::quote(refused), true};
     }
     analysis::Summary summary;
     std::string tolerance;
+    std::string design;
     try {
-        summary = analysis::Summarize(*network, settings.conditions);
-        tolerance = ToleranceReport::batchMembers(*network, settings);
+        const DesignedNetwork designed = DesignReport::designed(edited, settings);
+        summary = analysis::Summarize(designed.network(), settings.conditions);
+        tolerance = ToleranceReport::batchMembers(designed.network(), settings);
+        design = DesignReport::batchMembers(designed);
     } catch (const std::logic_error& error) {
         // A record never goes without its figures and without saying why.
         return {",\"summary_error\":" + ::sorvane::cli::JsonString::quote(error.what()), true};
@@ -428,7 +447,7 @@ AnalysisReport::BatchMembers AnalysisReport::batchMembers(const Evaluation& eval
         // The study's memory is freed by now; the record says what it lacks.
         return {",\"summary_error\":\"out of memory\"", true, true};
     }
-    std::string out = ",\"summary\":{";
+    std::string out = ",\"summary\":{" + design.substr(1) + ",";
     out += "\"loss_at_1khz_db\":" + JsonNumber(summary.lossAt1kHzDb);
     out += ",\"bass_boost_db\":" + JsonNumber(summary.bassBoostDb);
     out += ",\"bass_cut_db\":" + JsonNumber(summary.bassCutDb);

@@ -124,7 +124,16 @@ std::string Application::usage() {
            "  --load-farads C          load capacitance, 0 (default) or 1 fF..1 F\n"
            "  --points-per-decade N    sweep density, 1..10000 (default 50)\n"
            "  --resistor-series S      E6, E12, E24 (default), E48, E96, E192\n"
-           "  --capacitor-series S     the same, default E12\n" +
+           "  --capacitor-series S     the same, default E12\n"
+           "Values and targets (every mode works on the network they make):\n"
+           "  --set NAME=VALUE         an element's own value, NAME one of R1..R5, C1..C4\n"
+           "                           (R1, R3: the pots' whole tracks); once per element\n"
+           "  --bass-target DB@HZ      design R2, R4, R5, C1..C4 for full boost +DB and full\n"
+           "                           cut -DB at HZ, relative to the centred curve\n"
+           "                           (0 < DB <= 60, 10 Hz..40 kHz; default 12@100)\n"
+           "  --treble-target DB@HZ    the same for treble (default 12@10k)\n"
+           "  --flat-within DB         the centred curve's peak to peak over 20 Hz..20 kHz\n"
+           "                           (default 1); values set by hand stay as set\n" +
            ToleranceUsage() +
            "  -h, --help       show this text\n"
            "  --version        show the version\n"

@@ -4,8 +4,9 @@
 // nine-setting standard-value check, the advice's R1 search, the impedance
 // extremes over all knobs, the whole summary, the tolerance study (samples,
 // envelope, sensitivities) and, when ngspice is installed, one
-// ngspice batch run of the same sweep; then prints how many times faster the
-// library is than ngspice.
+// ngspice batch run of the same sweep, and a design to targets (which the
+// windows redo as the user types: it should stay under 200 ms); then prints how many times faster
+// the library is than ngspice.
 
 #include "sorvane/analysis/FastResponse.h"
 #include "sorvane/analysis/KnobSquare.h"
@@ -15,6 +16,7 @@
 #include "sorvane/analysis/SourceLoadFit.h"
 #include "sorvane/analysis/StandardValues.h"
 #include "sorvane/analysis/Summary.h"
+#include "sorvane/analysis/TargetDesign.h"
 #include "sorvane/analysis/ToleranceBand.h"
 
 #include <benchmark/benchmark.h>
@@ -229,6 +231,28 @@ void BM_NoiseFigures(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_NoiseFigures)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// +-12 dB at 100 Hz and 10 kHz, centre within 1 dB, from the 100 kOhm
+// design with log pots. Arg 0: ideal source, open load; 1: a 600 ohm source
+// and a 100 kOhm load; 2: linear pots asked for +-12 dB at 200 Hz and 5 kHz
+// within 0.5 dB, which no design meets exactly (0.26 dB): the search runs
+// its whole budget.
+void BM_DesignToTargets(benchmark::State& state) {
+    Conditions c;
+    sorvane::analysis::TargetDesignOptions options;
+    if (state.range(0) == 1) {
+        c.sourceOhms = 600;
+        c.loadOhms = 100e3;
+    } else if (state.range(0) == 2) {
+        c.trebleTaper = c.bassTaper = sorvane::analysis::Taper::linear();
+        options.targets = {{12, 200}, {12, 5e3}, 0.5};
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            sorvane::analysis::DesignToTargets({Design100k(), {}}, c, options).continuousReach);
+    }
+}
+BENCHMARK(BM_DesignToTargets)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

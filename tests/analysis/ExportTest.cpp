@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -84,29 +85,35 @@ TEST(ThePartsList, ReadsBackAsOneRecordPerElementWithQuotedFields) {
         Part("R5", false, false, static_cast<double>(4.7f) * 1e3, 4.7e3, Series::E24),
         Part("C2", true, false, static_cast<double>(0.015f) * 1e-6, 15e-9, Series::E12)};
     Conditions conditions; // log taper, 10 % at centre
+    // Each part's origin is found by its designator, not by its place in the list.
+    std::array<ValueOrigin, kElementCount> origins{};
+    origins[static_cast<std::size_t>(Element::R2)] = ValueOrigin::SetByHand;
+    origins[static_cast<std::size_t>(Element::C1)] = ValueOrigin::Designed;
 
-    const std::optional<Rows> rows = ReadCsv(PartsListCsv(choice, conditions));
-    ASSERT_TRUE(rows.has_value()) << PartsListCsv(choice, conditions);
+    const std::optional<Rows> rows = ReadCsv(PartsListCsv(choice, conditions, origins));
+    ASSERT_TRUE(rows.has_value()) << PartsListCsv(choice, conditions, origins);
     ASSERT_EQ(rows->size(), 7u);
-    EXPECT_EQ((*rows)[0],
-              (std::vector<std::string>{"designator", "kind", "calculated", "standard", "series",
-                                        "taper", "calculated_value", "standard_value", "unit"}));
-    EXPECT_EQ((*rows)[1],
-              (std::vector<std::string>{"R1", "potentiometer", "100 k\xCE\xA9", "100 k\xCE\xA9",
-                                        "pot", "log, 10 % at centre", "100000", "100000", "ohm"}));
+    EXPECT_EQ((*rows)[0], (std::vector<std::string>{"designator", "kind", "calculated", "standard",
+                                                    "series", "taper", "calculated_value",
+                                                    "standard_value", "unit", "origin"}));
+    EXPECT_EQ((*rows)[1], (std::vector<std::string>{"R1", "potentiometer", "100 k\xCE\xA9",
+                                                    "100 k\xCE\xA9", "pot", "log, 10 % at centre",
+                                                    "100000", "100000", "ohm", "calculated"}));
     EXPECT_EQ((*rows)[2],
               (std::vector<std::string>{"R2", "resistor", "10 k\xCE\xA9", "10 k\xCE\xA9", "E24", "",
-                                        "10000", "10000", "ohm"}));
+                                        "10000", "10000", "ohm", "set by hand"}));
     EXPECT_EQ((*rows)[3], (std::vector<std::string>{"C1", "capacitor", "1.0004 nF", "1 nF", "E12",
-                                                    "", "0.0000000010004", "0.000000001", "F"}));
+                                                    "", "0.0000000010004", "0.000000001", "F",
+                                                    "designed to targets"}));
     EXPECT_EQ((*rows)[4][0], "Odd \"one\", here");
     // 4699.999809265137 ohm and 1.50000005e-08 F: the shortest text of the
     // single-precision value, never its widened digits.
     EXPECT_EQ((*rows)[5],
               (std::vector<std::string>{"R5", "resistor", "4.7 k\xCE\xA9", "4.7 k\xCE\xA9", "E24",
-                                        "", "4700", "4700", "ohm"}));
-    EXPECT_EQ((*rows)[6], (std::vector<std::string>{"C2", "capacitor", "15 nF", "15 nF", "E12", "",
-                                                    "0.000000015", "0.000000015", "F"}));
+                                        "", "4700", "4700", "ohm", "calculated"}));
+    EXPECT_EQ((*rows)[6],
+              (std::vector<std::string>{"C2", "capacitor", "15 nF", "15 nF", "E12", "",
+                                        "0.000000015", "0.000000015", "F", "calculated"}));
 }
 
 TEST(ThePartsList, NamesALinearTaper) {

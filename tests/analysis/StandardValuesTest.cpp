@@ -119,6 +119,32 @@ INSTANTIATE_TEST_SUITE_P(
                       Nearest{"LargePot", 1.3e6, Series::Potentiometer, 1e6}),
     [](const ::testing::TestParamInfo<Nearest>& param) { return param.param.name; });
 
+struct Step {
+    const char* name;
+    double from;
+    Series series;
+    int steps;
+    double expected; // read off the published tables
+};
+
+class SteppingAStandardValue : public ::testing::TestWithParam<Step> {};
+
+TEST_P(SteppingAStandardValue, GivesTheValueThatManyPlacesAlongTheSeries) {
+    const Step& s = GetParam();
+    EXPECT_NEAR(StepStandard(s.from, s.series, s.steps), s.expected, 1e-12 * s.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SteppingAStandardValue,
+    ::testing::Values(Step{"UpOneInE12", 4.7e3, Series::E12, 1, 5.6e3},
+                      Step{"DownOneAcrossADecade", 100, Series::E24, -1, 91},
+                      Step{"UpOneAcrossADecade", 9.1e3, Series::E24, 1, 10e3},
+                      Step{"DownTwoAcrossADecade", 1e-9, Series::E12, -2, 680e-12},
+                      Step{"UpAWholeDecade", 3.3e-6, Series::E6, 6, 33e-6},
+                      Step{"NoStep", 2.2e-9, Series::E12, 0, 2.2e-9},
+                      Step{"E96", 10.2e3, Series::E96, -2, 9.76e3}),
+    [](const ::testing::TestParamInfo<Step>& param) { return param.param.name; });
+
 TEST(NearestStandardValue, RefusesValuesWithoutAScale) {
     for (double v : {0.0, -1.0, std::numeric_limits<double>::infinity(),
                      std::numeric_limits<double>::quiet_NaN()}) {

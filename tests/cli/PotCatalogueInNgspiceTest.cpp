@@ -46,16 +46,30 @@ std::ostream& operator<<(std::ostream& os, const CatalogueCase& c) {
               << c.treble << "/" << c.bass << " %, R1 " << c.kiloOhms << " k";
 }
 
-std::vector<std::string> Arguments(const char* mode, const CatalogueCase& c) {
-    return {mode,          "--points-per-decade",
-            "20",          "--treble-taper",
-            c.trebleTaper, "--bass-taper",
-            c.bassTaper,   "--pot-end-ohms",
-            c.endOhms,     "--treble",
-            c.treble,      "--bass",
-            c.bass,        "--source-ohms",
-            "600",         "--load-ohms",
-            "47k",         c.kiloOhms};
+std::vector<std::string> Options(const CatalogueCase& c) {
+    return {"--points-per-decade",
+            "20",
+            "--treble-taper",
+            c.trebleTaper,
+            "--bass-taper",
+            c.bassTaper,
+            "--pot-end-ohms",
+            c.endOhms,
+            "--treble",
+            c.treble,
+            "--bass",
+            c.bass,
+            "--source-ohms",
+            "600",
+            "--load-ohms",
+            "47k",
+            c.kiloOhms};
+}
+
+std::vector<std::string> WithMode(const char* mode, const std::vector<std::string>& options) {
+    std::vector<std::string> arguments = {mode};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    return arguments;
 }
 
 // The netlist as written, with a .control block that keeps the magnitude in
@@ -67,22 +81,23 @@ std::string WithRawOutput(const std::string& netlist) {
            ".endc\n.end\n";
 }
 
-class ThePotCatalogueInNgspice : public testing::TestWithParam<CatalogueCase> {};
-
-TEST_P(ThePotCatalogueInNgspice, GivesTheProgramsResponseForEachLetterAndEndResistance) {
+// The program's netlist for these options, run in ngspice, against its own
+// --response; the worst difference in dB.
+double ExpectNgspiceAgrees(const std::vector<std::string>& options) {
     const std::filesystem::path ngspice = testcases::ngspice::FindNgspice();
-    ASSERT_FALSE(ngspice.empty()) << "ngspice is not on the PATH; ./dev test installs it";
-    const CatalogueCase& c = GetParam();
-    const auto netlist = RunProgram(Arguments("--spice", c), "", {"LC_ALL=C"});
-    const auto response = RunProgram(Arguments("--response", c), "", {"LC_ALL=C"});
-    ASSERT_EQ(netlist.status, 0) << netlist.errors;
-    ASSERT_EQ(response.status, 0) << response.errors;
-
+    EXPECT_FALSE(ngspice.empty()) << "ngspice is not on the PATH; ./dev test installs it";
+    const auto netlist = RunProgram(WithMode("--spice", options), "", {"LC_ALL=C"});
+    const auto response = RunProgram(WithMode("--response", options), "", {"LC_ALL=C"});
+    EXPECT_EQ(netlist.status, 0) << netlist.errors;
+    EXPECT_EQ(response.status, 0) << response.errors;
     const testcases::ScratchDirectory dir;
-    ASSERT_FALSE(dir.path().empty());
+    if (ngspice.empty() || netlist.status != 0 || response.status != 0 || dir.path().empty()) {
+        ADD_FAILURE() << "nothing to compare";
+        return INFINITY;
+    }
     const auto run =
         testcases::ngspice::RunNgspice(ngspice, WithRawOutput(netlist.output), dir.path());
-    ASSERT_EQ(run.status, 0) << run.messages;
+    EXPECT_EQ(run.status, 0) << run.messages;
     const auto spice =
         testcases::ReadRawRows(testcases::ngspice::ReadFile(dir.path() / "response.raw"));
 
@@ -92,7 +107,10 @@ TEST_P(ThePotCatalogueInNgspice, GivesTheProgramsResponseForEachLetterAndEndResi
     std::size_t k = 0;
     double worst = 0;
     while (std::getline(lines, line)) {
-        ASSERT_LT(k, spice.size()) << run.messages;
+        if (k >= spice.size()) {
+            ADD_FAILURE() << run.messages;
+            return INFINITY;
+        }
         const double hz = std::stod(line.substr(0, line.find(',')));
         const double db = std::stod(line.substr(line.find(',') + 1));
         EXPECT_NEAR(spice[k][0] / hz, 1.0, 1e-9);
@@ -101,6 +119,14 @@ TEST_P(ThePotCatalogueInNgspice, GivesTheProgramsResponseForEachLetterAndEndResi
         ++k;
     }
     EXPECT_EQ(k, spice.size());
+    return worst;
+}
+
+class ThePotCatalogueInNgspice : public testing::TestWithParam<CatalogueCase> {};
+
+TEST_P(ThePotCatalogueInNgspice, GivesTheProgramsResponseForEachLetterAndEndResistance) {
+    const CatalogueCase& c = GetParam();
+    const double worst = ExpectNgspiceAgrees(Options(c));
     std::printf("%s/%s, ends %s, %s/%s %%, %s k: worst %.2g dB\n", c.trebleTaper, c.bassTaper,
                 c.endOhms, c.treble, c.bass, c.kiloOhms, worst);
 }
@@ -116,6 +142,50 @@ INSTANTIATE_TEST_SUITE_P(, ThePotCatalogueInNgspice,
                          [](const testing::TestParamInfo<CatalogueCase>& param) {
                              return "Case" + std::to_string(param.index);
                          });
+
+// Values set by hand (unequal pots among them) and a network designed to
+// targets, written out and solved by ngspice: the netlist carries the values
+// the program analyses, not the calculated ones (those differ by dB).
+class EditedValuesInNgspice : public testing::TestWithParam<std::vector<std::string>> {};
+
+TEST_P(EditedValuesInNgspice, GiveTheProgramsResponse) {
+    std::printf("worst %.2g dB\n", ExpectNgspiceAgrees(GetParam()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , EditedValuesInNgspice,
+    testing::Values(std::vector<std::string>{"--set",
+                                             "R3=47k",
+                                             "--set",
+                                             "R2=4k7",
+                                             "--set",
+                                             "C3=47n",
+                                             "--set",
+                                             "C1=2n2",
+                                             "--treble",
+                                             "30",
+                                             "--bass",
+                                             "85",
+                                             "--source-ohms",
+                                             "600",
+                                             "--load-ohms",
+                                             "47k",
+                                             "--load-farads",
+                                             "100p",
+                                             "--points-per-decade",
+                                             "20",
+                                             "100"},
+                    std::vector<std::string>{"--bass-target", "12@100", "--treble-target", "12@10k",
+                                             "--source-ohms", "600", "--load-ohms", "100k",
+                                             "--treble", "100", "--bass", "0",
+                                             "--points-per-decade", "20", "100"},
+                    std::vector<std::string>{"--bass-target", "10@80", "--treble-target", "9@12k",
+                                             "--flat-within", "1.5", "--set", "R1=250k", "--set",
+                                             "R3=250k", "--taper", "linear", "--treble", "20",
+                                             "--bass", "70", "--points-per-decade", "20", "47"}),
+    [](const testing::TestParamInfo<std::vector<std::string>>& param) {
+        return "Case" + std::to_string(param.index);
+    });
 
 } // namespace
 } // namespace sorvane::cli

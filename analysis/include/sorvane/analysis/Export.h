@@ -2,6 +2,7 @@
 // Copyright (C) The Sorvane authors
 #pragma once
 
+#include "sorvane/analysis/Elements.h"
 #include "sorvane/analysis/Network.h"
 #include "sorvane/analysis/Response.h"
 #include "sorvane/analysis/StandardValues.h"
@@ -32,7 +33,10 @@ std::string SampleSpiceNetlist(const Network& network, const Conditions& conditi
                                int pointsPerDecade = kDefaultPointsPerDecade);
 
 // The parts list as CSV (RFC 4180, CRLF line ends, a header row): designator,
-// kind, calculated value with unit, standard value, series, taper of the pots.
-std::string PartsListCsv(const StandardChoice& choice, const Conditions& conditions);
+// kind, calculated value with unit, standard value, series, taper of the pots,
+// the two values as plain decimals, their unit, and where the calculated value
+// comes from (OriginName: calculated, set by hand, designed to targets).
+std::string PartsListCsv(const StandardChoice& choice, const Conditions& conditions,
+                         const std::array<ValueOrigin, kElementCount>& origins = {});
 
 } // namespace sorvane::analysis

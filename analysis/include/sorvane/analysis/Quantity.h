@@ -10,9 +10,9 @@ namespace sorvane::analysis {
 
 // What a value stands for. Each kind reads its own unit and no other:
 // resistances an ohm word (ohm, ohms, Ohm, Ohms, OHM, Ω) or RKM code with R
-// (4R7); capacitances F; percentages nothing or %, and no SI prefix; a
-// plain number (a count) nothing at all.
-enum class QuantityKind { Resistance, Capacitance, Percentage, Number };
+// (4R7); capacitances F; frequencies Hz (10k, 2k2); percentages nothing or %,
+// and no SI prefix; a plain number (a count) nothing at all.
+enum class QuantityKind { Resistance, Capacitance, Percentage, Number, Frequency };
 
 // The unit a kind reads, as a designer names it: "ohms (Ohm, Ω)".
 std::string_view UnitDescription(QuantityKind kind);

@@ -22,6 +22,10 @@ const std::vector<double>& SeriesValues(Series series);
 // are sold from 1 kOhm to 2 MOhm: beyond those the nearest is the end.
 double NearestStandard(double value, Series series);
 
+// The standard value `steps` places above (or, negative, below) a value of
+// the series, across decades: StepStandard(4700, E12, 1) = 5600.
+double StepStandard(double standard, Series series, int steps);
+
 // The pot resistances a designer can buy without a special order.
 inline constexpr double kSmallestSoldPotOhms = 1e3;
 inline constexpr double kLargestSoldPotOhms = 2e6;
@@ -60,6 +64,11 @@ StandardChoice ChooseStandardValues(const Network& network, const Conditions& co
                                     Series resistorSeries = kDefaultResistorSeries,
                                     Series capacitorSeries = kDefaultCapacitorSeries,
                                     Rounding rounding = Rounding::PotFirst);
+
+// The largest |change in dB| of the response of `standard` against
+// `calculated` over the band at the nine settings of KnobGrid.
+double WorstChangeDb(const Network& calculated, const Network& standard,
+                     const Conditions& conditions);
 
 // Why a finer series can change the response more than a coarser one: E48,
 // E96 and E192 do not hold every E24 value (E48 has 4.64 kOhm and 4.87 kOhm

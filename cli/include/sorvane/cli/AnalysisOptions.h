@@ -7,6 +7,7 @@
 #include "sorvane/analysis/StandardValues.h"
 #include "sorvane/analysis/Tolerance.h"
 #include "sorvane/cli/CommandLine.h"
+#include "sorvane/cli/DesignOptions.h"
 
 #include <optional>
 #include <span>
@@ -48,6 +49,9 @@ public:
         // with --spice, the sample whose netlist is written.
         analysis::PartTolerances tolerance;
         std::optional<int> sample;
+        // Values set by hand and a design to targets, applied to the
+        // calculated network before any mode looks at it.
+        DesignRequest design;
     };
 
     // The option that chooses the mode ("--summary"); empty for None.

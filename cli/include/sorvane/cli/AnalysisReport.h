@@ -4,6 +4,7 @@
 
 #include "sorvane/analysis/Network.h"
 #include "sorvane/cli/AnalysisOptions.h"
+#include "sorvane/cli/DesignReport.h"
 #include "sorvane/cli/Evaluation.h"
 
 #include <iosfwd>
@@ -39,7 +40,7 @@ public:
     // The answer as text: the CSV of the response, the summary, the table of
     // standard values, the netlist or the parts list.
     static std::string format(const AnalysisOptions::Settings& settings,
-                              const analysis::Network& network, char separator);
+                              const DesignedNetwork& designed, char separator);
 
     // Why the options do not fit the designed network (an end resistance of
     // half the pot's track or more), naming the option and its value; empty
