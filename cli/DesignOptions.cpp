@@ -3,7 +3,7 @@
 #include "sorvane/cli/DesignOptions.h"
 
 #include "sorvane/analysis/Quantity.h"
-#include "sorvane/cli/TerminalText.h"
+#include "sorvane/core/TerminalText.h"
 
 #include <algorithm>
 #include <array>
@@ -19,7 +19,7 @@ constexpr std::array<std::string_view, 4> kOptions = {DesignOptions::kSet, "--ba
 
 std::string Refused(std::string_view option, std::string_view needs, const std::string& value) {
     return std::string(option) + " needs " + std::string(needs) + ", not '" +
-           TerminalText::visible(value) + "'";
+           core::TerminalText::visible(value) + "'";
 }
 
 constexpr std::string_view kSetNeeds =
