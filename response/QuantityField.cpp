@@ -10,6 +10,7 @@ QuantityField::QuantityField(const QString& text, char separator, bool emptyMean
                              QWidget* parent)
     : QLineEdit(text, parent), separator_(separator), emptyMeansNone_(emptyMeansNone) {
     connect(this, &QLineEdit::textEdited, this, [this] {
+        refusal_.clear(); // the design's reason is for the text it was given
         Read();
         if (valid_) {
             emit ValueEdited(value_);
@@ -39,6 +40,11 @@ void QuantityField::SetText(const QString& text) {
     Read();
 }
 
+void QuantityField::SetRefusal(const QString& reason) {
+    refusal_ = reason;
+    Read();
+}
+
 void QuantityField::Read() {
     const QString trimmed = text().trimmed();
     if (trimmed.isEmpty()) {
@@ -56,11 +62,12 @@ void QuantityField::Read() {
         valid_ = parsed && accepted(*parsed);
         value_ = valid_ ? parsed : std::nullopt;
     }
+    const bool marked = !valid_ || !refusal_.isEmpty();
     // The mark is the frame colour and the tool tip, so it is seen and read
     // without a word of the text changing.
-    setStyleSheet(valid_ ? QString()
-                         : QStringLiteral("QLineEdit { border: 2px solid #d02020; color: #1a1a1a; "
-                                          "background: #fff0f0; }"));
+    setStyleSheet(!marked ? QString()
+                          : QStringLiteral("QLineEdit { border: 2px solid #d02020; color: #1a1a1a; "
+                                           "background: #fff0f0; }"));
     const QChar point = QChar::fromLatin1(separator_);
     const QString invalid =
         kind_ == analysis::QuantityKind::Capacitance
@@ -68,12 +75,13 @@ void QuantityField::Read() {
                   QStringLiteral("2 nF, 1e-10 or 0")
             : QStringLiteral("Not a resistance from 1 m\u03a9 to 1 T\u03a9: write e.g. 4k7, 4") +
                   point + QStringLiteral("7k or 1e3");
-    setToolTip(valid_ ? forms_ : forms_.isEmpty() ? invalid : invalid + u'\n' + forms_);
+    const QString why = !valid_ ? invalid : refusal_;
+    setToolTip(!marked ? forms_ : forms_.isEmpty() ? why : why + u'\n' + forms_);
     // A screen reader hears neither a frame colour nor a tool tip on hover:
     // the description says the field is invalid and why.
     const QString unit = unitName_.isEmpty() ? QString() : QStringLiteral("In ") + unitName_;
-    setAccessibleDescription(valid_ ? unit : QStringLiteral("Invalid: ") + invalid);
-    setProperty("invalid", !valid_);
+    setAccessibleDescription(!marked ? unit : QStringLiteral("Invalid: ") + why);
+    setProperty("invalid", marked);
 }
 
 } // namespace sorvane::response

@@ -116,10 +116,13 @@ void ResponseWindow::StartFromSettingsAndHost() {
         session_.setChoices(settings_.Choices());
         ShowChoices();
     });
-    // A first design the analysis refuses opens the window without one.
-    Guarded([this] { session_.setDesign(host_.CurrentDesign()); });
+    // A first design the analysis refuses opens the window without one; one
+    // the stored pot ends do not fit waits for ends that do.
+    Guarded([this] { session_.offerDesign(host_.CurrentDesign()); });
     Guarded([this] { ShowDesign(); });
-    if (!session_.design() && status_->isHidden()) {
+    if (session_.waitingDesign()) {
+        ShowWaiting();
+    } else if (!session_.design() && status_->isHidden()) {
         ShowStatus(QStringLiteral("No design yet: type the resistance of R1 and R3 in the "
                                   "main window and choose Calculate!"));
     }
@@ -226,7 +229,9 @@ void ResponseWindow::OnReport(const ui::CalculationReport& report) {
     using Outcome = ui::CalculationReport::Outcome;
     if (report.outcome == Outcome::Calculated && report.design) {
         SetDesign(report.design);
-        ShowStatus(QString());
+        if (!session_.waitingDesign()) {
+            ShowStatus(QString());
+        }
         return;
     }
     // What the user typed, set apart so that it cannot turn the line around.
@@ -254,13 +259,17 @@ void ResponseWindow::OnReport(const ui::CalculationReport& report) {
 }
 
 void ResponseWindow::SetDesign(const std::optional<ui::Design>& design) {
-    session_.setDesign(design);
+    if (session_.offerDesign(design)) {
+        ShowWaiting();
+        return;
+    }
+    tolerances_->RefusePotEnd(QString());
     ShowDesign();
 }
 
 void ResponseWindow::ShowDesign() {
     for (QPushButton* button : {netlistButton_, partsButton_, plotButton_}) {
-        button->setEnabled(session_.design().has_value());
+        button->setEnabled(session_.design().has_value() && !session_.waitingDesign());
     }
     UpdateTitle();
     standard_->Show(session_.standardChoice());
@@ -306,9 +315,14 @@ void ResponseWindow::ResetToDefaults() {
 
 void ResponseWindow::UpdateTitle() {
     const auto& design = session_.design();
-    setWindowTitle(design ? QStringLiteral("Frequency response - R1 = R3 = %1 kOhm")
-                                .arg(PotText(design->potKiloOhms, separator_))
-                          : QStringLiteral("Frequency response - no design yet"));
+    QString title = design ? QStringLiteral("Frequency response - R1 = R3 = %1 kOhm")
+                                 .arg(PotText(design->potKiloOhms, separator_))
+                           : QStringLiteral("Frequency response - no design yet");
+    if (const auto& waiting = session_.waitingDesign()) {
+        title += QStringLiteral(" (R1 = R3 = %1 kOhm waits for pot ends that fit)")
+                     .arg(PotText(waiting->potKiloOhms, separator_));
+    }
+    setWindowTitle(title);
 }
 
 void ResponseWindow::UpdatePlot(LegendUpdate legend) {

@@ -13,6 +13,7 @@
 #include "sorvane/response/FiguresPage.h"
 #include "sorvane/response/KnobPanel.h"
 #include "sorvane/response/LoadPanel.h"
+#include "sorvane/response/NumberText.h"
 #include "sorvane/response/PartsThatMatterPage.h"
 #include "sorvane/response/ResponseWindow.h"
 #include "sorvane/response/StandardValuesPage.h"
@@ -20,7 +21,10 @@
 
 #include <QCheckBox>
 #include <QSignalBlocker>
+#include <QPushButton>
 #include <QTimer>
+
+#include <stdexcept>
 
 namespace sorvane::response {
 
@@ -49,12 +53,8 @@ void ResponseWindow::ConnectRealParts() {
             RequestBand();
         });
     });
-    connect(tolerances_, &TolerancePanel::PotEndChanged, this, [this](double ohms) {
-        Guarded([=, this] {
-            session_.setPotEndOhms(ohms);
-            ChoicesChanged();
-        });
-    });
+    connect(tolerances_, &TolerancePanel::PotEndChanged, this,
+            [this](double ohms) { Guarded([=, this] { PotEndsTyped(ohms); }); });
     connect(tolerances_, &TolerancePanel::BandToggled, this, [this](bool show) {
         Guarded([=, this] {
             session_.setShowBand(show);
@@ -69,6 +69,60 @@ void ResponseWindow::ConnectRealParts() {
             RequestBand();
         });
     });
+}
+
+void ResponseWindow::PotEndsTyped(double ohms) {
+    const bool waiting = session_.waitingDesign().has_value();
+    try {
+        session_.setPotEndOhms(ohms);
+    } catch (const std::invalid_argument&) {
+        // The field says why and by how much; the figures stay as they were.
+        MarkPotEnds();
+        return;
+    }
+    tolerances_->RefusePotEnd(QString());
+    if (waiting && !session_.waitingDesign()) {
+        // The design that waited for these ends is drawn now.
+        ShowStatus(QString());
+        settings_.SetChoices(session_.choices());
+        ShowDesign();
+        return;
+    }
+    ChoicesChanged();
+}
+
+void ResponseWindow::MarkPotEnds() {
+    const auto& waiting = session_.waitingDesign();
+    const auto& design = waiting ? waiting : session_.design();
+    if (!design) {
+        return;
+    }
+    tolerances_->RefusePotEnd(
+        QStringLiteral("Below %1 for R1 = R3 = %2 kOhm: half the shortest track the pot "
+                       "tolerance allows")
+            .arg(QuantityText(session_.potEndLimitOhms(*design), "\u03a9", separator_),
+                 PotText(design->potKiloOhms, separator_)));
+}
+
+void ResponseWindow::ShowWaiting() {
+    const core::Design& waiting = *session_.waitingDesign();
+    MarkPotEnds();
+    // Exports would write the design shown, which the main window no longer
+    // has: none until the new one is drawn.
+    for (QPushButton* button : {netlistButton_, partsButton_, plotButton_}) {
+        button->setEnabled(false);
+    }
+    UpdateTitle();
+    const auto& shown = session_.design();
+    ShowStatus(
+        QStringLiteral("R1 = R3 = %1 kOhm cannot take pot ends of %2: they must stay below %3. "
+                       "%4 Change Pot ends on the page Which part matters.")
+            .arg(PotText(waiting.potKiloOhms, separator_),
+                 QuantityText(session_.conditions().potEndOhms, "\u03a9", separator_),
+                 QuantityText(session_.potEndLimitOhms(waiting), "\u03a9", separator_),
+                 shown ? QStringLiteral("Still showing R1 = R3 = %1 kOhm.")
+                             .arg(PotText(shown->potKiloOhms, separator_))
+                       : QStringLiteral("Nothing is drawn until then.")));
 }
 
 void ResponseWindow::ShowChoices() {

@@ -95,6 +95,10 @@ void TolerancePanel::SetChoices(const analysis::PartTolerances& tolerance, doubl
     envelope_->setChecked(showEnvelope);
 }
 
+void TolerancePanel::RefusePotEnd(const QString& reason) {
+    potEnd_->SetRefusal(reason);
+}
+
 analysis::PartTolerances TolerancePanel::Tolerance(analysis::PartTolerances base) const {
     base.resistorPercent = resistors_->value();
     base.capacitorPercent = capacitors_->value();

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace sorvane::response {
 
@@ -39,6 +40,33 @@ void ResponseSession::setDesign(const std::optional<core::Design>& design) {
     standardStale_ = true;
 }
 
+bool ResponseSession::offerDesign(const std::optional<core::Design>& design) {
+    if (design) {
+        const analysis::Network network =
+            analysis::Network::fromDesign(design->potKiloOhms, design->values);
+        try {
+            analysis::Validate(network, choices_.conditions, choices_.tolerance);
+        } catch (const std::invalid_argument&) {
+            analysis::Conditions idealEnds = choices_.conditions;
+            idealEnds.potEndOhms = 0.0;
+            // Thrown again when the design is refused for anything else.
+            analysis::Validate(network, idealEnds, choices_.tolerance);
+            waiting_ = design;
+            return true;
+        }
+    }
+    setDesign(design);
+    waiting_.reset();
+    return false;
+}
+
+double ResponseSession::potEndLimitOhms(const core::Design& design) const {
+    return analysis::ShortestTrackOhms(
+               analysis::Network::fromDesign(design.potKiloOhms, design.values),
+               choices_.tolerance) /
+           2.0;
+}
+
 void ResponseSession::setChoices(const SessionChoices& choices) {
     choices_ = choices;
     conditionsChanged();
@@ -67,6 +95,15 @@ void ResponseSession::setTaper(Knob knob, const analysis::Taper& taper) {
 void ResponseSession::setPotEndOhms(double ohms) {
     analysis::Conditions conditions = choices_.conditions;
     conditions.potEndOhms = ohms;
+    if (waiting_) {
+        // The waiting design decides, not the one shown in its place.
+        analysis::Validate(analysis::Network::fromDesign(waiting_->potKiloOhms, waiting_->values),
+                           conditions, choices_.tolerance);
+        choices_.conditions = conditions;
+        conditionsChanged();
+        setDesign(std::exchange(waiting_, std::nullopt));
+        return;
+    }
     if (design_) {
         // An end resistance the pot cannot hold, or that the shortest track
         // of the tolerance study cannot, is refused before it is taken.

@@ -151,6 +151,30 @@ TEST(ResponseSession, AKeptCurveKeepsItsColourWhenAnotherIsRemoved) {
     EXPECT_EQ(session.kept()[2].colourSlot, 0U);
 }
 
+TEST(ResponseSession, ADesignThePotEndsDoNotFitWaitsForEndsThatDo) {
+    ResponseSession session('.');
+    ASSERT_FALSE(session.offerDesign(DesignOf("22")));
+    session.setPotEndOhms(2000);
+    // 2.2 kΩ tracks, 20 % short at worst: 880 Ω at each end at most.
+    const sorvane::core::Design small = DesignOf("2.2");
+    EXPECT_NEAR(session.potEndLimitOhms(small), 2200 * 0.8 / 2, 1e-3); // 2.2f is 2.2000000477
+    ASSERT_TRUE(session.offerDesign(small));
+    EXPECT_FLOAT_EQ(session.design()->potKiloOhms, 22.0f); // the last valid one stays
+    ASSERT_TRUE(session.waitingDesign().has_value());
+    // Ends the waiting design cannot hold either are refused, nothing changes.
+    EXPECT_THROW(session.setPotEndOhms(900), std::invalid_argument);
+    EXPECT_DOUBLE_EQ(session.conditions().potEndOhms, 2000);
+    session.setPotEndOhms(470);
+    EXPECT_FALSE(session.waitingDesign().has_value());
+    EXPECT_FLOAT_EQ(session.design()->potKiloOhms, 2.2f);
+    EXPECT_DOUBLE_EQ(session.conditions().potEndOhms, 470);
+    // A design refused for another reason than the ends does not wait.
+    sorvane::core::Design broken = DesignOf("47");
+    broken.values.R2 = 0.0f;
+    EXPECT_THROW((void)session.offerDesign(broken), std::invalid_argument);
+    EXPECT_FALSE(session.waitingDesign().has_value());
+}
+
 TEST(ResponseSession, TheStandardValuesFollowTheSeriesAndTheConditions) {
     ResponseSession session('.');
     EXPECT_FALSE(session.standardChoice());

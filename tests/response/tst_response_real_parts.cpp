@@ -21,7 +21,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QSlider>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -224,6 +226,59 @@ private slots:
                          qPrintable(line));
             }
         }
+    }
+
+    void potEndsANewDesignCannotTakeAreMarkedAndTheDesignWaitsForEndsThatFit() {
+        const auto window = WindowWithDesign(QStringLiteral("22"));
+        QWidget* response = window->Response()->OpenResponseWindow();
+        auto* ends = response->findChild<QLineEdit*>(QStringLiteral("potEnd"));
+        ends->selectAll();
+        QTest::keyClicks(ends, QStringLiteral("2k"));
+        QCOMPARE(ends->property("invalid").toBool(), false);
+        // 2.2 kΩ tracks 20 % short hold at most 880 Ω at each end.
+        window->activateWindow();
+        QApplication::setActiveWindow(window.get());
+        Type(*window, QStringLiteral("2.2"));
+        PressAltC(*window);
+        QCOMPARE(ends->property("invalid").toBool(), true);
+        QVERIFY2(ends->accessibleDescription().contains(QStringLiteral("Below 880 \u03a9")),
+                 qPrintable(ends->accessibleDescription()));
+        const auto* status = response->findChild<QLabel*>(QStringLiteral("status"));
+        QVERIFY2(status->isVisibleTo(response) &&
+                     status->text().contains(QStringLiteral("Still showing R1 = R3 = 22 kOhm")),
+                 qPrintable(status->text()));
+        QVERIFY(response->windowTitle().startsWith(
+            QStringLiteral("Frequency response - R1 = R3 = 22 kOhm (R1 = R3 = 2.2 kOhm waits")));
+        for (const char* button : {"netlist", "partsList", "savePlot"}) {
+            QVERIFY2(!response->findChild<QPushButton*>(QString::fromLatin1(button))->isEnabled(),
+                     button);
+        }
+        // Ends that fit draw the new design.
+        ends->selectAll();
+        QTest::keyClicks(ends, QStringLiteral("470"));
+        QCOMPARE(ends->property("invalid").toBool(), false);
+        QCOMPARE(response->windowTitle(),
+                 QStringLiteral("Frequency response - R1 = R3 = 2.2 kOhm"));
+        QVERIFY(status->isHidden());
+        QVERIFY(response->findChild<QPushButton*>(QStringLiteral("savePlot"))->isEnabled());
+        Conditions conditions = StartConditions(50, 50);
+        conditions.potEndOhms = 470;
+        const auto expected = sorvane::analysis::Response(DesignFor("2.2"), conditions).sweep();
+        QCOMPARE(CurrentCurve(*response).at(40).y(), expected.at(40).magnitudeDb);
+    }
+
+    void storedPotEndsTheDesignCannotTakeOpenMarkedWithTheReason() {
+        QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Sorvane"),
+                  QStringLiteral("response-window"))
+            .setValue(QStringLiteral("potEndOhms"), 1e6);
+        const auto window = WindowWithDesign(QStringLiteral("47"));
+        QWidget* response = window->Response()->OpenResponseWindow();
+        auto* ends = response->findChild<QLineEdit*>(QStringLiteral("potEnd"));
+        QCOMPARE(ends->property("invalid").toBool(), true);
+        const auto* status = response->findChild<QLabel*>(QStringLiteral("status"));
+        QVERIFY2(status->text().contains(QStringLiteral("cannot take pot ends of 1 M\u03a9")),
+                 qPrintable(status->text()));
+        QVERIFY(!response->findChild<QPushButton*>(QStringLiteral("savePlot"))->isEnabled());
     }
 };
 

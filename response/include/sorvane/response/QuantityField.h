@@ -36,6 +36,10 @@ public:
     void SetUnitName(const QString& unitName);
     // Replaces the text as a program does: read at once, not signalled.
     void SetText(const QString& text);
+    // Marks a readable value invalid for a reason of the design's ("below
+    // 880 Ω for R1 = R3 = 2.2 kΩ"), until it is edited or the reason is
+    // cleared (an empty one).
+    void SetRefusal(const QString& reason);
 
 signals:
     // A valid text changed the value (none: the field was emptied where
@@ -50,6 +54,7 @@ private:
     bool valid_ = true;
     std::optional<double> value_;
     QString forms_;
+    QString refusal_;
     QString unitName_;
     analysis::QuantityKind kind_ = analysis::QuantityKind::Resistance;
     bool zeroAllowed_ = true;

@@ -67,6 +67,16 @@ public:
 
     // A new design (none: nothing to show yet). The kept curves stay.
     void setDesign(const std::optional<core::Design>& design);
+    // A new design as it comes from the main window: shown, or, when only
+    // the pot ends as chosen keep it from being drawn (ends of 2 kΩ kept from
+    // a 22 kΩ design when a 2.2 kΩ one comes), waiting while the last valid
+    // design stays, until setPotEndOhms gives ends that fit it. Whether it
+    // waits; what else the analysis refuses is thrown as setDesign throws.
+    bool offerDesign(const std::optional<core::Design>& design);
+    const std::optional<core::Design>& waitingDesign() const { return waiting_; }
+    // The largest pot end resistance, exclusive, that a design holds with
+    // the tolerances as chosen: half the shortest track the study builds.
+    double potEndLimitOhms(const core::Design& design) const;
     const std::optional<core::Design>& design() const { return design_; }
     const analysis::Network& network() const { return network_; }
 
@@ -117,6 +127,7 @@ private:
 
     char separator_;
     std::optional<core::Design> design_;
+    std::optional<core::Design> waiting_;
     analysis::Network network_;
     SessionChoices choices_ = Defaults();
     Knob lastMoved_ = Knob::Bass;

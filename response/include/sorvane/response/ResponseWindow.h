@@ -105,6 +105,11 @@ private:
     void ConnectRealParts();
     void RequestBand();
     void UpdateRealParts();
+    // Pot ends as typed; a design that waited for ends that fit it is drawn
+    // once they do (ResponseSession::offerDesign).
+    void PotEndsTyped(double ohms);
+    void MarkPotEnds();
+    void ShowWaiting();
     void ShowChoices();
 
     // The exports' buttons and dialogs (PlotExporter's), and the plot's

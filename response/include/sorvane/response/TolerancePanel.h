@@ -27,6 +27,9 @@ public:
     void SetChoices(const analysis::PartTolerances& tolerance, double potEndOhms, bool showBand,
                     bool showEnvelope);
     analysis::PartTolerances Tolerance(analysis::PartTolerances base) const;
+    // Marks the pot ends invalid for the design, with the reason; an empty
+    // reason clears the mark.
+    void RefusePotEnd(const QString& reason);
 
 signals:
     void ToleranceChanged();
