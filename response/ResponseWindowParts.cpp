@@ -20,8 +20,8 @@
 #include "sorvane/response/TolerancePanel.h"
 
 #include <QCheckBox>
-#include <QSignalBlocker>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTimer>
 
 #include <stdexcept>
