@@ -43,11 +43,17 @@ int TitleHeight(const QWidget& plot, const QStringList& lines) {
     return spacing * static_cast<int>(lines.size()) + spacing;
 }
 
+// The whole export's height in the plot's coordinates: the title block, the
+// plot, and half a line under it (the legend's last line touched the edge).
+int ExportHeight(const QWidget& plot, const QStringList& lines) {
+    return TitleHeight(plot, lines) + plot.height() + plot.fontMetrics().lineSpacing() / 2;
+}
+
 // The title block over the plot, in the plot's own coordinates: the painter
 // scales the whole to the export's size.
 void PaintTitled(QPainter& painter, QWidget& plot, const QStringList& lines) {
     const int title = TitleHeight(plot, lines);
-    painter.fillRect(QRect(0, 0, plot.width(), title + plot.height()),
+    painter.fillRect(QRect(0, 0, plot.width(), ExportHeight(plot, lines)),
                      plot.palette().color(QPalette::Window));
     painter.setPen(plot.palette().color(QPalette::WindowText));
     painter.setFont(plot.font());
@@ -188,7 +194,7 @@ std::optional<int> PlotExporter::AskPngWidth(QSize screenSize) {
 }
 
 QSize PlotExporter::ImageSize(const QWidget& plot, const TitleBlock& title) const {
-    return {plot.width(), TitleHeight(plot, Lines(title)) + plot.height()};
+    return {plot.width(), ExportHeight(plot, Lines(title))};
 }
 
 QStringList PlotExporter::Lines(const TitleBlock& title) const {
@@ -206,7 +212,7 @@ QImage PlotExporter::RenderPng(QWidget& plot, const QStringList& lines, int widt
         plot.layout()->activate();
     }
     const double scale = static_cast<double>(width) / std::max(1, plot.width());
-    const int logicalHeight = TitleHeight(plot, lines) + plot.height();
+    const int logicalHeight = ExportHeight(plot, lines);
     QImage image(width, static_cast<int>(std::lround(logicalHeight * scale)),
                  QImage::Format_ARGB32_Premultiplied);
     // Drawn at the plot's own size on an image of that many more pixels a
@@ -231,7 +237,7 @@ bool PlotExporter::SavePlot(const QString& path, QWidget& plot, const TitleBlock
                             int pngWidth) {
     const QStringList lines = Lines(title);
     if (path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
-        const QSize size(plot.width(), TitleHeight(plot, lines) + plot.height());
+        const QSize size(plot.width(), ExportHeight(plot, lines));
         return ReportFailure(
             path,
             ExportWriter::WriteSvg(path, size, lines.value(0), lines.join(u'\n'),

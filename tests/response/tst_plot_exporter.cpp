@@ -140,6 +140,16 @@ private slots:
         QVERIFY(exporter.SavePlot(path, *plot_, kBlock, chosen));
         QImageReader reader(path, "png");
         QCOMPARE(reader.size().width(), width);
+        // Half a line of background under the legend: nothing drawn there.
+        const QImage image = QImage(path).convertToFormat(QImage::Format_RGB32);
+        const QRgb background = image.pixel(0, image.height() - 1);
+        const int margin = plot_->fontMetrics().lineSpacing() / 2 * width / plot_->width();
+        for (int y = image.height() - margin; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                QVERIFY2(image.pixel(x, y) == background,
+                         qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+            }
+        }
         QCOMPARE(reader.text(QStringLiteral("Title")), kLines.first());
         // (Qt reads the lines of a PNG's text back joined by spaces.)
         QCOMPARE(reader.text(QStringLiteral("Description")), kLines.join(u' '));
