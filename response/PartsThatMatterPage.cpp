@@ -49,6 +49,11 @@ PartsThatMatterPage::PartsThatMatterPage(char separator, QWidget* tolerances, QW
     setObjectName(QStringLiteral("partsThatMatterPage"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tolerances);
+    widths_ = new QLabel(this);
+    widths_->setObjectName(QStringLiteral("spreadWidths"));
+    widths_->setTextFormat(Qt::PlainText);
+    widths_->setWordWrap(true);
+    layout->addWidget(widths_);
     // The long headers on two lines: on one, the stretched columns cut them
     // ("hare of the sprea").
     table_ = MakeReadOnlyTable("partsThatMatter", QStringLiteral("Which part matters"),
@@ -60,6 +65,27 @@ PartsThatMatterPage::PartsThatMatterPage(char separator, QWidget* tolerances, QW
     advice_ = new AnnouncedLabel(QStringLiteral("Which part to buy tighter"), this);
     advice_->setObjectName(QStringLiteral("tighterAdvice"));
     layout->addWidget(advice_);
+}
+
+void PartsThatMatterPage::ShowWidths(std::optional<double> band90Db,
+                                     std::optional<double> worstCaseDb) {
+    QStringList parts;
+    if (band90Db) {
+        parts.append(QStringLiteral("The middle 90 % of builds spread by up to %1 dB")
+                         .arg(Number(*band90Db, 3, separator_)));
+    }
+    if (worstCaseDb) {
+        parts.append(QStringLiteral("the worst case by up to %1 dB")
+                         .arg(Number(*worstCaseDb, 3, separator_)));
+    }
+    QString text = parts.join(QStringLiteral("; "));
+    if (!text.isEmpty()) {
+        text[0] = text[0].toUpper();
+        text += u'.';
+    }
+    widths_->setText(text);
+    widths_->setAccessibleName(text.isEmpty() ? QStringLiteral("Spread widths") : text);
+    widths_->setVisible(!text.isEmpty());
 }
 
 void PartsThatMatterPage::Clear() {

@@ -103,4 +103,12 @@ std::optional<Readout> NearestCurve(const std::vector<std::vector<analysis::Resp
     return nearest;
 }
 
+std::optional<double> WidestDb(const std::vector<BandPoint>& band) {
+    std::optional<double> widest;
+    for (const BandPoint& point : band) {
+        widest = std::max(widest.value_or(0.0), point.highDb - point.lowDb);
+    }
+    return widest;
+}
+
 } // namespace sorvane::response

@@ -15,6 +15,7 @@
 #include "sorvane/response/LoadPanel.h"
 #include "sorvane/response/NumberText.h"
 #include "sorvane/response/PartsThatMatterPage.h"
+#include "sorvane/response/PlotModel.h"
 #include "sorvane/response/ResponseWindow.h"
 #include "sorvane/response/StandardValuesPage.h"
 #include "sorvane/response/TolerancePanel.h"
@@ -43,6 +44,7 @@ void ResponseWindow::ConnectRealParts() {
             [this](const std::vector<BandPoint>& band, const std::vector<BandPoint>& envelope) {
                 plot_->SetBand(band);
                 plot_->SetEnvelope(envelope);
+                partsThatMatter_->ShowWidths(WidestDb(band), WidestDb(envelope));
                 plot_->SetEnvelopeVisible(session_.choices().showEnvelope);
             });
     connect(tolerances_, &TolerancePanel::ToleranceChanged, this, [this] {
@@ -142,6 +144,7 @@ void ResponseWindow::RequestBand() {
         bandWorker_->Cancel();
         plot_->SetBand({});
         plot_->SetEnvelope({});
+        partsThatMatter_->ShowWidths(std::nullopt, std::nullopt);
         return;
     }
     bandWorker_->Request(

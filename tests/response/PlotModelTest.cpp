@@ -173,6 +173,13 @@ struct TitleCase {
     std::vector<std::string> lines;
 };
 
+TEST(WidestTest, IsTheGreatestHighMinusLowOrNoneForNoBand) {
+    EXPECT_FALSE(WidestDb({}).has_value());
+    const std::vector<BandPoint> band = {
+        {20, -22.0, -19.5}, {1000, -21.9, -21.5}, {20000, -23, -20}};
+    EXPECT_DOUBLE_EQ(*WidestDb(band), 3.0);
+}
+
 TEST(TitleLinesTest, NamesDesignTapersKnobsSourceAndLoad) {
     TitleBlock shared{47.0f, "log 10 %", "log 10 %", 70, 50, 100, 1e6, 100e-12, {}, false};
     TitleBlock split{4.7f, "log 10 %", "linear", 0, 100, 0, std::nullopt, 0, {}, false};

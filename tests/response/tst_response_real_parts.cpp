@@ -10,6 +10,7 @@
 #include "ResponseCurves.h"
 #include "ResponseFixture.h"
 
+#include "sorvane/analysis/Quantity.h"
 #include "sorvane/analysis/Response.h"
 #include "sorvane/analysis/Sensitivity.h"
 #include "sorvane/analysis/ToleranceBand.h"
@@ -182,10 +183,21 @@ private slots:
             const auto window = WindowWithDesign(QStringLiteral("47"));
             QWidget* response = window->Response()->OpenResponseWindow();
             QTRY_VERIFY(BandIs(*response, StartConditions(50, 50), PartTolerances{}));
+            // Its width beside the parts, as the command line gives it.
+            const double width = sorvane::analysis::AnalyseTolerance(
+                                     DesignFor("47"), StartConditions(50, 50), PartTolerances{})
+                                     .band90WidthDb;
+            const auto* widths = response->findChild<QLabel*>(QStringLiteral("spreadWidths"));
+            QVERIFY(widths != nullptr);
+            const QString expected =
+                QStringLiteral("The middle 90 % of builds spread by up to %1 dB.")
+                    .arg(QString::fromStdString(sorvane::analysis::FormatNumber(width, 3)));
+            QTRY_COMPARE(widths->text(), expected);
             auto* show = response->findChild<QCheckBox*>(QStringLiteral("showBand"));
             QVERIFY(show != nullptr && show->isChecked());
             show->click();
             QTRY_VERIFY(!Area(*response, kBand)->isVisible());
+            QVERIFY(widths->text().isEmpty());
             const auto* legend = response->findChild<QLabel*>(QStringLiteral("legend"));
             QVERIFY(!legend->text().contains(QStringLiteral("5-95")));
         }

@@ -8,6 +8,7 @@
 
 #include <optional>
 
+class QLabel;
 class QTableWidget;
 
 namespace sorvane::response {
@@ -28,9 +29,13 @@ public:
               const std::optional<analysis::TighterPart>& tighter,
               const analysis::Conditions& conditions);
     void Clear();
+    // The widths of the band and the worst case as drawn; none for one not
+    // shown.
+    void ShowWidths(std::optional<double> band90Db, std::optional<double> worstCaseDb);
 
 private:
     char separator_;
+    QLabel* widths_ = nullptr;
     QTableWidget* table_ = nullptr;
     AnnouncedLabel* advice_ = nullptr;
 };

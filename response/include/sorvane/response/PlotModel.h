@@ -54,6 +54,11 @@ std::vector<analysis::ResponsePoint> Relative(std::vector<analysis::ResponsePoin
                                               double referenceDb);
 std::vector<BandPoint> Relative(std::vector<BandPoint> band, double referenceDb);
 
+// The band's greatest width, high minus low, over its frequencies (the
+// figure the command line prints as the band's or the worst case's width);
+// none for an empty band.
+std::optional<double> WidestDb(const std::vector<BandPoint>& band);
+
 // What the pointer reads: the curve nearest to it at its frequency and that
 // curve's gain and phase there.
 struct Readout {
