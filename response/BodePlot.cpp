@@ -9,6 +9,8 @@
 #include <QChart>
 #include <QChartView>
 #include <QEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineSeries>
 #include <QLogValueAxis>
@@ -22,6 +24,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <map>
 
 namespace sorvane::response {
 
@@ -72,6 +75,12 @@ BodePlot::BodePlot(QWidget* parent)
     legend_->setTextFormat(Qt::RichText);
     legend_->setWordWrap(true);
     legend_->installEventFilter(this);
+    // Reached by Tab: the marker and the readout are the keyboard's pointer.
+    setFocusPolicy(Qt::StrongFocus);
+    setAccessibleName(QStringLiteral("Plot"));
+    setAccessibleDescription(
+        QStringLiteral("Left and Right move a frequency marker along the curve as set, Page Up "
+                       "and Page Down by a decade; the readout reads the curve there"));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -192,6 +201,9 @@ void BodePlot::Redraw() {
     Fill(*phase_, false);
     FitMagnitude();
     UpdateLegend();
+    if (hasFocus()) {
+        ShowMarker(); // the curve under the marker moved with a knob
+    }
 }
 
 void BodePlot::FillArea(QAreaSeries& area, const std::vector<BandPoint>& band, bool shown) {
@@ -330,10 +342,72 @@ void BodePlot::ShowReadout(const ChartPane& pane, QPoint viewPosition) {
         text = ReadoutFor(&pane == magnitude_.get() ? Pane::Magnitude : Pane::Phase, value->x(),
                           value->y());
     }
+    SetReadout(text);
+}
+
+void BodePlot::SetReadout(const QString& text) {
     if (readout_->text() != text) {
         readout_->setText(text);
-        readout_->setAccessibleName(QStringLiteral("Readout under the pointer: ") + text);
+        readout_->setAccessibleName(QStringLiteral("Readout: ") + text);
     }
+}
+
+const BodePlot::Curve* BodePlot::CurrentCurve() const {
+    const auto current = std::find_if(drawn_.begin(), drawn_.end(), [](const Curve& curve) {
+        return curve.emphasis == Emphasis::Current && !curve.points.empty();
+    });
+    return current != drawn_.end() ? &*current : nullptr;
+}
+
+void BodePlot::ShowMarker() {
+    const Curve* current = CurrentCurve();
+    if (current == nullptr || !marker_) {
+        magnitude_->SetMarker(std::nullopt);
+        phase_->SetMarker(std::nullopt);
+        return;
+    }
+    const analysis::ResponsePoint& point =
+        current->points[std::min(*marker_, current->points.size() - 1)];
+    magnitude_->SetMarker(point.frequencyHz);
+    phase_->SetMarker(point.frequencyHz);
+    SetReadout(ReadoutText(point, current->name, separator_));
+}
+
+void BodePlot::focusInEvent(QFocusEvent* event) {
+    if (!marker_) {
+        // Where a designer looks first: the curve's level at 1 kHz.
+        if (const Curve* current = CurrentCurve()) {
+            marker_ = MovedMarker(current->points, 0, MarkerMove::First);
+            while (*marker_ + 1 < current->points.size() &&
+                   current->points[*marker_].frequencyHz < 1000.0 * (1 - 1e-9)) {
+                ++*marker_;
+            }
+        }
+    }
+    ShowMarker();
+    QWidget::focusInEvent(event);
+}
+
+void BodePlot::focusOutEvent(QFocusEvent* event) {
+    magnitude_->SetMarker(std::nullopt);
+    phase_->SetMarker(std::nullopt);
+    QWidget::focusOutEvent(event);
+}
+
+void BodePlot::keyPressEvent(QKeyEvent* event) {
+    static const std::map<int, MarkerMove> kMoves = {
+        {Qt::Key_Left, MarkerMove::Back},           {Qt::Key_Right, MarkerMove::Forward},
+        {Qt::Key_Down, MarkerMove::Back},           {Qt::Key_Up, MarkerMove::Forward},
+        {Qt::Key_PageDown, MarkerMove::DecadeBack}, {Qt::Key_PageUp, MarkerMove::DecadeForward},
+        {Qt::Key_Home, MarkerMove::First},          {Qt::Key_End, MarkerMove::Last}};
+    const auto move = kMoves.find(event->key());
+    const Curve* current = CurrentCurve();
+    if (move == kMoves.end() || current == nullptr || event->modifiers() != Qt::NoModifier) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    marker_ = MovedMarker(current->points, marker_.value_or(0), move->second);
+    ShowMarker();
 }
 
 void BodePlot::FitLegendHeight() {
@@ -357,7 +431,7 @@ bool BodePlot::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::MouseMove) {
             ShowReadout(*pane, static_cast<QMouseEvent*>(event)->position().toPoint());
         } else if (event->type() == QEvent::Leave) {
-            readout_->clear();
+            SetReadout(QString());
         }
     }
     return QWidget::eventFilter(watched, event);

@@ -10,6 +10,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QGraphicsLayout>
+#include <QGraphicsLineItem>
 #include <QGraphicsSimpleTextItem>
 #include <QLegend>
 #include <QLineSeries>
@@ -72,6 +73,9 @@ ChartPane::ChartPane(const QString& unitTitle, QWidget* viewParent) {
         SpaceValueTicks();
     });
 
+    marker_ = new QGraphicsLineItem(chart_);
+    marker_->setZValue(10);
+    marker_->hide();
     view_ = new QChartView(chart_, viewParent);
     KeepValueTitleWhole();
     view_->setRenderHint(QPainter::Antialiasing);
@@ -94,8 +98,18 @@ void ChartPane::KeepValueTitleWhole() {
                             margins.top() + margins.bottom());
 }
 
+void ChartPane::SetMarker(std::optional<double> frequencyHz) {
+    markerHz_ = frequencyHz;
+    PlaceTickLabels();
+}
+
 void ChartPane::PlaceTickLabels() {
     const QRectF area = chart_->plotArea();
+    if (markerHz_) {
+        const double x = XOf(area, *markerHz_);
+        marker_->setLine(x, area.top(), x, area.bottom());
+    }
+    marker_->setVisible(markerHz_.has_value());
     for (QGraphicsSimpleTextItem* label : tickLabels_) {
         const QRectF box = label->boundingRect();
         const double x = XOf(area, label->data(0).toDouble());
@@ -124,6 +138,10 @@ void ChartPane::ApplyPalette(const QColor& base, const QColor& text) {
         label->setFont(frequency_->labelsFont());
         label->setBrush(text);
     }
+    QPen marker(text);
+    marker.setWidthF(1.5);
+    marker.setStyle(Qt::DashLine);
+    marker_->setPen(marker);
     PlaceTickLabels();
 }
 

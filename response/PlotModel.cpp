@@ -103,6 +103,37 @@ std::optional<Readout> NearestCurve(const std::vector<std::vector<analysis::Resp
     return nearest;
 }
 
+std::size_t MovedMarker(const std::vector<analysis::ResponsePoint>& sweep, std::size_t at,
+                        MarkerMove move) {
+    if (sweep.empty()) {
+        return 0;
+    }
+    const std::size_t last = sweep.size() - 1;
+    at = std::min(at, last);
+    const double hz = sweep[at].frequencyHz;
+    switch (move) {
+    case MarkerMove::Back:
+        return at == 0 ? 0 : at - 1;
+    case MarkerMove::Forward:
+        return std::min(at + 1, last);
+    case MarkerMove::DecadeBack:
+        while (at > 0 && sweep[at].frequencyHz > hz / 10.0 * (1 + 1e-9)) {
+            --at;
+        }
+        return at;
+    case MarkerMove::DecadeForward:
+        while (at < last && sweep[at].frequencyHz < hz * 10.0 * (1 - 1e-9)) {
+            ++at;
+        }
+        return at;
+    case MarkerMove::First:
+        return 0;
+    case MarkerMove::Last:
+        return last;
+    }
+    return at;
+}
+
 std::optional<double> WidestDb(const std::vector<BandPoint>& band) {
     std::optional<double> widest;
     for (const BandPoint& point : band) {

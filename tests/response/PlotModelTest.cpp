@@ -173,6 +173,32 @@ struct TitleCase {
     std::vector<std::string> lines;
 };
 
+TEST(MovedMarkerTest, StepsPointsDecadesAndToTheEndsWithinTheSweep) {
+    // 20 Hz to 20 kHz, ten points a decade.
+    std::vector<ResponsePoint> sweep;
+    for (int k = 0; k <= 30; ++k) {
+        sweep.push_back({20.0 * std::pow(10.0, k / 10.0), 0, 0});
+    }
+    struct Case {
+        std::size_t at;
+        MarkerMove move;
+        std::size_t to;
+    };
+    const std::vector<Case> cases = {
+        {5, MarkerMove::Forward, 6},        {5, MarkerMove::Back, 4},
+        {0, MarkerMove::Back, 0},           {30, MarkerMove::Forward, 30},
+        {5, MarkerMove::DecadeForward, 15}, {25, MarkerMove::DecadeForward, 30},
+        {15, MarkerMove::DecadeBack, 5},    {3, MarkerMove::DecadeBack, 0},
+        {12, MarkerMove::First, 0},         {12, MarkerMove::Last, 30},
+        {99, MarkerMove::Back, 29},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(MovedMarker(sweep, c.at, c.move), c.to)
+            << c.at << " " << static_cast<int>(c.move);
+    }
+    EXPECT_EQ(MovedMarker({}, 3, MarkerMove::Forward), 0U);
+}
+
 TEST(WidestTest, IsTheGreatestHighMinusLowOrNoneForNoBand) {
     EXPECT_FALSE(WidestDb({}).has_value());
     const std::vector<BandPoint> band = {

@@ -14,6 +14,7 @@
 #include <QAreaSeries>
 #include <QChart>
 #include <QChartView>
+#include <QGraphicsLineItem>
 #include <QGraphicsSimpleTextItem>
 #include <QLabel>
 #include <QLineSeries>
@@ -153,6 +154,53 @@ private slots:
         for (const BodePlot::Curve& curve : curves) {
             QVERIFY2(shown.contains(curve.name), qPrintable(curve.name));
         }
+    }
+
+    void theKeyboardMovesAMarkerAndTheReadoutReadsTheCurveAsSetThere() {
+        BodePlot plot(nullptr);
+        std::vector<BodePlot::Curve> curves = SetAndFamily();
+        // A curve whose every point differs: the readout names the one read.
+        for (std::size_t k = 0; k < curves[5].points.size(); ++k) {
+            curves[5].points[k].magnitudeDb = -20.0 - static_cast<double>(k);
+        }
+        plot.SetDecimalSeparator(',');
+        plot.SetCurves(curves);
+        plot.resize(640, 480);
+        plot.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&plot));
+        plot.activateWindow();
+        QApplication::setActiveWindow(&plot);
+        plot.setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(plot.hasFocus());
+        auto* readout = plot.findChild<QLabel*>(QStringLiteral("readout"));
+        // From 1 kHz (the 17th point of 20 Hz .. 20 kHz at ten a decade).
+        QCOMPARE(readout->text(),
+                 QStringLiteral("1 kHz: -37,0 dB, 0\u00b0 (Set: treble 50 %, bass 50 %)"));
+        QTest::keyClick(&plot, Qt::Key_Home);
+        QCOMPARE(readout->text(),
+                 QStringLiteral("20 Hz: -20,0 dB, 0\u00b0 (Set: treble 50 %, bass 50 %)"));
+        QTest::keyClick(&plot, Qt::Key_Right);
+        QVERIFY2(readout->text().startsWith(QStringLiteral("25,2 Hz: -21,0 dB")),
+                 qPrintable(readout->text()));
+        QTest::keyClick(&plot, Qt::Key_PageUp);
+        QVERIFY2(readout->text().startsWith(QStringLiteral("252 Hz: -31,0 dB")),
+                 qPrintable(readout->text()));
+        QTest::keyClick(&plot, Qt::Key_End);
+        QVERIFY2(readout->text().startsWith(QStringLiteral("20 kHz: -50,0 dB")),
+                 qPrintable(readout->text()));
+        // Read by a screen reader, and drawn as a line on both panes.
+        QVERIFY(readout->accessibleName().endsWith(readout->text()));
+        int markers = 0;
+        for (QChart* chart : {plot.MagnitudeChart(), plot.PhaseChart()}) {
+            for (QGraphicsItem* item : chart->childItems()) {
+                if (auto* line = dynamic_cast<QGraphicsLineItem*>(item);
+                    line != nullptr && line->isVisible()) {
+                    QCOMPARE(line->line().x1(), chart->plotArea().right());
+                    ++markers;
+                }
+            }
+        }
+        QCOMPARE(markers, 2);
     }
 
     void keptCurvesHaveColoursOfTheirOwn() {

@@ -78,6 +78,12 @@ public:
 protected:
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // From the keyboard: with the focus on the plot, the arrow keys, Page
+    // Up/Down, Home and End move a frequency marker along the curve as set,
+    // and the readout reads that curve there.
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void Redraw();
@@ -88,6 +94,9 @@ private:
     void UpdateLegend();
     void FitLegendHeight();
     void ShowReadout(const ChartPane& pane, QPoint viewPosition);
+    void SetReadout(const QString& text);
+    const Curve* CurrentCurve() const;
+    void ShowMarker();
     QPen PenFor(const Curve& curve) const;
 
     std::unique_ptr<ChartPane> magnitude_;
@@ -106,6 +115,8 @@ private:
     bool relative_ = false;
     double referenceDb_ = 0;
     char separator_ = '.';
+    // The marker's point on the curve as set, while the plot has the focus.
+    std::optional<std::size_t> marker_;
 };
 
 } // namespace sorvane::response

@@ -16,6 +16,7 @@ class QChart;
 class QChartView;
 class QGraphicsSimpleTextItem;
 class QLineSeries;
+class QGraphicsLineItem;
 class QLogValueAxis;
 class QValueAxis;
 class QWidget;
@@ -62,6 +63,9 @@ public:
     // A minimum height for the view that keeps the value axis' title whole;
     // called again when the frequency axis gets a title.
     void KeepValueTitleWhole();
+    // The keyboard's frequency marker: a line across the plot area at the
+    // frequency; none hides it.
+    void SetMarker(std::optional<double> frequencyHz);
 
 private:
     void PlaceTickLabels();
@@ -74,6 +78,8 @@ private:
     std::vector<QLineSeries*> series_;
     std::vector<QGraphicsSimpleTextItem*> tickLabels_;
     double valueStep_ = 5.0;
+    QGraphicsLineItem* marker_ = nullptr;
+    std::optional<double> markerHz_;
 };
 
 } // namespace sorvane::response

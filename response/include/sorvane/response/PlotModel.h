@@ -54,6 +54,13 @@ std::vector<analysis::ResponsePoint> Relative(std::vector<analysis::ResponsePoin
                                               double referenceDb);
 std::vector<BandPoint> Relative(std::vector<BandPoint> band, double referenceDb);
 
+// Where the keyboard's frequency marker goes on a sweep: a point back or
+// forward (the arrow keys), a decade back or forward (Page Down, Page Up),
+// the first or the last point (Home, End); it stays within the sweep.
+enum class MarkerMove { Back, Forward, DecadeBack, DecadeForward, First, Last };
+std::size_t MovedMarker(const std::vector<analysis::ResponsePoint>& sweep, std::size_t at,
+                        MarkerMove move);
+
 // The band's greatest width, high minus low, over its frequencies (the
 // figure the command line prints as the band's or the worst case's width);
 // none for an empty band.
