@@ -90,6 +90,7 @@ BodePlot::BodePlot(QWidget* parent)
     layout->addWidget(readout_);
     layout->addWidget(legend_);
     ApplyPalette();
+    ApplyFonts();
 }
 
 BodePlot::~BodePlot() = default;
@@ -116,11 +117,18 @@ void BodePlot::ApplyPalette() {
     bandArea_->setBrush(kBandColor);
 }
 
+void BodePlot::ApplyFonts() {
+    magnitude_->ApplyFont(font());
+    phase_->ApplyFont(font());
+}
+
 void BodePlot::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) {
         ApplyPalette();
         Redraw();
+    } else if (event->type() == QEvent::FontChange) {
+        ApplyFonts();
     }
 }
 

@@ -64,10 +64,6 @@ ChartPane::ChartPane(const QString& unitTitle, QWidget* viewParent) {
         label->setData(0, tick.frequencyHz);
         tickLabels_.push_back(label);
     }
-    // Room for half of the last label beyond the plot's right edge.
-    const QFontMetrics metrics(frequency_->labelsFont());
-    const int half = metrics.horizontalAdvance(tickLabels_.back()->text()) / 2 + 2;
-    chart_->setMargins(QMargins(4, 4, std::max(4, half), 4));
     QObject::connect(chart_, &QChart::plotAreaChanged, chart_, [this] {
         PlaceTickLabels();
         SpaceValueTicks();
@@ -77,11 +73,11 @@ ChartPane::ChartPane(const QString& unitTitle, QWidget* viewParent) {
     marker_->setZValue(10);
     marker_->hide();
     view_ = new QChartView(chart_, viewParent);
-    KeepValueTitleWhole();
     view_->setRenderHint(QPainter::Antialiasing);
     view_->setFocusPolicy(Qt::NoFocus);
     view_->setMouseTracking(true);
     view_->viewport()->setMouseTracking(true);
+    ApplyFont(view_->font());
 }
 
 void ChartPane::KeepValueTitleWhole() {
@@ -115,6 +111,25 @@ void ChartPane::PlaceTickLabels() {
         const double x = XOf(area, label->data(0).toDouble());
         label->setPos(x - box.width() / 2, area.bottom() + 4);
     }
+}
+
+void ChartPane::ApplyFont(const QFont& font) {
+    QFont title = font;
+    title.setBold(true);
+    for (QAbstractAxis* axis :
+         {static_cast<QAbstractAxis*>(frequency_), static_cast<QAbstractAxis*>(value_)}) {
+        axis->setLabelsFont(font);
+        axis->setTitleFont(title);
+    }
+    for (QGraphicsSimpleTextItem* label : tickLabels_) {
+        label->setFont(font);
+    }
+    // Room for half of the last label beyond the plot's right edge.
+    const QFontMetrics metrics(font);
+    const int half = metrics.horizontalAdvance(tickLabels_.back()->text()) / 2 + 2;
+    chart_->setMargins(QMargins(4, 4, std::max(4, half), 4));
+    KeepValueTitleWhole();
+    PlaceTickLabels();
 }
 
 void ChartPane::ApplyPalette(const QColor& base, const QColor& text) {

@@ -203,6 +203,21 @@ private slots:
         QCOMPARE(markers, 2);
     }
 
+    void theAxesUseTheWindowsFont() {
+        BodePlot plot(nullptr);
+        QFont font = plot.font();
+        font.setFamily(QStringLiteral("DejaVu Serif"));
+        font.setPointSizeF(15);
+        plot.setFont(font);
+        for (QChart* chart : {plot.MagnitudeChart(), plot.PhaseChart()}) {
+            for (QAbstractAxis* axis : chart->axes()) {
+                QCOMPARE(axis->labelsFont().family(), font.family());
+                QCOMPARE(axis->labelsFont().pointSizeF(), 15.0);
+                QCOMPARE(axis->titleFont().pointSizeF(), 15.0);
+            }
+        }
+    }
+
     void keptCurvesHaveColoursOfTheirOwn() {
         // Apart from one another and from the family's, the set and the
         // standard curve's colours; readable on white and on near-black.

@@ -91,6 +91,7 @@ private:
     void FillArea(QAreaSeries& area, const std::vector<BandPoint>& band, bool shown);
     void FitMagnitude();
     void ApplyPalette();
+    void ApplyFonts();
     void UpdateLegend();
     void FitLegendHeight();
     void ShowReadout(const ChartPane& pane, QPoint viewPosition);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QPoint>
 #include <QPointF>
 #include <QString>
@@ -43,6 +44,9 @@ public:
     // The chart's background, axes, grid, titles and labels in the palette's
     // colours: the base under the plot, the text on it.
     void ApplyPalette(const QColor& base, const QColor& text);
+    // The window's font for the axes' numbers and titles (bold), where Qt
+    // Charts' theme names its own (Arial at 10 points whatever the desktop).
+    void ApplyFont(const QFont& font);
 
     // `count` line series on the pane's axes, reused while the count stays:
     // removing and adding them would rebuild the chart's layout at every
