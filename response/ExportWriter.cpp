@@ -167,9 +167,49 @@ std::optional<QString> ExportWriter::WriteSvg(const QString& path, const QSize& 
         if (!painter.end()) {
             return false;
         }
-        const QByteArray drawn = WithGenericFamilies(svg);
+        const QByteArray drawn = WithGenericFamilies(WithJoinedTextRuns(svg));
         return device.write(drawn) == drawn.size();
     });
+}
+
+QByteArray ExportWriter::WithJoinedTextRuns(const QByteArray& svg) {
+    // Qt writes a text's runs one after the other in the same group:
+    //   <text fill=.. xml:space="preserve" x="7" y="18" font-family=..
+    //    >Tone control R1 = R3 = 4,7 k</text>
+    //   <text fill=.. xml:space="preserve" x="137.3" y="18" font-family=..
+    //    >Ω</text>
+    // A run that follows another directly, further right on the same
+    // baseline in the same style, joins it.
+    static const QRegularExpression run(
+        QStringLiteral("<text ([^>]*?) x=\"([^\"]*)\" y=\"([^\"]*)\"([^>]*)>([^<]*)</text>\\s*"));
+    const QString text = QString::fromUtf8(svg);
+    QString out;
+    qsizetype copied = 0;
+    qsizetype lastEnd = -1;
+    qsizetype lastTextEnd = -1; // where the joined text of the last run ends in `out`
+    QString lastStyle;
+    double lastX = 0;
+    for (QRegularExpressionMatchIterator it = run.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        const QString style =
+            match.captured(1) + u'|' + match.captured(3) + u'|' + match.captured(4);
+        const double x = match.captured(2).toDouble();
+        if (match.capturedStart() == lastEnd && style == lastStyle && x > lastX) {
+            out.insert(lastTextEnd, match.captured(5));
+            lastTextEnd += match.capturedLength(5);
+            copied = match.capturedEnd();
+            lastEnd = match.capturedEnd();
+            continue;
+        }
+        out += QStringView(text).mid(copied, match.capturedEnd() - copied);
+        copied = match.capturedEnd();
+        lastTextEnd = out.size() - (match.capturedEnd() - match.capturedEnd(5));
+        lastEnd = match.capturedEnd();
+        lastStyle = style;
+        lastX = x;
+    }
+    out += QStringView(text).mid(copied);
+    return out.toUtf8();
 }
 
 QByteArray ExportWriter::WithGenericFamilies(const QByteArray& svg) {

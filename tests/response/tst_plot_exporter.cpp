@@ -70,6 +70,22 @@ QString DrawnText(const QString& path) {
     return xml.hasError() ? QString() : drawn;
 }
 
+// The texts of the SVG's text elements, one each.
+QStringList TextElements(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    QStringList texts;
+    QXmlStreamReader xml(&file);
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"text") {
+            texts.append(xml.readElementText(QXmlStreamReader::IncludeChildElements));
+        }
+    }
+    return texts;
+}
+
 // Runs `act` on the modal dialog once it is open.
 void WhenModal(const std::function<void(QWidget&)>& act) {
     QTimer::singleShot(0, [act] {
@@ -110,6 +126,16 @@ private slots:
         }
         // Above the plot: the plot's own text follows the title lines.
         QVERIFY(drawn.indexOf(kLines.first()) < drawn.indexOf(QStringLiteral("Gain (dB)")));
+        // Each line in one text element, units and all ("4,7 kΩ" drawn apart
+        // opened a gap in another font), and the axis labels still apart.
+        const QStringList elements = TextElements(path);
+        for (const QString& line : kLines) {
+            QVERIFY2(elements.contains(line), qPrintable(elements.join(u'|')));
+        }
+        for (const QString& label :
+             {QStringLiteral("1k"), QStringLiteral("2k"), QStringLiteral("Gain (dB)")}) {
+            QVERIFY2(elements.contains(label), qPrintable(elements.join(u'|')));
+        }
         // Every text names a family a browser resolves: a generic one last.
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));

@@ -37,6 +37,10 @@ public:
                                            const std::function<void(QPainter&)>& paint);
     // The SVG with a generic family at the end of every font-family list.
     static QByteArray WithGenericFamilies(const QByteArray& svg);
+    // The SVG with the runs Qt writes apart on one baseline in one style
+    // ("22 k" and "Ω": Greek is a script item of its own) joined into one
+    // text, so that a reader's font cannot open a gap between them.
+    static QByteArray WithJoinedTextRuns(const QByteArray& svg);
 
 private:
     // The content is made in memory first, where writing cannot fail, so
