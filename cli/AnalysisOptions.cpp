@@ -156,7 +156,9 @@ AnalysisOptions AnalysisOptions::extract(std::span<const std::string> arguments)
         if (argument.starts_with("--")) {
             const std::string name = argument.substr(0, argument.find('='));
             if (!IsRepeatable(name) && std::find(given.begin(), given.end(), name) != given.end()) {
-                result.usageError_ = name + " is given more than once";
+                // The name as typed may hold what a terminal would obey.
+                result.usageError_ =
+                    ::sorvane::core::TerminalText::visible(name) + " is given more than once";
                 return result;
             }
             given.push_back(name);

@@ -195,6 +195,9 @@ std::vector<OptionCase> Cases() {
             "more than once"),
         Bad("SamplesTwice", {"--tolerance", "--samples=5", "--samples", "5", "47"}, "--samples",
             "more than once"),
+        // A name repeated as typed is shown as a terminal cannot obey it.
+        Bad("HostileNameTwice", {"--\xe2\x80\xaeqz", "--\xe2\x80\xaeqz", "47"}, "--\\u202eqz",
+            "more than once"),
         Bad("TaperZero", {"--response", "--taper", "0", "47"}, "--taper", "'0'"),
         Bad("TaperHundred", {"--response", "--taper", "100", "47"}, "--taper", "'100'"),
         Bad("TaperName", {"--response", "--taper", "audio", "47"}, "--taper", "'audio'"),
