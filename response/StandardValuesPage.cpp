@@ -101,6 +101,7 @@ void StandardValuesPage::SetChoices(analysis::Series resistors, analysis::Series
 void StandardValuesPage::Show(const std::optional<analysis::StandardChoice>& choice) {
     table_->setRowCount(0);
     worstChange_->clear();
+    worstChange_->setAccessibleName(QStringLiteral("Worst change with standard values"));
     worstChange_->setProperty("value", QVariant());
     if (!choice) {
         return;
@@ -121,6 +122,8 @@ void StandardValuesPage::Show(const std::optional<analysis::StandardChoice>& cho
     QString worst = DecibelText(choice->worstChangeDb, separator_, 2);
     worst.remove(0, 1);
     worstChange_->setText(QStringLiteral("Worst change of the response: %1").arg(worst));
+    // Named with its value: a label with a name of its own is read by it.
+    worstChange_->setAccessibleName(worstChange_->text());
     worstChange_->setProperty("value", choice->worstChangeDb);
 }
 

@@ -280,6 +280,15 @@ private slots:
         QVERIFY(iface->child(0) != nullptr);
     }
 
+    void theWorstStandardValueChangeIsReadWithItsValue() {
+        const auto window = WindowWithDesign(QStringLiteral("47"));
+        QWidget* response = OpenResponse(*window);
+        auto* worst = Child<QLabel>(*response, "worstChange");
+        QVERIFY(!worst->text().isEmpty());
+        QCOMPARE(AccessibleText(worst, QAccessible::Name), worst->text());
+        QVERIFY2(worst->text().contains(QStringLiteral(" dB")), qPrintable(worst->text()));
+    }
+
     void theLegendIsReadWithItsEntries() {
         const auto window = WindowWithDesign(QStringLiteral("47"));
         QWidget* response = OpenResponse(*window);
