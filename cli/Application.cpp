@@ -42,31 +42,31 @@ namespace {
 
 // The defaults come from the study's own constants.
 std::string ToleranceUsage() {
-    using Spec = analysis::PartTolerances;
+    using Defaults = analysis::PartTolerances;
     const auto percent = [](double value) { return analysis::FormatNumber(value); };
     return "Tolerance modifiers (--tolerance, --sensitivity, --summary, --spice --sample):\n"
            "  --resistor-tolerance P   resistors R2, R4, R5, 0..90 % (default " +
-           percent(Spec::kDefaultResistorPercent) +
+           percent(Defaults::kDefaultResistorPercent) +
            ")\n"
            "  --capacitor-tolerance P  capacitors C1..C4 (default " +
-           percent(Spec::kDefaultCapacitorPercent) +
+           percent(Defaults::kDefaultCapacitorPercent) +
            ")\n"
            "  --pot-tolerance P        whole tracks of R1 and R3 (default " +
-           percent(Spec::kDefaultPotTrackPercent) +
+           percent(Defaults::kDefaultPotTrackPercent) +
            ")\n"
            "  --taper-spread P         a log pot's centre share spreads by P % of\n"
            "                           itself (default " +
-           percent(Spec::kDefaultTaperSpreadPercent) +
+           percent(Defaults::kDefaultTaperSpreadPercent) +
            ")\n"
            "  --distribution D         uniform (default) or normal, 3 sigma at the tolerance\n"
            "  --samples N              samples drawn, 1..1000000 (default " +
-           std::to_string(Spec::kDefaultSamples) +
+           std::to_string(Defaults::kDefaultSamples) +
            ")\n"
            "  --seed N                 seed of the samples (default " +
-           std::to_string(Spec::kDefaultSeed) +
+           std::to_string(Defaults::kDefaultSeed) +
            ")\n"
            "  --tracking P             stereo gangs' centre shares differ by up to P % (default " +
-           percent(Spec::kDefaultTrackingPercent) +
+           percent(Defaults::kDefaultTrackingPercent) +
            ")\n"
            "  --sample K               with --spice: the netlist of sample K, 1..N\n";
 }

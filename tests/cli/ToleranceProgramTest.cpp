@@ -56,7 +56,7 @@ void ExpectClose(double written, double expected) {
 }
 
 // The study with the tolerances the options below give.
-analysis::PartTolerances Spec() {
+analysis::PartTolerances OptionTolerances() {
     analysis::PartTolerances tolerances;
     tolerances.resistorPercent = 1;
     tolerances.capacitorPercent = 5;
@@ -98,7 +98,7 @@ TEST(TheToleranceMode, WritesTheStudysBandWithTheHeaderAsDocumented) {
     analysis::Conditions conditions;
     conditions.bassPercent = 80;
     const analysis::ToleranceBand band =
-        analysis::AnalyseTolerance(Design47(), conditions, Spec(), 10);
+        analysis::AnalyseTolerance(Design47(), conditions, OptionTolerances(), 10);
     for (std::size_t k = 0; k < band.points.size(); ++k) {
         const std::vector<double> row = Numbers(lines[k + 1]);
         ASSERT_EQ(row.size(), 7u) << lines[k + 1];
@@ -123,7 +123,7 @@ TEST(TheSensitivityMode, WritesOneLinePerPart) {
     analysis::Conditions conditions;
     conditions.sourceOhms = 600;
     const analysis::SensitivityReport report =
-        analysis::AnalyseSensitivity(Design47(), conditions, Spec());
+        analysis::AnalyseSensitivity(Design47(), conditions, OptionTolerances());
     for (std::size_t i = 0; i < report.parts.size(); ++i) {
         std::string part;
         const std::vector<double> row = Numbers(lines[i + 1], &part);
@@ -146,10 +146,12 @@ TEST(TheSpiceMode, WritesTheNetlistOfTheSampleAsked) {
     ASSERT_EQ(result.status, 0) << result.errors;
     analysis::Conditions conditions;
     conditions.treblePercent = 0;
-    EXPECT_EQ(result.output, analysis::SampleSpiceNetlist(Design47(), conditions, Spec(), 299));
+    EXPECT_EQ(result.output,
+              analysis::SampleSpiceNetlist(Design47(), conditions, OptionTolerances(), 299));
     // Not the nominal netlist, and another sample is another network.
     EXPECT_NE(result.output, analysis::SpiceNetlist(Design47(), conditions));
-    EXPECT_NE(result.output, analysis::SampleSpiceNetlist(Design47(), conditions, Spec(), 298));
+    EXPECT_NE(result.output,
+              analysis::SampleSpiceNetlist(Design47(), conditions, OptionTolerances(), 298));
 }
 
 // The figures the summary quotes, with the locale's separator.
