@@ -52,7 +52,6 @@ BodePlot::BodePlot(QWidget* parent)
     magnitude_->View()->setAccessibleName(QStringLiteral("Magnitude plot"));
     phase_->View()->setAccessibleName(QStringLiteral("Phase plot"));
     phase_->FrequencyAxis()->setTitleText(QStringLiteral("Frequency (Hz)"));
-    phase_->KeepValueTitleWhole();
     phase_->FitValues(-90, 90, 30.0, 180.0);
     magnitude_->FitValues(-40, 10, 5.0, 50.0);
     for (const ChartPane* pane : {magnitude_.get(), phase_.get()}) {

@@ -83,7 +83,7 @@ void ResponseWindow::PotEndsTyped(double ohms) {
         return;
     }
     tolerances_->RefusePotEnd(QString());
-    if (waiting && !session_.waitingDesign()) {
+    if (waiting) {
         // The design that waited for these ends is drawn now.
         ShowStatus(QString());
         settings_.SetChoices(session_.choices());

@@ -64,8 +64,8 @@ public:
     // most of it empty, so that it stays still during a slider drag. Its
     // ticks fall on multiples of `step`, fewer where the plot is short.
     void FitValues(double low, double high, double step, double minimumSpan);
-    // A minimum height for the view that keeps the value axis' title whole;
-    // called again when the frequency axis gets a title.
+    // A minimum height for the view that keeps the value axis' title whole
+    // (ApplyFont calls it, after the axes' titles are set).
     void KeepValueTitleWhole();
     // The keyboard's frequency marker: a line across the plot area at the
     // frequency; none hides it.
