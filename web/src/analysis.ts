@@ -4,7 +4,8 @@
 // The analysis below the calculator: the Bode plot with the family of the
 // knob last moved, the knobs, taper, source and load, the figures and the
 // advice, the standard values and the downloads.
-import { kTapers, type LinkState } from './link';
+import { kTapers, type Knob, type LinkState } from './link';
+import { showMessage, type MessagePart } from './messages';
 import { curvePaths, frameKey, plotSvg, type Curve } from './plot';
 import type { Engine, Sweep } from './wasm';
 
@@ -42,7 +43,7 @@ export class Analysis {
     };
     private readonly plot = element<HTMLElement>('plot');
     private designed = false;
-    private lastMoved: 'treble' | 'bass' = 'treble';
+    private lastMoved: Knob = 'treble';
     private family: { key: string; sweeps: Sweep[] } | null = null;
     private figuresTimer = 0;
     private curves: Curve[] = [];
@@ -68,7 +69,10 @@ export class Analysis {
             });
         }
         for (const id of ['resistor-series', 'capacitor-series']) {
-            element<HTMLSelectElement>(id).addEventListener('change', () => this.showStandardValues());
+            element<HTMLSelectElement>(id).addEventListener('change', () => {
+                this.showStandardValues();
+                this.changed();
+            });
         }
         element('export-netlist').addEventListener('click', () =>
             this.designed && download('sorvane.cir', 'text/plain', this.engine.netlist()));
@@ -96,15 +100,15 @@ export class Analysis {
         const rs = this.quantity(this.fields.rs, false, 1);
         const rl = this.quantity(this.fields.rl, true, 0);
         const cl = this.quantity(this.fields.cl, false, 2);
-        const errors: string[] = [];
+        const errors: MessagePart[] = [];
         const mark = (field: HTMLInputElement, bad: boolean, what: string) => {
             field.setAttribute('aria-invalid', String(bad));
-            if (bad) errors.push(`${what}: "${field.value}" is not a value.`);
+            if (bad) errors.push(`${errors.length > 0 ? ' ' : ''}${what}: “`, { quoted: field.value }, '” is not a value.');
         };
         mark(this.fields.rs, rs === undefined || rs === null, 'Source resistance');
         mark(this.fields.rl, rl === undefined || rl === 0, 'Load resistance');
         mark(this.fields.cl, cl === undefined || cl === null, 'Load capacitance');
-        element('conditions-error').textContent = errors.join(' ');
+        showMessage(element('conditions-error'), errors);
         if (errors.length > 0) return false;
         return this.engine.setConditions({
             treble: Number(this.treble.value), bass: Number(this.bass.value),
@@ -272,6 +276,7 @@ export class Analysis {
         return {
             treble: Number(this.treble.value), bass: Number(this.bass.value), taper: this.taper.value,
             rs: text(this.fields.rs), rl: text(this.fields.rl), cl: text(this.fields.cl),
+            rseries: this.series()[0], cseries: this.series()[1], family: this.lastMoved,
         };
     }
 
@@ -279,6 +284,9 @@ export class Analysis {
         if (state.treble !== undefined) this.treble.value = String(state.treble);
         if (state.bass !== undefined) this.bass.value = String(state.bass);
         if (state.taper !== undefined) this.taper.value = state.taper;
+        if (state.rseries !== undefined) element<HTMLSelectElement>('resistor-series').value = state.rseries;
+        if (state.cseries !== undefined) element<HTMLSelectElement>('capacitor-series').value = state.cseries;
+        if (state.family !== undefined) this.lastMoved = state.family;
         for (const key of ['rs', 'rl', 'cl'] as const) {
             const value = state[key];
             if (value !== undefined) this.fields[key].value = value.replaceAll('.', this.separator);

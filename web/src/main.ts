@@ -8,7 +8,8 @@ import facts from 'sorvane:design';
 import { Calculator } from './calculator';
 import { Analysis } from './analysis';
 import { Engine } from './wasm';
-import { readLink, swapSeparator, writeLink } from './link';
+import { readLink, refusalMessage, swapSeparator, writeLink } from './link';
+import { coreMessageParts, messageNodes, type MessagePart } from './messages';
 
 // The reader's decimal separator, from the browser's language as the window
 // takes it from the regional settings; one the core cannot read with falls
@@ -17,6 +18,20 @@ function browserSeparator(engine: Engine): string {
     const part = new Intl.NumberFormat(navigator.language).formatToParts(1.5).find((p) => p.type === 'decimal');
     const separator = part?.value ?? '.';
     return engine.usableSeparator(separator) ? separator : '.';
+}
+
+// What a link carried that the page did not use, at the top of the page,
+// where it is seen on arrival; gone at the next link without such values.
+function showLinkNotes(notes: MessagePart[][]): void {
+    const notice = document.getElementById('link-notice');
+    if (!notice) return;
+    const list = notice.querySelector('ul');
+    list?.replaceChildren(...notes.map((parts) => {
+        const item = document.createElement('li');
+        item.replaceChildren(...messageNodes(parts));
+        return item;
+    }));
+    notice.hidden = notes.length === 0;
 }
 
 async function start(): Promise<void> {
@@ -36,12 +51,17 @@ async function start(): Promise<void> {
     }
 
     function applyLink(): void {
-        const state = readLink(location.hash);
+        const { state, refused } = readLink(location.hash);
+        const notes: MessagePart[][] = refused.map(refusalMessage);
         analysis.applyLink(state);
         if (state.r !== undefined) {
             calculator.setText(swapSeparator(state.r, '.', separator));
-            calculator.calculate({ quiet: true });
+            const answer = calculator.calculate({ quiet: true });
+            if (answer.outcome === 'invalid' || answer.outcome === 'overflow') {
+                notes.unshift(["The link's design could not be calculated: ", ...coreMessageParts(answer.message)]);
+            }
         }
+        showLinkNotes(notes);
     }
 
     window.addEventListener('hashchange', applyLink);

@@ -2,107 +2,19 @@
 // Copyright (C) The Sorvane authors
 //
 // The page in headless Chromium, used as a reader uses it: typing, keys,
-// clicks, downloads, a shared link, a reload without the network. Every
-// scenario also fails on a console error or on a request to another origin.
+// clicks, downloads, a shared link, a reload without the network.
 // Expected numbers and error texts come from the native build of the core
 // (the oracle program), not from the page.
 //   node browser.mjs --site DIR --oracle PROGRAM [--only NAME]
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
-import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { parseDesign, designFacts } from '../tools/design.mjs';
-import { serve } from '../tools/serve.mjs';
-import { launchChromium } from './chromium.mjs';
-
-const here = path.dirname(fileURLToPath(import.meta.url));
-const args = process.argv.slice(2);
-const option = (name) => {
-    const i = args.indexOf(`--${name}`);
-    return i >= 0 ? args[i + 1] : undefined;
-};
-const site = path.resolve(option('site') ?? path.join(here, '../../build-web/site'));
-const oracle = option('oracle');
-const facts = designFacts(parseDesign(readFileSync(path.join(here, '../../resources/Sorvane.design'), 'utf8')));
-
-// The native core's answer for a typed text: { results } or { outOfRange } or { error }.
-function nativeAnswer(text, separator) {
-    const lines = execFileSync(oracle, ['texts'], { input: text + '\n', encoding: 'utf8' }).split('\n');
-    const line = lines.find((l) => l.startsWith(separator + ' '));
-    const rest = line.slice(2);
-    if (rest === 'out of range') return { outOfRange: true };
-    const error = /^(invalid|overflow): (.*)$/.exec(rest);
-    if (error) return { error: error[2] };
-    return { results: rest.split(' ') };
-}
-
-async function withPage(options, body) {
-    const server = await serve(site, 0);
-    const origin = `http://127.0.0.1:${server.address().port}`;
-    const { browser, close } = await launchChromium(options);
-    const problems = [];
-    try {
-        const page = await browser.newPage();
-        await page.setViewport({ width: 1100, height: 1000 });
-        page.on('console', (message) => {
-            if (message.type() === 'error') problems.push(`console error: ${message.text()}`);
-        });
-        page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
-        browser.on('targetcreated', () => {});
-        page.on('request', (request) => {
-            const url = request.url();
-            if (!url.startsWith(origin + '/') && !url.startsWith('data:') && !url.startsWith('blob:')) {
-                problems.push(`request to another origin: ${url}`);
-            }
-        });
-        const open = async (hash = '') => {
-            await page.goto(`${origin}/${hash}`);
-            await page.waitForSelector('html[data-ready="true"]');
-        };
-        await body({ page, browser, open, server, origin });
-        assert.deepEqual(problems, [], 'no console error and no foreign request');
-    } finally {
-        await close();
-        server.closeAllConnections?.();
-        server.close();
-    }
-}
-
-async function typeInto(page, selector, text) {
-    await page.click(selector, { clickCount: 3 });
-    await page.keyboard.press('Backspace');
-    await page.$eval(selector, (el) => { el.value = ''; });
-    if (text !== '') await page.type(selector, text);
-}
-
-const results = (page) => page.$$eval(facts.resultLabels.map((id) => `#${id}`).join(','), (els) => els.map((e) => e.textContent));
-const warningShown = (page) => page.$eval('#Label16', (e) => !e.hidden && getComputedStyle(e).display !== 'none');
-const dialogText = (page) => page.$eval('#error-box', (d) => (d.open ? document.getElementById('error-text').textContent : null));
-
-async function calculateByButton(page, text) {
-    await typeInto(page, '#Edit1', text);
-    await page.click('#N1');
-}
-
-async function downloads(browser) {
-    const dir = mkdtempSync(path.join(os.tmpdir(), 'sorvane-downloads-'));
-    const session = await browser.target().createCDPSession();
-    await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: dir });
-    return {
-        dir,
-        async wait(name) {
-            for (let i = 0; i < 200; ++i) {
-                const files = readdirSync(dir);
-                if (files.includes(name)) return readFileSync(path.join(dir, name));
-                await new Promise((r) => setTimeout(r, 50));
-            }
-            throw new Error(`no download ${name}; have ${readdirSync(dir).join(', ')}`);
-        },
-        remove: () => rmSync(dir, { recursive: true, force: true }),
-    };
-}
+import {
+    calculateByButton, designed, dialogText, downloads, facts, nativeAnswer, results, runScenarios, typeInto,
+    warningShown, withPage,
+} from './harness.mjs';
 
 function runNgspice(netlist) {
     const dir = mkdtempSync(path.join(os.tmpdir(), 'sorvane-spice-'));
@@ -124,12 +36,6 @@ function rawValue(raw, k, name) {
         .slice(1, 1 + variables).map((line) => line.trim().split(/\s+/)[1]);
     const tokens = raw.slice(raw.indexOf('\nValues:') + 1).split(/\s+/).slice(1).filter((t) => t !== '');
     return tokens[k * (variables + 1) + 1 + names.indexOf(name)].split(',').map(Number);
-}
-
-async function designed(page, open) {
-    await open();
-    await calculateByButton(page, '47');
-    await page.waitForSelector('#plot svg');
 }
 
 const scenarios = {
@@ -431,20 +337,4 @@ const scenarios = {
     },
 };
 
-const only = option('only');
-const names = only ? [only] : Object.keys(scenarios);
-let failed = 0;
-for (const name of names) {
-    if (!scenarios[name]) {
-        console.error(`no scenario ${name}`);
-        process.exit(2);
-    }
-    try {
-        await scenarios[name]();
-        console.log(`ok   ${name}`);
-    } catch (error) {
-        failed += 1;
-        console.log(`FAIL ${name}\n${error.stack ?? error}`);
-    }
-}
-process.exit(failed === 0 ? 0 : 1);
+await runScenarios(scenarios);
