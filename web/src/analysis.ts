@@ -82,6 +82,13 @@ export class Analysis {
             this.designed && download('sorvane-response.svg', 'image/svg+xml', plotSvg(this.curves, this.separator)));
         element('export-png').addEventListener('click', () => this.designed && void this.downloadPng());
         this.setEnabled();
+        // Drawn anew when its place changes width, so that its text keeps
+        // its size (see plot.ts).
+        new ResizeObserver(() => {
+            if (this.designed && this.curves.length > 0 && frameKey(this.curves, this.plot.clientWidth) !== this.frame) {
+                this.drawPlot();
+            }
+        }).observe(this.plot);
     }
 
     private series(): [string, string] {
@@ -179,10 +186,11 @@ export class Analysis {
         this.curves = curves;
         // While the axes and the legend stay, only the curves move: a drag
         // then rewrites a dozen path attributes instead of the whole plot.
-        const frame = frameKey(curves);
+        const width = this.plot.clientWidth;
+        const frame = frameKey(curves, width);
         const paths = this.plot.querySelectorAll('svg > path');
         if (frame === this.frame && paths.length === curves.length * 2) {
-            curvePaths(curves).forEach((d, i) => paths[i].setAttribute('d', d));
+            curvePaths(curves, width).forEach((d, i) => paths[i].setAttribute('d', d));
             const name = curves[curves.length - 1].name;
             for (const i of [curves.length - 1, 2 * curves.length - 1]) {
                 const title = paths[i].querySelector('title');
@@ -191,7 +199,7 @@ export class Analysis {
             const legend = this.plot.querySelector('svg > text.legend-current');
             if (legend) legend.textContent = name;
         } else {
-            this.plot.innerHTML = plotSvg(curves, this.separator);
+            this.plot.innerHTML = plotSvg(curves, this.separator, width);
             this.frame = frame;
         }
         this.plot.dataset.treble = String(treble);

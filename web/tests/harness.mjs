@@ -44,7 +44,8 @@ export async function withPage(options, body) {
     const problems = [];
     try {
         const page = await browser.newPage();
-        await page.setViewport({ width: 1100, height: 1000 });
+        await page.setViewport(options.viewport ?? { width: 1100, height: 1000 });
+        if (options.colorScheme) await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: options.colorScheme }]);
         page.on('console', (message) => {
             if (message.type() === 'error') problems.push(`console error: ${message.text()}`);
         });

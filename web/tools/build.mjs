@@ -26,6 +26,20 @@ const version = readFileSync(path.join(root, 'CMakeLists.txt'), 'utf8').match(/p
 rmSync(out, { recursive: true, force: true });
 mkdirSync(path.join(out, 'images'), { recursive: true });
 
+// The calculator keeps the window's size where it fits; on a narrower
+// screen (a phone) its form is drawn smaller, in steps of 20 px of screen
+// width, each small enough for the narrowest screen of its step, so that the
+// field is in view on arrival without a script and without a layout shift.
+// The page's margins and the window's border take 26 px.
+function fitRules(formWidth) {
+    const rules = [];
+    for (let screen = Math.ceil((formWidth + 26) / 20) * 20; screen >= 320; screen -= 20) {
+        const zoom = Math.min(1, (screen - 20 - 26) / formWidth);
+        rules.push(`@media (max-width: ${screen}px) { .form { zoom: ${zoom.toFixed(4)}; } }`);
+    }
+    return rules.join('\n');
+}
+
 const escape = (text) => text.replaceAll('&', '&amp;').replaceAll('<', '&lt;').replaceAll('>', '&gt;').replaceAll('"', '&quot;');
 // A menu caption with its keyboard letter underlined, as the window shows it.
 const underlined = ({ caption, accelerator }) => accelerator.index < 0 ? escape(caption)
@@ -43,6 +57,7 @@ const html = readFileSync(path.join(web, 'static/index.html'), 'utf8')
     .replaceAll('{{ABOUT_PICTURE}}', facts.about.picture)
     .replaceAll('{{ABOUT_LINES}}', facts.about.lines.map((line) =>
         `        <li role="menuitem" tabindex="-1">${escape(line)}</li>`).join('\n'))
+    .replaceAll('{{FIT_RULES}}', fitRules(facts.width))
     .replaceAll('{{WIDTH}}', String(facts.width))
     .replaceAll('{{HEIGHT}}', String(facts.height))
     .replaceAll('{{BACKGROUND}}', facts.background)
