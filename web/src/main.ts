@@ -69,6 +69,13 @@ async function start(): Promise<void> {
     document.documentElement.dataset.ready = 'true';
 
     if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+        // A new build's worker takes over at once; the page still runs the
+        // old script until it is reloaded, so it says so.
+        const hadWorker = Boolean(navigator.serviceWorker.controller);
+        navigator.serviceWorker.addEventListener('controllerchange', () => {
+            if (hadWorker) document.getElementById('update-notice')?.removeAttribute('hidden');
+        });
+        document.getElementById('update-reload')?.addEventListener('click', () => location.reload());
         navigator.serviceWorker.register('sw.js').catch(() => {
             // Without it the page still works; only offline use is lost.
         });

@@ -38,7 +38,7 @@ export function nativeAnswer(text, separator) {
 }
 
 export async function withPage(options, body) {
-    const server = await serve(site, 0);
+    const server = await serve(options.site ?? site, 0);
     const origin = `http://127.0.0.1:${server.address().port}`;
     const { browser, close } = await launchChromium(options);
     const problems = [];

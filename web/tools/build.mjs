@@ -88,7 +88,8 @@ copyFileSync(path.join(web, 'static/style.css'), path.join(out, 'style.css'));
 copyFileSync(path.join(wasmDir, 'sorvane-web.js'), path.join(out, 'sorvane-web.js'));
 copyFileSync(path.join(wasmDir, 'sorvane-web.wasm'), path.join(out, 'sorvane-web.wasm'));
 const pictures = new Set([facts.icon, facts.schematic, facts.calculate.picture, facts.about.picture,
-    'images/sorvane-64.png', 'images/sorvane-128.png']);
+    'images/sorvane-64.png', 'images/sorvane-128.png', 'images/sorvane-192.png', 'images/sorvane-512.png',
+    'images/sorvane-maskable-512.png']);
 for (const picture of pictures) copyFileSync(path.join(root, 'resources', picture), path.join(out, picture));
 
 writeFileSync(path.join(out, 'manifest.webmanifest'), JSON.stringify({
@@ -103,6 +104,9 @@ writeFileSync(path.join(out, 'manifest.webmanifest'), JSON.stringify({
     icons: [
         { src: 'images/sorvane-64.png', sizes: '64x64', type: 'image/png' },
         { src: 'images/sorvane-128.png', sizes: '128x128', type: 'image/png' },
+        { src: 'images/sorvane-192.png', sizes: '192x192', type: 'image/png' },
+        { src: 'images/sorvane-512.png', sizes: '512x512', type: 'image/png' },
+        { src: 'images/sorvane-maskable-512.png', sizes: '512x512', type: 'image/png', purpose: 'maskable' },
     ],
 }, null, 2));
 
