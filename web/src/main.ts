@@ -40,7 +40,7 @@ async function start(): Promise<void> {
     document.documentElement.dataset.separator = separator;
     const analysis = new Analysis(engine, separator, () => updateLink());
     const calculator = new Calculator(engine, separator, facts, (calculated) => {
-        analysis.designChanged(calculated);
+        analysis.designChanged(calculated, calculator.text());
         updateLink();
     });
 

@@ -103,6 +103,15 @@ export function curvePaths(curves: Curve[], width = kWidth): string[] {
     return kPanes.flatMap((p, i) => curves.map((c) => pathData(g, c.sweep, p.pick(c.sweep), scale(g, paneTop(g, i), r[i]))));
 }
 
+// The "d" of the last curve (the one as set) in each pane: all a step of a
+// drag changes while the family and the frame stay.
+export function lastCurvePaths(curves: Curve[], width = kWidth): string[] {
+    const g = geometry(width);
+    const r = ranges(curves);
+    const last = curves[curves.length - 1];
+    return kPanes.map((p, i) => pathData(g, last.sweep, p.pick(last.sweep), scale(g, paneTop(g, i), r[i])));
+}
+
 // The frequencies numbered on the axis, and whether each is a decade.
 function frequencyTicks(g: Geometry): { hz: number; label: string | null; major: boolean }[] {
     const narrow = g.plotWidth < kNarrowPlot;

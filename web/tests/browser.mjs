@@ -12,8 +12,8 @@ import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'no
 import os from 'node:os';
 import path from 'node:path';
 import {
-    calculateByButton, designed, dialogText, downloads, facts, nativeAnswer, results, runScenarios, typeInto,
-    warningShown, withPage,
+    calculateByButton, designed, dialogText, downloads, facts, nativeAnswer, results, runScenarios, settled,
+    typeInto, warningShown, withPage,
 } from './harness.mjs';
 
 function runNgspice(netlist) {
@@ -161,11 +161,24 @@ const scenarios = {
             const before = await current();
             await page.focus('#treble');
             for (let i = 0; i < 10; ++i) await page.keyboard.press('ArrowRight');
+            await settled(page);
             assert.equal(await page.$eval('#treble', (e) => e.value), '60');
             assert.notEqual(await current(), before, 'the curve as set moved');
             assert.match(await page.evaluate(() => location.hash), /treble=60/);
+            // A burst of steps faster than the workers answer: the last one
+            // is what the plot shows once it settles.
+            await page.$eval('#treble', (slider) => {
+                for (const value of [0, 13, 99, 4, 71, 37]) {
+                    slider.value = String(value);
+                    slider.dispatchEvent(new Event('input', { bubbles: true }));
+                }
+            });
+            await settled(page);
+            assert.equal(await page.$eval('#plot', (e) => e.dataset.treble), '37');
+            assert.equal(await page.$eval('#plot svg text.legend-current', (e) => e.textContent), 'Set: treble 37 %, bass 50 %');
             await page.focus('#bass');
             await page.keyboard.press('Home');
+            await settled(page);
             assert.match(await page.evaluate(() => location.hash), /bass=0/);
             assert.match(await page.$eval('#plot svg', (s) => s.textContent), /Bass 100 %/);
         });
@@ -177,6 +190,7 @@ const scenarios = {
             const before = await figures();
             await typeInto(page, '#rl', '4k7');
             await page.keyboard.press('Tab');
+            await settled(page);
             assert.notEqual(await figures(), before);
             assert.match(await page.$eval('#advice', (e) => e.textContent), /load/i);
             await typeInto(page, '#rs', 'ten ohm');
@@ -184,6 +198,7 @@ const scenarios = {
             assert.equal(await page.$eval('#rs', (e) => e.getAttribute('aria-invalid')), 'true');
             assert.match(await page.$eval('#conditions-error', (e) => e.textContent), /ten ohm/);
             await page.select('#taper', 'lin');
+            await settled(page);
             assert.match(await page.evaluate(() => location.hash), /taper=lin/);
             const rows = await page.$$eval('#standard tbody tr', (r) => r.map((row) => row.firstElementChild.textContent));
             assert.deepEqual(rows, ['R1 (pot)', 'R2', 'R3 (pot)', 'R4', 'R5', 'C1', 'C2', 'C3', 'C4']);

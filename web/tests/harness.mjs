@@ -37,6 +37,11 @@ export function nativeAnswer(text, separator) {
     return { results: rest.split(' ') };
 }
 
+// Waits until the page's workers have answered every request made so far.
+export async function settled(page) {
+    await page.waitForFunction(() => !document.documentElement.dataset.busy, { polling: 'mutation' });
+}
+
 export async function withPage(options, body) {
     const server = await serve(options.site ?? site, 0);
     const origin = `http://127.0.0.1:${server.address().port}`;
@@ -60,6 +65,7 @@ export async function withPage(options, body) {
         const open = async (hash = '') => {
             await page.goto(`${origin}/${hash}`);
             await page.waitForSelector('html[data-ready="true"]');
+            await settled(page);
         };
         await body({ page, browser, open, server, origin });
         assert.deepEqual(problems, [], 'no console error and no foreign request');
@@ -84,6 +90,7 @@ export const dialogText = (page) => page.$eval('#error-box', (d) => (d.open ? do
 export async function calculateByButton(page, text) {
     await typeInto(page, '#Edit1', text);
     await page.click('#N1');
+    await settled(page);
 }
 
 export async function downloads(browser) {

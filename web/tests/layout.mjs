@@ -5,7 +5,7 @@
 // laptop, a dark scheme.
 //   node layout.mjs --site DIR --oracle PROGRAM [--only NAME]
 import assert from 'node:assert/strict';
-import { runScenarios, withPage } from './harness.mjs';
+import { runScenarios, settled, withPage } from './harness.mjs';
 
 const kPhone = { width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 3 };
 const kLaptop = { width: 1366, height: 768 };
@@ -60,6 +60,7 @@ const scenarios = {
             // magnitude pane are both in view.
             await page.focus('#treble');
             for (let i = 0; i < 5; ++i) await page.keyboard.press('ArrowRight');
+            await settled(page);
             assert.equal(await page.$eval('#plot', (e) => e.dataset.treble), '55');
             assert.ok(await inView(page, '#treble'), 'the knob is in view');
             assert.ok(await inView(page, '#plot svg rect.frame'), 'the magnitude pane is in view');

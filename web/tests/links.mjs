@@ -6,7 +6,7 @@
 // (isolated, wrapping). Expected error texts come from the native oracle.
 //   node links.mjs --site DIR --oracle PROGRAM [--only NAME]
 import assert from 'node:assert/strict';
-import { calculateByButton, dialogText, nativeAnswer, results, runScenarios, typeInto, withPage } from './harness.mjs';
+import { calculateByButton, dialogText, nativeAnswer, results, runScenarios, settled, typeInto, withPage } from './harness.mjs';
 
 const notes = (page) => page.$eval('#link-notice', (n) => (n.hidden ? [] : Array.from(n.querySelectorAll('li'), (li) => li.textContent)));
 const pageWidth = (page) => page.evaluate(() => document.documentElement.scrollWidth);
@@ -48,6 +48,7 @@ const scenarios = {
             await page.select('#capacitor-series', 'E6');
             await page.focus('#bass');
             await page.keyboard.press('ArrowRight');
+            await settled(page);
             const hash = await page.evaluate(() => location.hash);
             assert.match(hash, /&rseries=E48&cseries=E6&family=bass$/);
             // The same link in a new visit restores them.
@@ -74,6 +75,7 @@ const scenarios = {
             await calculateByButton(page, '47');
             await typeInto(page, '#rs', '\u202e12 ohm');
             await page.keyboard.press('Tab');
+            await settled(page);
             assert.deepEqual(await page.$$eval('#conditions-error bdi', (b) => b.map((e) => e.textContent)), ['\u202e12 ohm']);
         });
     },

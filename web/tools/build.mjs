@@ -83,6 +83,16 @@ await esbuild.build({
     plugins: [designPlugin],
     logLevel: 'warning',
 });
+// The analysis' workers: the engine of the page in a thread of its own.
+await esbuild.build({
+    entryPoints: [path.join(web, 'src/engine-worker.ts')],
+    bundle: true,
+    minify: true,
+    format: 'iife',
+    target: ['es2022'],
+    outfile: path.join(out, 'engine-worker.js'),
+    logLevel: 'warning',
+});
 
 copyFileSync(path.join(web, 'static/style.css'), path.join(out, 'style.css'));
 copyFileSync(path.join(wasmDir, 'sorvane-web.js'), path.join(out, 'sorvane-web.js'));
@@ -112,7 +122,7 @@ writeFileSync(path.join(out, 'manifest.webmanifest'), JSON.stringify({
 
 // The worker's cache name carries a digest of every file, so a new build
 // replaces the old files at the next visit.
-const files = ['./', 'index.html', 'app.js', 'style.css', 'sorvane-web.js', 'sorvane-web.wasm',
+const files = ['./', 'index.html', 'app.js', 'engine-worker.js', 'style.css', 'sorvane-web.js', 'sorvane-web.wasm',
     'manifest.webmanifest', ...pictures];
 const digest = createHash('sha256');
 for (const file of files.slice(1)) digest.update(readFileSync(path.join(out, file)));
