@@ -50,6 +50,8 @@ export async function withPage(options, body) {
     try {
         const page = await browser.newPage();
         await page.setViewport(options.viewport ?? { width: 1100, height: 1000 });
+        // Only for tests that inject a checker of their own into the page.
+        if (options.bypassCsp) await page.setBypassCSP(true);
         if (options.colorScheme) await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: options.colorScheme }]);
         page.on('console', (message) => {
             if (message.type() === 'error') problems.push(`console error: ${message.text()}`);

@@ -5,6 +5,7 @@
 // laptop, a dark scheme.
 //   node layout.mjs --site DIR --oracle PROGRAM [--only NAME]
 import assert from 'node:assert/strict';
+import { createRequire } from 'node:module';
 import { runScenarios, settled, withPage } from './harness.mjs';
 
 const kPhone = { width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 3 };
@@ -34,7 +35,29 @@ const plotTexts = (page) => page.$eval('#plot svg', (svg) => {
     return { smallest, overlapping };
 });
 
+// axe-core, pinned in package.json: the rules of WCAG 2.x A and AA and its
+// best practices, run in the page as it is shown.
+const axeScript = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
+async function axeViolations(page) {
+    await page.addScriptTag({ path: axeScript });
+    return page.evaluate(async () => {
+        const result = await window.axe.run(document, {
+            runOnly: { type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa', 'best-practice'] },
+        });
+        return result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
+    });
+}
+
 const scenarios = {
+    async 'axe-finds-nothing'() {
+        for (const [viewport, colorScheme] of [[{ width: 1366, height: 768 }, 'light'], [kPhone, 'dark']]) {
+            await withPage({ viewport, colorScheme, bypassCsp: true }, async ({ page, open }) => {
+                await open('#r=47&treble=abc');
+                await page.waitForSelector('#figures dd');
+                assert.deepEqual(await axeViolations(page), [], `${viewport.width} px, ${colorScheme}`);
+            });
+        }
+    },
     async 'phone-layout'() {
         await withPage({ viewport: kPhone }, async ({ page, open }) => {
             await open('#r=47');
