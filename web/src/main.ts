@@ -8,7 +8,8 @@ import facts from 'sorvane:design';
 import { Calculator } from './calculator';
 import { Analysis } from './analysis';
 import { Engine } from './wasm';
-import { readLink, refusalMessage, swapSeparator, writeLink } from './link';
+import { kDefaultSettings, readLink, refusalMessage, swapSeparator, writeLink } from './link';
+import { keepSettings, keptSettings } from './settings';
 import { coreMessageParts, messageNodes, type MessagePart } from './messages';
 
 // The reader's decimal separator, from the browser's language as the window
@@ -48,6 +49,7 @@ async function start(): Promise<void> {
         const state = { r: swapSeparator(calculator.text(), separator, '.'), ...analysis.linkState() };
         const hash = writeLink(state);
         if (hash !== location.hash) history.replaceState(null, '', hash);
+        keepSettings(hash);
     }
 
     function applyLink(): void {
@@ -64,7 +66,14 @@ async function start(): Promise<void> {
         showLinkNotes(notes);
     }
 
+    document.getElementById('reset-settings')?.addEventListener('click', () => {
+        analysis.applyLink(kDefaultSettings);
+        updateLink();
+    });
     window.addEventListener('hashchange', applyLink);
+    // A visit without a link goes on where the last one stopped.
+    const kept = location.hash.replace(/^#/, '') === '' ? keptSettings() : null;
+    if (kept !== null) history.replaceState(null, '', kept);
     applyLink();
     document.documentElement.dataset.ready = 'true';
 

@@ -61,6 +61,34 @@ const scenarios = {
             assert.deepEqual(await notes(page), []);
         });
     },
+    async 'settings-kept'() {
+        await withPage({}, async ({ page, open }) => {
+            await open('#r=47');
+            await page.select('#resistor-series', 'E48');
+            await page.select('#taper', 'log20');
+            await page.focus('#bass');
+            await page.keyboard.press('End');
+            await settled(page);
+            // A later visit without a link goes on from there.
+            await open();
+            assert.equal(await page.$eval('#Edit1', (e) => e.value), '47');
+            assert.deepEqual(await results(page), nativeAnswer('47', '.').results);
+            assert.equal(await page.$eval('#resistor-series', (e) => e.value), 'E48');
+            assert.equal(await page.$eval('#taper', (e) => e.value), 'log20');
+            assert.equal(await page.$eval('#bass', (e) => e.value), '100');
+            // A visit with a link takes the link.
+            await open('#r=100&bass=20');
+            assert.equal(await page.$eval('#bass', (e) => e.value), '20');
+            // Reset brings back a first visit's settings, and they are kept.
+            await page.click('#reset-settings');
+            await settled(page);
+            assert.match(await page.evaluate(() => location.hash),
+                /^#r=100&treble=50&bass=50&taper=log&rs=0&rl=open&cl=0&rseries=E24&cseries=E12&family=treble$/);
+            await open();
+            assert.equal(await page.$eval('#resistor-series', (e) => e.value), 'E24');
+            assert.equal(await page.$eval('#bass', (e) => e.value), '50');
+        });
+    },
     async 'outside-text-isolated'() {
         await withPage({}, async ({ page, open }) => {
             await open();
