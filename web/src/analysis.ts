@@ -310,11 +310,14 @@ export class Analysis {
         try {
             image.src = url;
             await image.decode();
+            // The drawing scaled to the width chosen: its text and lines stay
+            // sharp at any size, since the SVG is drawn anew at that scale.
+            const zoom = Number(element<HTMLSelectElement>('png-width').value) / image.naturalWidth;
             const canvas = document.createElement('canvas');
-            canvas.width = image.naturalWidth * 2;
-            canvas.height = image.naturalHeight * 2;
+            canvas.width = Math.round(image.naturalWidth * zoom);
+            canvas.height = Math.round(image.naturalHeight * zoom);
             const context = canvas.getContext('2d')!;
-            context.scale(2, 2);
+            context.scale(zoom, zoom);
             context.drawImage(image, 0, 0);
             const png = await new Promise<Blob | null>((resolve) => canvas.toBlob(resolve, 'image/png'));
             if (png) download('sorvane-response.png', 'image/png', png);

@@ -271,11 +271,14 @@ const scenarios = {
             await designed(page, open);
             const files = await downloads(browser);
             try {
+                await page.select('#png-width', '2160');
                 await page.click('#export-png');
                 const png = await files.wait('sorvane-response.png');
                 assert.deepEqual([...png.subarray(0, 8)], [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]);
                 assert.equal(png.subarray(12, 16).toString('latin1'), 'IHDR');
-                assert.ok(png.readUInt32BE(16) >= 720 && png.readUInt32BE(20) >= 400);
+                // The width chosen; the drawing's proportions kept.
+                assert.equal(png.readUInt32BE(16), 2160);
+                assert.ok(png.readUInt32BE(20) >= 1000, `${png.readUInt32BE(20)} px high`);
                 // Not a blank picture: a blank one of this size compresses far smaller.
                 assert.ok(png.length > 20000, `${png.length} bytes`);
             } finally {
