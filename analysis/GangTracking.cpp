@@ -50,15 +50,18 @@ double GangDifferenceDb(const Taper& taper, double factor) {
     const double start = RangeStartPercent(taper);
     const double step = (100.0 - start) / kScanSteps;
     int best = 0;
+    double bestValue = negativeDifference(start);
     for (int k = 1; k <= kScanSteps; ++k) {
-        if (negativeDifference(start + k * step) < negativeDifference(start + best * step)) {
+        const double value = negativeDifference(start + k * step);
+        if (value < bestValue) {
             best = k;
+            bestValue = value;
         }
     }
     const double low = start + std::max(0, best - 1) * step;
     const double high = std::min(100.0, start + (best + 1) * step);
     const double at = GoldenSectionMinimum(negativeDifference, low, high, 1e-9);
-    return std::max(-negativeDifference(at), -negativeDifference(start + best * step));
+    return std::max(-negativeDifference(at), -bestValue);
 }
 
 GangTracking GangTrackingOf(const Taper& nominal, const PartTolerances& tolerances) {
@@ -84,8 +87,9 @@ GangTracking GangTrackingOf(const Taper& nominal, const PartTolerances& toleranc
         throw std::invalid_argument("the gangs cannot part by " + FormatNumber(db) +
                                     " dB with shares within " + FormatNumber(high) + " %");
     }
+    // 40 halvings leave the share within 1e-10 of its percent.
     double low = 0;
-    for (int step = 0; step < 50; ++step) {
+    for (int step = 0; step < 40; ++step) {
         const double mid = 0.5 * (low + high);
         (worst(mid) < db ? low : high) = mid;
     }
