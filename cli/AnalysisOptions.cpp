@@ -47,8 +47,6 @@ constexpr std::array<std::string_view, 10> kToleranceModifiers = {"--resistor-to
 // The stage after the network, which the summary's noise figures take.
 constexpr std::array<std::string_view, 2> kStageModifiers = {"--stage-noise-nv",
                                                              "--stage-current-noise-pa"};
-// Beyond any amplifier's input: a bound against a mistyped exponent.
-constexpr double kMostStageNoise = 1000;
 
 constexpr std::array<std::string_view, 16> kModifiers = {"--treble",          "--bass",
                                                          "--taper",           "--treble-taper",
@@ -140,6 +138,27 @@ std::string Needs(QuantityKind kind, std::string_view range) {
                                                                       : "a knob position";
     return std::string(what) + " in " + std::string(analysis::UnitDescription(kind)) + ", " +
            std::string(range);
+}
+
+// One of the stage's noise densities, in the unit its option names, into
+// the stage (false and `error` set when its value is refused). The bound,
+// beyond any amplifier's input, catches a mistyped exponent.
+bool ReadStageModifier(const std::string& option, const std::string& value, char separator,
+                       analysis::StageNoise& stage, std::string& error) {
+    constexpr double kMost = 1000;
+    const bool voltage = option == "--stage-noise-nv";
+    const std::optional<double> density = Read(value, separator, QuantityKind::Number,
+                                               [](double v) { return v >= 0.0 && v <= kMost; });
+    if (!density) {
+        error = Invalid(
+            option,
+            std::string(voltage ? "a voltage noise in nV/√Hz" : "a current noise in pA/√Hz") +
+                " (a plain number) from 0 to " + analysis::FormatNumber(kMost),
+            value);
+        return false;
+    }
+    (voltage ? stage.voltsPerRootHz : stage.ampsPerRootHz) = *density * (voltage ? 1e-9 : 1e-12);
+    return true;
 }
 
 } // namespace
@@ -335,20 +354,9 @@ AnalysisOptions::Settings AnalysisOptions::settings(const ::sorvane::cli::Comman
             }
             conditions.loadFarads = *farads;
         } else if (IsStageModifier(option)) {
-            const std::optional<double> density =
-                Read(value, separator, QuantityKind::Number,
-                     [](double v) { return v >= 0.0 && v <= kMostStageNoise; });
-            if (!density) {
-                error = Invalid(option,
-                                option == "--stage-noise-nv"
-                                    ? "a voltage noise in nV/√Hz (a plain number) from 0 to 1000"
-                                    : "a current noise in pA/√Hz (a plain number) from 0 to 1000",
-                                value);
+            if (!ReadStageModifier(option, value, separator, settings.stage, error)) {
                 return {};
             }
-            (option == "--stage-noise-nv" ? settings.stage.voltsPerRootHz
-                                          : settings.stage.ampsPerRootHz) =
-                *density * (option == "--stage-noise-nv" ? 1e-9 : 1e-12);
         } else if (option == "--points-per-decade") {
             const std::optional<std::uint64_t> points = ReadWhole(value, 1, kMaxPointsPerDecade);
             if (!points) {
@@ -418,7 +426,8 @@ bool AnalysisOptions::readToleranceModifier(const std::string& option, const std
         if (!db) {
             error = Invalid(option,
                             "the largest difference of the gangs in dB from 0 to -40 dB (a plain "
-                            "number) from 0 to 20",
+                            "number) from 0 to " +
+                                analysis::FormatNumber(kMost),
                             value);
             return false;
         }

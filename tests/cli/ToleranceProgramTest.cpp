@@ -262,6 +262,15 @@ TEST(TheSummaryInBatchMode, AddsTheStudysFields) {
         analysis::AnalyseStereo(Design47(), conditions, tolerances, analysis::SweepFrequencies(50));
     EXPECT_EQ(std::get<double>(summary.at("stereo_difference_db").value), stereo.p95Db);
     EXPECT_EQ(std::get<double>(summary.at("stereo_difference_median_db").value), stereo.medianDb);
+    // 10 % log gangs within 10 % of their share, by hand: the worst pair is
+    // 10 % against 9 % where the first attenuates by exactly 40 dB, at the
+    // rotation p = ln(1 + 0.01 (b - 1)) / ln b = 0.1337566 (b = 81); there
+    // the 9 % gang (b = 102.2346) gives 0.0084649, 1.4476059 dB below.
+    const auto& tracking = std::get<test::JsonArray>(summary.at("gang_tracking_db").value);
+    ASSERT_EQ(tracking.size(), 2u);
+    for (const test::JsonValue& pot : tracking) {
+        EXPECT_NEAR(std::get<double>(pot.value), 1.4476059, 1e-6);
+    }
 }
 
 struct RefusedCase {
