@@ -27,10 +27,10 @@ double RangeStartPercent(const Taper& taper) {
 }
 
 // A scan fine enough that the largest difference lies within one step of
-// the best point scanned; golden section finds it there. Over the tapers
-// of 1 % to 99 % and factors of 0.1 to 1.9 the difference is largest at
-// the -40 dB end or falls monotonically towards it, so the scan is a
-// safeguard against a law that does otherwise.
+// the best point scanned; golden section finds it there. For shares at mid
+// rotation of 1 % to 99 % and factors of 0.1 to 1.9 (108 pairs checked) the
+// difference is largest where the gang attenuates by the whole range, the
+// first point scanned; the scan guards a law that would do otherwise.
 constexpr int kScanSteps = 200;
 
 } // namespace
