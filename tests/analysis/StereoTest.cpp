@@ -86,32 +86,67 @@ TEST(TheGangTracking, MatchesTheDatasheetFormByABruteForceScan) {
     }
 }
 
+// A linear pot's two gangs as the stereo study builds them: the law of the
+// pair within 50 % +-4 points at mid rotation, and the right gang's share
+// within the spread the 1 dB from 0 to -40 dB asks for (by the scan above),
+// both reaching near the ends of their ranges over 600 draws of each (the
+// chance that one misses the last 2.5 % of its range is below 1e-6).
+TEST(TheLinearGangs, SpreadWithinTheirLawAndTracking) {
+    Conditions c;
+    c.trebleTaper = c.bassTaper = Taper::linear();
+    PartTolerances tolerances;
+    tolerances.samples = 300;
+    const double spread = SharePercentFor(0.5, 1.0) / 100;
+    double lawLow = 1, lawHigh = 0, gangLow = 2, gangHigh = 0;
+    for (int k = 1; k <= tolerances.samples; ++k) {
+        const StereoPair pair = BuildStereoPair(HandDesign(100e3), c, tolerances, k);
+        for (const auto& [left, right] :
+             {std::pair{pair.left.conditions.trebleTaper, pair.right.conditions.trebleTaper},
+              {pair.left.conditions.bassTaper, pair.right.conditions.bassTaper}}) {
+            lawLow = std::min(lawLow, left.midShare());
+            lawHigh = std::max(lawHigh, left.midShare());
+            gangLow = std::min(gangLow, right.midShare() / left.midShare());
+            gangHigh = std::max(gangHigh, right.midShare() / left.midShare());
+        }
+    }
+    EXPECT_GE(lawLow, 0.46);
+    EXPECT_LE(lawHigh, 0.54);
+    EXPECT_LE(lawLow, 0.462);
+    EXPECT_GE(lawHigh, 0.538);
+    EXPECT_GE(gangLow, 1 - spread - 1e-6);
+    EXPECT_LE(gangHigh, 1 + spread + 1e-6);
+    EXPECT_LE(gangLow, 1 - 0.95 * spread);
+    EXPECT_GE(gangHigh, 1 + 0.95 * spread);
+}
+
 struct StereoCase {
     double treble, bass;
     double sourceOhms;
     double trackingPercent;
     std::optional<double> trackingDb = std::nullopt;
     double midShare = 0.1; // both pots
+    bool exactParts = false;
 };
 
 // The default tolerances: resistors 5 %, capacitors 10 %, tracks 20 %,
-// the log pots' centre shares (10 %) 30 %, each uniform over its range.
+// the log pots' centre shares (10 %) 30 %, each uniform over its range;
+// or, `exact`, fixed parts and tracks as designed.
 class Channels {
 public:
-    explicit Channels(std::uint64_t seed) : random_(seed) {}
+    Channels(std::uint64_t seed, bool exact) : random_(seed), scale_(exact ? 0.0 : 1.0) {}
 
     // A channel built from the design: its own parts, its pots' shares given.
     std::pair<Network, Conditions> build(const Conditions& c, double trebleShare,
                                          double bassShare) {
         Network n = HandDesign(100e3);
         for (double* r : {&n.R2, &n.R4, &n.R5}) {
-            *r *= 1 + 0.05 * draw();
+            *r *= 1 + 0.05 * scale_ * draw();
         }
         for (double* cap : {&n.C1, &n.C2, &n.C3, &n.C4}) {
-            *cap *= 1 + 0.10 * draw();
+            *cap *= 1 + 0.10 * scale_ * draw();
         }
-        n.R1 *= 1 + 0.20 * draw();
-        n.R3 *= 1 + 0.20 * draw();
+        n.R1 *= 1 + 0.20 * scale_ * draw();
+        n.R3 *= 1 + 0.20 * scale_ * draw();
         Conditions at = c;
         at.trebleTaper = Taper::asBuilt(trebleShare);
         at.bassTaper = Taper::asBuilt(bassShare);
@@ -121,6 +156,7 @@ public:
 
 private:
     std::mt19937_64 random_;
+    double scale_;
     std::uniform_real_distribution<double> uniform_{-1.0, 1.0};
 };
 
@@ -135,7 +171,9 @@ TEST(StereoOfARealBuild, AgreesWithAnIndependentMonteCarloRun) {
     for (const StereoCase& s :
          {StereoCase{50, 50, 0, 10}, StereoCase{0, 100, 0, 10}, StereoCase{70, 20, 600, 0},
           StereoCase{50, 50, 0, 30}, StereoCase{50, 50, 0, 0, 3.0},
-          StereoCase{50, 50, 0, 10, std::nullopt, 0.5}, StereoCase{20, 80, 0, 0, 2.0, 0.5}}) {
+          StereoCase{50, 50, 0, 10, std::nullopt, 0.5}, StereoCase{20, 80, 0, 0, 2.0, 0.5},
+          // The linear gangs' own parting and law alone.
+          StereoCase{50, 50, 0, 0, std::nullopt, 0.5, true}}) {
         Conditions c;
         c.treblePercent = s.treble;
         c.bassPercent = s.bass;
@@ -144,10 +182,14 @@ TEST(StereoOfARealBuild, AgreesWithAnIndependentMonteCarloRun) {
         tolerances.samples = kSamples;
         tolerances.trackingPercent = s.trackingPercent;
         tolerances.trackingDb = s.trackingDb;
+        if (s.exactParts) {
+            tolerances.resistorPercent = tolerances.capacitorPercent = tolerances.potTrackPercent =
+                0;
+        }
         c.trebleTaper = c.bassTaper = Taper(s.midShare);
         const StereoSpread ours = AnalyseStereo(HandDesign(100e3), c, tolerances, frequencies);
 
-        Channels channels(7 + static_cast<std::uint64_t>(s.trackingPercent));
+        Channels channels(7 + static_cast<std::uint64_t>(s.trackingPercent), s.exactParts);
         const bool linear = s.midShare == 0.5;
         const double gang =
             (s.trackingDb || linear ? SharePercentFor(s.midShare, s.trackingDb.value_or(1.0))
