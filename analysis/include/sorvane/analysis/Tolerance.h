@@ -48,13 +48,15 @@ struct PartTolerances {
     // pair of 10 % log gangs within 1.45 dB from 0 to -40 dB (GangTracking.h).
     static constexpr double kDefaultTrackingPercent = 10;
     // A linear pot's law: its share at mid rotation within 50 % +-4 points,
-    // the 4 % linearity tolerance carbon-track catalogues give, so 8 % of
+    // the 4 % linearity tolerance a carbon-track catalogue gives, so 8 % of
     // the share itself.
     static constexpr double kDefaultLinearLawPercent = 8;
     // A linear pot's two gangs, in the datasheet form: within 1 dB from 0 to
-    // -40 dB. A linear track has no steep start for a small offset of the
-    // print to turn into decibels, so its gangs part far less than the 3 dB
-    // quoted for log pots; 1 dB is taken, about 6 % of the 50 % share.
+    // -40 dB, 5.7 % of the 50 % share. Catalogues bound linear tandems as
+    // loosely as log ones (3 dB over 0 to -20 dB in the one consulted); a
+    // linear track has no steep start for an offset of the print to turn
+    // into decibels, so the typical pair is taken far closer. --tracking-db
+    // gives a catalogue's own bound instead.
     static constexpr double kDefaultLinearTrackingDb = 1;
     // The datasheet form of the tracking can be given from 0 dB up to this;
     // 20 dB apart the gangs no longer track at all.
