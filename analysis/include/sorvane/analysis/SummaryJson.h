@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright (C) The Sorvane authors
+#pragma once
+
+#include "sorvane/analysis/Summary.h"
+
+#include <string>
+
+namespace sorvane::analysis {
+
+// The summary's figures as the members of a JSON object, without its braces:
+// "loss_at_1khz_db":21.73,"bass_boost_db":...,"warnings":[...],"advice":[...].
+// The names are the batch records' (scripts rely on them); every number
+// reads back as the same double, null where it is not finite.
+std::string SummaryJsonMembers(const Summary& summary);
+
+} // namespace sorvane::analysis
