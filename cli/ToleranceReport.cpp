@@ -70,20 +70,10 @@ std::string TolerancesText(const analysis::PartTolerances& tolerances, char sepa
 
 std::string MostSensitiveText(const analysis::Network& network, const AnalysisOptions::Settings& s,
                               const Figures& f, char separator) {
-    const analysis::SensitivityReport& r = f.sensitivity;
-    std::string out =
-        "Part that matters most: " + std::string(analysis::Designator(r.mostSensitive)) +
-        " gives " + Percent(100 * r.mostSensitiveShare, separator) + " of the spread at " +
-        analysis::FormatQuantity(r.worstHz, "Hz", 3, separator);
-    const std::optional<analysis::TighterPart> tighter =
-        analysis::AdviseTighterPart(network, s.conditions, s.tolerance, r, s.pointsPerDecade);
-    if (tighter) {
-        out += "; bought within ±" + Percent(tighter->toPercent, separator) + " instead of ±" +
-               Percent(tighter->fromPercent, separator) + ", the 90 % band narrows from " +
-               FormatFixed(tighter->band90FromDb, 2, separator) + " to " +
-               FormatFixed(tighter->band90ToDb, 2, separator) + " dB";
-    }
-    return out + "\n";
+    const std::optional<analysis::TighterPart> tighter = analysis::AdviseTighterPart(
+        network, s.conditions, s.tolerance, f.sensitivity, s.pointsPerDecade);
+    return std::string(analysis::caption::kMattersMost) + ": " +
+           analysis::MattersMostText(f.sensitivity, tighter, separator) + "\n";
 }
 
 // Whether buying tighter parts or a finer series matters more: the 90 %

@@ -60,6 +60,7 @@ inline constexpr std::string_view kMaxOutputImpedanceAllKnobs =
 inline constexpr std::string_view kFlattestTaper = "Flattest taper";
 inline constexpr std::string_view kBuildWarnings = "Build warnings";
 inline constexpr std::string_view kAdvice = "Advice";
+inline constexpr std::string_view kMattersMost = "Part that matters most";
 } // namespace caption
 
 } // namespace sorvane::analysis
