@@ -57,6 +57,7 @@ export class Analysis {
                 this.changed();
             });
         }
+        this.nameTapers();
         this.taper.addEventListener('change', () => {
             this.update({ figures: 'now' });
             this.changed();
@@ -78,6 +79,22 @@ export class Analysis {
             this.designed && download('sorvane-response.svg', 'image/svg+xml', plotSvg(this.curves, this.separator)));
         element('export-png').addEventListener('click', () => this.designed && void this.downloadPng());
         this.setEnabled();
+    }
+
+    // The tapers offered, named as the command line and the response window
+    // name them; each keeps the key the page's address gives it.
+    private nameTapers(): void {
+        const chosen = this.taper.value;
+        const keys = Object.entries(kTapers);
+        this.taper.replaceChildren(...this.engine.tapers(this.separator).flatMap(({ share, name }) => {
+            const key = keys.find(([, s]) => s === share)?.[0];
+            if (key === undefined) return [];
+            const option = document.createElement('option');
+            option.value = key;
+            option.textContent = name;
+            return [option];
+        }));
+        this.taper.value = chosen;
     }
 
     private series(): [string, string] {
@@ -131,6 +148,7 @@ export class Analysis {
             this.plot.replaceChildren();
             this.frame = '';
             element('figures').replaceChildren();
+            element('warnings').replaceChildren();
             element('advice').replaceChildren();
             element('standard').querySelector('tbody')?.replaceChildren();
             element('worst-change').textContent = '';
@@ -198,31 +216,24 @@ export class Analysis {
         return value.toFixed(digits).replace('.', this.separator);
     }
 
+    // The figures as the command line prints them, from the same serialised
+    // summary: each caption beside its text, then the build warnings and the advice.
     private showFigures(): void {
-        const s = this.engine.summary();
-        const q = (v: number, unit: string) => this.engine.formatQuantity(v, unit, 3, this.separator);
-        const rows: [string, string][] = [
-            ['Loss at 1 kHz, knobs centred', `${this.number(s.lossAt1kHzDb, 1)} dB`],
-            ['Bass boost at 100 Hz', `${this.number(s.bassBoostDb, 1)} dB`],
-            ['Bass cut at 100 Hz', `${this.number(s.bassCutDb, 1)} dB`],
-            ['Treble boost at 10 kHz', `${this.number(s.trebleBoostDb, 1)} dB`],
-            ['Treble cut at 10 kHz', `${this.number(s.trebleCutDb, 1)} dB`],
-            ['Spread of the centred curve', `${this.number(s.centreSpreadDb, 2)} dB`],
-            ['Lowest input impedance', `${q(s.minInputImpedanceOhms, 'Ω')} at ${q(s.minInputImpedanceHz, 'Hz')}`],
-            ['Highest output impedance', `${q(s.maxOutputImpedanceOhms, 'Ω')} at ${q(s.maxOutputImpedanceHz, 'Hz')}`],
-        ];
-        element('figures').replaceChildren(...rows.flatMap(([name, value]) => {
+        const s = this.engine.summary(this.separator);
+        element('figures').replaceChildren(...s.lines.flatMap(({ caption, text }) => {
             const dt = document.createElement('dt');
-            dt.textContent = name;
+            dt.textContent = caption;
             const dd = document.createElement('dd');
-            dd.textContent = value;
+            dd.textContent = text;
             return [dt, dd];
         }));
-        element('advice').replaceChildren(...s.advice.map((text) => {
+        const items = (texts: string[]) => texts.map((text) => {
             const li = document.createElement('li');
             li.textContent = text;
             return li;
-        }));
+        });
+        element('warnings').replaceChildren(...items(s.warnings));
+        element('advice').replaceChildren(...items(s.advice));
     }
 
     private showStandardValues(): void {

@@ -16,7 +16,7 @@ export interface LinkState {
     cl?: string;
 }
 
-export const kTapers: Record<string, number> = { lin: 0.5, log: 0.1, log15: 0.15, log20: 0.2, log30: 0.3 };
+export const kTapers: Record<string, number> = { log: 0.1, lin: 0.5, rlog: 0.9, log15: 0.15, log20: 0.2, log30: 0.3 };
 
 export function swapSeparator(text: string, from: string, to: string): string {
     if (from === to) return text;
