@@ -34,7 +34,8 @@ std::string SummaryJsonMembers(const Summary& summary) {
     const auto rotation = [&out](const char* key, const analysis::KnobAction& action) {
         out += std::string(",\"") + key + "\":[";
         for (std::size_t i = 0; i < action.db.size(); ++i) {
-            out += (i > 0 ? "," : "") + JsonNumber(action.db[i]);
+            out += i > 0 ? "," : "";
+            out += JsonNumber(action.db[i]);
         }
         out += "]";
     };
@@ -58,7 +59,8 @@ std::string SummaryJsonMembers(const Summary& summary) {
     const auto sentences = [&out](const char* key, const std::vector<std::string>& list) {
         out += std::string(",\"") + key + "\":[";
         for (std::size_t i = 0; i < list.size(); ++i) {
-            out += (i > 0 ? "," : "") + JsonString::quote(list[i]);
+            out += i > 0 ? "," : "";
+            out += JsonString::quote(list[i]);
         }
         out += "]";
     };

@@ -43,7 +43,8 @@ public:
     void rotation(const KnobAction& action, const char* knob, const char* at) {
         std::string text;
         for (double value : action.db) {
-            text += (text.empty() ? "" : " ") + fixed(value, 1, value != 0.0);
+            text += text.empty() ? "" : " ";
+            text += fixed(value, 1, value != 0.0);
         }
         add(std::string(knob) + " at " + at + " by rotation 0, 10 .. 100 %",
             text + " dB; the last 10 % gives " + fixed(action.lastTenthDb(), 1) + " of the " +

@@ -34,8 +34,8 @@ std::string TaperName(const Taper& taper, char separator) {
 std::string CatalogueTaperNames(char separator) {
     std::string names;
     for (const char letter : {'A', 'B', 'C'}) {
-        names +=
-            (names.empty() ? "" : ", ") + TaperName(*Taper::fromCatalogueLetter(letter), separator);
+        names += names.empty() ? "" : ", ";
+        names += TaperName(*Taper::fromCatalogueLetter(letter), separator);
     }
     return names;
 }
