@@ -123,7 +123,7 @@ TEST(ThePartsList, NamesALinearTaper) {
     conditions.trebleTaper = conditions.bassTaper = Taper::linear();
     const std::optional<Rows> rows = ReadCsv(PartsListCsv(choice, conditions));
     ASSERT_TRUE(rows.has_value());
-    EXPECT_EQ((*rows)[1][5], "linear");
+    EXPECT_EQ((*rows)[1][5], "linear (B)");
 }
 
 Network Design100k() {
