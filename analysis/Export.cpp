@@ -3,6 +3,7 @@
 #include "sorvane/analysis/Export.h"
 
 #include "sorvane/analysis/Quantity.h"
+#include "sorvane/analysis/Words.h"
 
 #include <algorithm>
 #include <array>
@@ -76,14 +77,6 @@ std::string ShareExpression(const std::string& knob, const std::string& mid,
                             const std::string& base) {
     return "{" + mid + "==0.5 ? " + knob + "/100 : (exp(" + knob + "/100*log(" + base + "))-1)/(" +
            base + "-1)}";
-}
-
-std::string TaperName(const Taper& taper) {
-    if (taper.isLinear()) {
-        return "linear";
-    }
-    const std::string share = FormatNumber(taper.midShare() * 100.0) + " % at centre";
-    return (taper.midShare() < Taper::kLinearMidShare ? "log, " : "antilog, ") + share;
 }
 
 // R1 is the treble pot; the other pot is the bass one.

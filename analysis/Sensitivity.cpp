@@ -3,7 +3,9 @@
 #include "sorvane/analysis/Sensitivity.h"
 
 #include "NetworkAlgebra.h"
+#include "sorvane/analysis/Quantity.h"
 #include "sorvane/analysis/ToleranceBand.h"
+#include "sorvane/analysis/Words.h"
 
 #include <algorithm>
 #include <cmath>
@@ -100,12 +102,36 @@ SensitivityReport AnalyseSensitivity(const Network& network, const Conditions& c
         for (std::size_t j = 0; j < kSensitivityHz.size(); ++j) {
             report.parts[i].spreadShare[j] = share(i, bandPoints + j);
         }
-        if (share(i, worst) > report.mostSensitiveShare) {
-            report.mostSensitiveShare = share(i, worst);
-            report.mostSensitive = report.parts[i].part;
-        }
+        report.parts[i].shareAtWorst = share(i, worst);
     }
+    const PartSensitivity most = RankedParts(report).front();
+    report.mostSensitive = most.part;
+    report.mostSensitiveShare = most.shareAtWorst;
     return report;
+}
+
+std::vector<PartSensitivity> RankedParts(const SensitivityReport& report) {
+    std::vector<PartSensitivity> parts = report.parts;
+    std::stable_sort(parts.begin(), parts.end(),
+                     [](const auto& a, const auto& b) { return a.shareAtWorst > b.shareAtWorst; });
+    return parts;
+}
+
+std::string MattersMostText(const SensitivityReport& report,
+                            const std::optional<TighterPart>& tighter, char separator) {
+    const auto percent = [separator](double value) {
+        return FormatNumber(value, 3, separator) + " %";
+    };
+    std::string text = std::string(Designator(report.mostSensitive)) + " gives " +
+                       percent(100 * report.mostSensitiveShare) + " of the spread at " +
+                       HertzText(report.worstHz, separator);
+    if (tighter) {
+        text += "; bought within ±" + percent(tighter->toPercent) + " instead of ±" +
+                percent(tighter->fromPercent) + ", the 90 % band narrows from " +
+                FormatFixed(tighter->band90FromDb, 2, separator) + " to " +
+                FormatFixed(tighter->band90ToDb, 2, separator) + " dB";
+    }
+    return text;
 }
 
 std::optional<double> NextTighterPercent(Part part, double percent) {

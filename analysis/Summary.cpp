@@ -6,10 +6,9 @@
 #include "sorvane/analysis/Quantity.h"
 #include "sorvane/analysis/Response.h"
 #include "sorvane/analysis/StandardValues.h"
+#include "sorvane/analysis/Words.h"
 
 #include <algorithm>
-#include <array>
-#include <charconv>
 #include <cmath>
 #include <utility>
 
@@ -25,16 +24,6 @@ constexpr int kFinePointsPerDecade = 100;
 // 0.67 dB at the best share (8.4 %), a difference few would hear.
 constexpr double kTaperMarginDb = 1.0;
 
-// Locale-independent digits with the separator put in.
-std::string Fixed(double value, int places, char separator) {
-    std::array<char, 32> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                      std::chars_format::fixed, places);
-    std::string text(buffer.data(), result.ptr);
-    std::replace(text.begin(), text.end(), '.', separator);
-    return text;
-}
-
 Conditions At(const Conditions& conditions, double treble, double bass) {
     Conditions at = conditions;
     at.treblePercent = treble;
@@ -47,11 +36,13 @@ class Writer {
 public:
     explicit Writer(char separator) : separator_(separator) {}
     std::string db(double value, int places = 2) const {
-        return Fixed(value, places, separator_) + " dB";
+        return DecibelsText(value, separator_, false, places);
     }
-    std::string ohms(double value) const { return FormatQuantity(value, "Ω", 3, separator_); }
-    std::string farads(double value) const { return FormatQuantity(value, "F", 3, separator_); }
-    std::string percent(double share) const { return Fixed(100.0 * share, 1, separator_) + " %"; }
+    std::string ohms(double value) const { return OhmsText(value, separator_); }
+    std::string farads(double value) const { return FaradsText(value, separator_); }
+    std::string percent(double share) const {
+        return FormatFixed(100.0 * share, 1, separator_) + " %";
+    }
 
 private:
     char separator_;

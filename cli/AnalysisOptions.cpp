@@ -3,6 +3,7 @@
 #include "sorvane/cli/AnalysisOptions.h"
 
 #include "sorvane/analysis/Quantity.h"
+#include "sorvane/analysis/Words.h"
 #include "sorvane/core/TerminalText.h"
 
 #include <algorithm>
@@ -131,7 +132,7 @@ std::optional<double> InRange(const std::string& text, char separator, double lo
                 [low, high](double v) { return v >= low && v <= high; });
 }
 
-// "a resistance in ohms (Ohm, Ω or RKM code such as 4k7), from 1 mOhm to 1 TOhm".
+// "a resistance in ohms (Ohm, Ω or RKM code such as 4k7), from 1 mΩ to 1 TΩ".
 std::string Needs(QuantityKind kind, std::string_view range) {
     const std::string_view what = kind == QuantityKind::Resistance    ? "a resistance"
                                   : kind == QuantityKind::Capacitance ? "a capacitance"
@@ -294,9 +295,10 @@ AnalysisOptions::Settings AnalysisOptions::settings(const ::sorvane::cli::Comman
             const std::optional<analysis::Taper> taper = analysis::ParseTaper(value, separator);
             if (!taper) {
                 error = Invalid(option,
-                                "linear, log, a catalogue letter (A log, B linear, C reverse "
-                                "log) or the share of the track below the wiper at centre in "
-                                "percent (a plain number or %, no SI prefix) from 1 to 99",
+                                "linear, log, a catalogue letter (for " +
+                                    analysis::CatalogueTaperNames(separator) +
+                                    ") or the share of the track below the wiper at centre in "
+                                    "percent (a plain number or %, no SI prefix) from 1 to 99",
                                 value);
                 return {};
             }
@@ -330,8 +332,8 @@ AnalysisOptions::Settings AnalysisOptions::settings(const ::sorvane::cli::Comman
                 Read(value, separator, QuantityKind::Resistance,
                      [](double v) { return v == 0.0 || analysis::IsAcceptedOhms(v); });
             if (!ohms) {
-                error = Invalid(
-                    option, Needs(QuantityKind::Resistance, "0 or from 1 mOhm to 1 TOhm"), value);
+                error = Invalid(option, Needs(QuantityKind::Resistance, "0 or from 1 mΩ to 1 TΩ"),
+                                value);
                 return {};
             }
             conditions.sourceOhms = *ohms;
@@ -339,8 +341,8 @@ AnalysisOptions::Settings AnalysisOptions::settings(const ::sorvane::cli::Comman
             const std::optional<double> ohms =
                 Read(value, separator, QuantityKind::Resistance, analysis::IsAcceptedOhms);
             if (!ohms) {
-                error = Invalid(option, Needs(QuantityKind::Resistance, "from 1 mOhm to 1 TOhm"),
-                                value);
+                error =
+                    Invalid(option, Needs(QuantityKind::Resistance, "from 1 mΩ to 1 TΩ"), value);
                 return {};
             }
             conditions.loadOhms = *ohms;

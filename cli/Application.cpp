@@ -5,6 +5,7 @@
 #include "sorvane/analysis/Noise.h"
 #include "sorvane/analysis/Quantity.h"
 #include "sorvane/analysis/Tolerance.h"
+#include "sorvane/analysis/Words.h"
 
 #include "sorvane/cli/AnalysisReport.h"
 #include "sorvane/cli/BatchRecord.h"
@@ -120,14 +121,16 @@ std::string Application::usage() {
            "farads as 2.2e-9, 2n2, 1 nF; percent as a plain number or 5 %, no prefix):\n"
            "  --treble P, --bass P     knob positions in percent, 0..100 (default 50)\n"
            "  --taper T                both pots: linear, log (default), a catalogue letter\n"
-           "                           A (log, 10 %), B (linear), C (reverse log, 90 %),\n"
+           "                           for " +
+           analysis::CatalogueTaperNames() +
+           ",\n"
            "                           or the share at centre, 1..99 %\n"
            "  --treble-taper T, --bass-taper T\n"
            "                           one pot's taper, as --taper; wins over --taper\n"
            "  --pot-end-ohms R         resistance left at each end of a track, 0 (default)\n"
            "                           to below half the pot\n"
-           "  --source-ohms R          source resistance, 0 (default) or 1 mOhm..1 TOhm\n"
-           "  --load-ohms R            load resistance, 1 mOhm..1 TOhm (default open)\n"
+           "  --source-ohms R          source resistance, 0 (default) or 1 mΩ..1 TΩ\n"
+           "  --load-ohms R            load resistance, 1 mΩ..1 TΩ (default open)\n"
            "  --load-farads C          load capacitance, 0 (default) or 1 fF..1 F\n"
            "  --points-per-decade N    sweep density, 1..10000 (default 50)\n"
            "  --resistor-series S      E6, E12, E24 (default), E48, E96, E192\n"

@@ -2,7 +2,7 @@
 // Copyright (C) The Sorvane authors
 #include "sorvane/cli/BatchRecord.h"
 
-#include "sorvane/cli/JsonString.h"
+#include "sorvane/analysis/JsonString.h"
 #include "sorvane/cli/ResultCaptions.h"
 
 #include <ostream>
@@ -39,12 +39,12 @@ void BatchRecord::write(std::ostream& stream, std::string_view input, const Eval
                         std::string_view extraMembers) {
     // The message repeats an invalid input, so it is as long as the input.
     const std::string message = evaluation.computed() ? "" : evaluation.shownMessage();
-    const bool utf8 = JsonString::isUtf8(input);
+    const bool utf8 = analysis::JsonString::isUtf8(input);
     stream << "{\"input\":";
-    JsonString::writeQuoted(stream, input);
+    analysis::JsonString::writeQuoted(stream, input);
     if (!utf8) {
         stream << ",\"input_hex\":\"";
-        JsonString::writeHex(stream, input);
+        analysis::JsonString::writeHex(stream, input);
         stream << '"';
     }
     stream << ",\"outcome\":\"" << outcomeName(evaluation.outcome()) << '"';
@@ -55,20 +55,20 @@ void BatchRecord::write(std::ostream& stream, std::string_view input, const Eval
             if (i > 0) {
                 stream << ',';
             }
-            JsonString::writeQuoted(stream, kResultCaptions[i].element);
+            analysis::JsonString::writeQuoted(stream, kResultCaptions[i].element);
             stream << ':';
-            JsonString::writeQuoted(stream, evaluation.texts()[i]);
+            analysis::JsonString::writeQuoted(stream, evaluation.texts()[i]);
         }
         stream << '}';
         break;
     case Evaluation::Outcome::OutOfRange:
         stream << ",\"warning\":";
-        JsonString::writeQuoted(stream, kRangeWarning);
+        analysis::JsonString::writeQuoted(stream, kRangeWarning);
         break;
     case Evaluation::Outcome::Invalid:
     case Evaluation::Outcome::Overflow:
         stream << ",\"message\":";
-        JsonString::writeQuoted(stream, message);
+        analysis::JsonString::writeQuoted(stream, message);
         break;
     }
     stream << extraMembers << '}';
@@ -76,9 +76,9 @@ void BatchRecord::write(std::ostream& stream, std::string_view input, const Eval
 
 void BatchRecord::writeUnkept(std::ostream& stream, std::string_view start, std::size_t length,
                               Unkept reason, std::size_t longest) {
-    std::string record = "{\"input_start\":" + JsonString::quote(start);
-    if (!JsonString::isUtf8(start)) {
-        record += ",\"input_start_hex\":\"" + JsonString::hex(start) + '"';
+    std::string record = "{\"input_start\":" + analysis::JsonString::quote(start);
+    if (!analysis::JsonString::isUtf8(start)) {
+        record += ",\"input_start_hex\":\"" + analysis::JsonString::hex(start) + '"';
     }
     record += ",\"input_length\":" + std::to_string(length);
     if (reason == Unkept::TooLong) {

@@ -2,17 +2,16 @@
 // Copyright (C) The Sorvane authors
 #include "sorvane/cli/DesignReport.h"
 
-#include "ReportNumbers.h"
-
+#include "sorvane/analysis/JsonString.h"
 #include "sorvane/analysis/Quantity.h"
-#include "sorvane/cli/JsonString.h"
+#include "sorvane/analysis/Words.h"
 
 namespace sorvane::cli {
 
 namespace {
 
-using report::Fixed;
-using report::JsonNumber;
+using analysis::FormatFixed;
+using analysis::JsonNumber;
 
 std::string Value(analysis::Element e, double value, char separator) {
     return std::string(analysis::ElementName(e)) + " = " +
@@ -32,7 +31,7 @@ std::string ValuesOf(const analysis::EditedNetwork& edited, const analysis::Netw
 }
 
 std::string ReachLine(const char* name, const analysis::TargetReach& r, char separator) {
-    const auto db = [separator](double v, bool sign) { return Fixed(v, 2, separator, sign); };
+    const auto db = [separator](double v, bool sign) { return FormatFixed(v, 2, separator, sign); };
     return std::string(name) + ": bass " + db(r.bassBoostDb, true) + "/" + db(r.bassCutDb, true) +
            " dB, treble " + db(r.trebleBoostDb, true) + "/" + db(r.trebleCutDb, true) +
            " dB, centre " + db(r.centreSpreadDb, false) + " dB; largest miss " +
@@ -50,12 +49,12 @@ std::string TargetsLine(const analysis::Targets& t, char separator) {
 }
 
 std::string Verdict(const analysis::TargetDesign& d, char separator) {
-    const std::string miss = Fixed(d.continuousReach.largestMissDb, 2, separator) + " dB";
+    const std::string miss = FormatFixed(d.continuousReach.largestMissDb, 2, separator) + " dB";
     if (d.met) {
         return "The targets are met: the designed values miss by at most " + miss + ".\n";
     }
     return "The targets cannot be met: the closest design misses by " + miss + " (centre " +
-           Fixed(d.continuousReach.centreSpreadDb, 2, separator) +
+           FormatFixed(d.continuousReach.centreSpreadDb, 2, separator) +
            " dB peak to peak); the figures below are for it.\n";
 }
 
@@ -112,7 +111,7 @@ std::string DesignReport::unmetNote(const DesignedNetwork& designed, char separa
         return {};
     }
     return "the targets cannot be met; the closest design misses by " +
-           Fixed(designed.design->continuousReach.largestMissDb, 2, separator) +
+           FormatFixed(designed.design->continuousReach.largestMissDb, 2, separator) +
            " dB (--summary compares the designs)";
 }
 
@@ -121,7 +120,8 @@ std::string DesignReport::batchMembers(const DesignedNetwork& designed) {
     bool first = true;
     for (analysis::Element e : analysis::kElements) {
         if (designed.edited.isSetByHand(e)) {
-            out += (first ? "" : ",") + JsonString::quote(std::string(analysis::ElementName(e)));
+            out += (first ? "" : ",") +
+                   analysis::JsonString::quote(std::string(analysis::ElementName(e)));
             first = false;
         }
     }
@@ -135,7 +135,7 @@ std::string DesignReport::batchMembers(const DesignedNetwork& designed) {
            ",\"bass_hz\":" + JsonNumber(t.bass.hz) + ",\"treble_db\":" + JsonNumber(t.treble.db) +
            ",\"treble_hz\":" + JsonNumber(t.treble.hz) +
            ",\"flat_within_db\":" + JsonNumber(t.flatWithinDb) + "}";
-    out += ",\"targets_verdict\":" + JsonString::quote(d->met ? "met" : "cannot be met");
+    out += ",\"targets_verdict\":" + analysis::JsonString::quote(d->met ? "met" : "cannot be met");
     const auto reach = [&out](const char* key, const analysis::TargetReach& r) {
         out += std::string(",\"") + key + "\":{\"largest_miss_db\":" + JsonNumber(r.largestMissDb) +
                ",\"bass_boost_db\":" + JsonNumber(r.bassBoostDb) +

@@ -2,7 +2,7 @@
 // Copyright (C) The Sorvane authors
 #include "sorvane/cli/LineReader.h"
 
-#include "sorvane/cli/JsonString.h"
+#include "sorvane/analysis/JsonString.h"
 
 #include <algorithm>
 #include <new>
@@ -21,7 +21,7 @@ std::string_view startOf(std::string_view line) {
     const std::string_view start = line.substr(0, LineReader::kShownStart);
     for (std::size_t cut = 0; cut < 4 && cut < start.size(); ++cut) {
         const std::string_view shorter = start.substr(0, start.size() - cut);
-        if (::sorvane::cli::JsonString::isUtf8(shorter)) {
+        if (analysis::JsonString::isUtf8(shorter)) {
             return shorter;
         }
     }

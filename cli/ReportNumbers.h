@@ -5,34 +5,16 @@
 // How the analysis reports write their numbers.
 
 #include <array>
-#include <cmath>
 #include <cstdio>
 #include <string>
 
 namespace sorvane::cli::report {
 
-// printf in the C locale the program keeps, with the separator put in.
-inline std::string Fixed(double value, int places, char separator, bool sign = false) {
-    std::array<char, 64> buffer{};
-    std::snprintf(buffer.data(), buffer.size(), sign ? "%+.*f" : "%.*f", places, value);
-    std::string text(buffer.data());
-    for (char& c : text) {
-        if (c == '.') {
-            c = separator;
-        }
-    }
-    return text;
-}
-
-// Round trip: JSON and the CSV of the response carry every bit of a double.
+// Round trip: the CSV of the response carries every bit of a double.
 inline std::string Exact(double value, const char* format = "%.17g") {
     std::array<char, 64> buffer{};
     std::snprintf(buffer.data(), buffer.size(), format, value);
     return buffer.data();
-}
-
-inline std::string JsonNumber(double value) {
-    return std::isfinite(value) ? Exact(value) : "null";
 }
 
 } // namespace sorvane::cli::report

@@ -4,11 +4,12 @@
 
 #include "sorvane/analysis/Export.h"
 #include "sorvane/analysis/GangTracking.h"
+#include "sorvane/analysis/JsonString.h"
 #include "sorvane/analysis/Quantity.h"
 #include "sorvane/analysis/Sensitivity.h"
 #include "sorvane/analysis/StandardValues.h"
 #include "sorvane/analysis/ToleranceBand.h"
-#include "sorvane/cli/JsonString.h"
+#include "sorvane/analysis/Words.h"
 
 #include <array>
 #include <charconv>
@@ -20,6 +21,8 @@ namespace sorvane::cli {
 
 namespace {
 
+using analysis::FormatFixed;
+
 // Eleven significant digits in scientific form, as the response CSV writes
 // them; to_chars is the same in every locale.
 std::string Scientific(double value) {
@@ -30,27 +33,6 @@ std::string Scientific(double value) {
         throw std::invalid_argument("a number of the table cannot be written");
     }
     return std::string(buffer.data(), result.ptr);
-}
-
-// Every bit of a double, for JSON.
-std::string Json(double value) {
-    if (!std::isfinite(value)) {
-        return "null";
-    }
-    std::array<char, 48> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    return std::string(buffer.data(), result.ptr);
-}
-
-std::string Fixed(double value, int places, char separator) {
-    std::array<char, 48> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                      std::chars_format::fixed, places);
-    std::string text(buffer.data(), result.ptr);
-    for (char& c : text) {
-        c = c == '.' ? separator : c;
-    }
-    return text;
 }
 
 std::string Percent(double value, char separator) {
@@ -93,7 +75,7 @@ std::string TrackingText(const analysis::Conditions& c, const analysis::PartTole
                          char separator) {
     const auto of = [&](const analysis::Taper& taper) {
         const analysis::GangTracking g = analysis::GangTrackingOf(taper, t);
-        return Fixed(g.trackingDb, 2, separator) + " dB from 0 to " +
+        return FormatFixed(g.trackingDb, 2, separator) + " dB from 0 to " +
                analysis::FormatNumber(-analysis::kTrackingRangeDb, 3, separator) +
                " dB (shares at mid rotation within " + Percent(g.sharePercent, separator) + ")";
     };
@@ -106,20 +88,10 @@ std::string TrackingText(const analysis::Conditions& c, const analysis::PartTole
 
 std::string MostSensitiveText(const analysis::Network& network, const AnalysisOptions::Settings& s,
                               const Figures& f, char separator) {
-    const analysis::SensitivityReport& r = f.sensitivity;
-    std::string out =
-        "Part that matters most: " + std::string(analysis::Designator(r.mostSensitive)) +
-        " gives " + Percent(100 * r.mostSensitiveShare, separator) + " of the spread at " +
-        analysis::FormatQuantity(r.worstHz, "Hz", 3, separator);
-    const std::optional<analysis::TighterPart> tighter =
-        analysis::AdviseTighterPart(network, s.conditions, s.tolerance, r, s.pointsPerDecade);
-    if (tighter) {
-        out += "; bought within ±" + Percent(tighter->toPercent, separator) + " instead of ±" +
-               Percent(tighter->fromPercent, separator) + ", the 90 % band narrows from " +
-               Fixed(tighter->band90FromDb, 2, separator) + " to " +
-               Fixed(tighter->band90ToDb, 2, separator) + " dB";
-    }
-    return out + "\n";
+    const std::optional<analysis::TighterPart> tighter = analysis::AdviseTighterPart(
+        network, s.conditions, s.tolerance, f.sensitivity, s.pointsPerDecade);
+    return std::string(analysis::caption::kMattersMost) + ": " +
+           analysis::MattersMostText(f.sensitivity, tighter, separator) + "\n";
 }
 
 // Whether buying tighter parts or a finer series matters more: the 90 %
@@ -133,10 +105,10 @@ void AdviseOnParts(const analysis::Network& network, const AnalysisOptions::Sett
         return;
     }
     advice.push_back("The parts' tolerances spread the response over " +
-                     Fixed(f.band.band90WidthDb, 2, separator) + " dB (90 % band), " +
-                     Fixed(f.band.band90WidthDb / standardDb, 0, separator) +
+                     FormatFixed(f.band.band90WidthDb, 2, separator) + " dB (90 % band), " +
+                     FormatFixed(f.band.band90WidthDb / standardDb, 0, separator) +
                      " times the change the standard values make (" +
-                     Fixed(standardDb, 2, separator) +
+                     FormatFixed(standardDb, 2, separator) +
                      " dB): buy tighter parts, starting with the one that matters most, before a "
                      "finer series.");
 }
@@ -190,14 +162,14 @@ std::string ToleranceReport::summaryText(const analysis::Network& network,
     const Figures f = FiguresOf(network, settings);
     std::string out = "Tolerances: " + TolerancesText(settings.tolerance, separator) + "\n";
     out += "90 % band of the samples (5th to 95th percentile), widest over the band: " +
-           Fixed(f.band.band90WidthDb, 2, separator) + " dB\n";
+           FormatFixed(f.band.band90WidthDb, 2, separator) + " dB\n";
     out += "Worst case over every build within the tolerances, widest: " +
-           Fixed(f.band.envelopeWidthDb, 2, separator) + " dB\n";
+           FormatFixed(f.band.envelopeWidthDb, 2, separator) + " dB\n";
     out += MostSensitiveText(network, settings, f, separator);
     out += "Stereo, two channels of parts within their tolerances, " +
            TrackingText(settings.conditions, settings.tolerance, separator) +
-           ": the channels differ by up to " + Fixed(f.stereo.medianDb, 2, separator) +
-           " dB (median), " + Fixed(f.stereo.p95Db, 2, separator) + " dB (95th percentile)\n";
+           ": the channels differ by up to " + FormatFixed(f.stereo.medianDb, 2, separator) +
+           " dB (median), " + FormatFixed(f.stereo.p95Db, 2, separator) + " dB (95th percentile)\n";
     AdviseOnParts(network, settings, f, separator, advice);
     return out;
 }
@@ -205,18 +177,18 @@ std::string ToleranceReport::summaryText(const analysis::Network& network,
 std::string ToleranceReport::batchMembers(const analysis::Network& network,
                                           const AnalysisOptions::Settings& settings) {
     const Figures f = FiguresOf(network, settings);
-    return ",\"band90_width_db\":" + Json(f.band.band90WidthDb) +
-           ",\"envelope_width_db\":" + Json(f.band.envelopeWidthDb) + ",\"most_sensitive_part\":" +
-           JsonString::quote(std::string(analysis::Designator(f.sensitivity.mostSensitive))) +
-           ",\"stereo_difference_db\":" + Json(f.stereo.p95Db) +
-           ",\"stereo_difference_median_db\":" + Json(f.stereo.medianDb) +
-           ",\"gang_tracking_db\":[" +
-           Json(analysis::GangTrackingOf(settings.conditions.trebleTaper, settings.tolerance)
-                    .trackingDb) +
-           "," +
-           Json(analysis::GangTrackingOf(settings.conditions.bassTaper, settings.tolerance)
-                    .trackingDb) +
-           "]";
+    const auto tracking = [&](const analysis::Taper& taper) {
+        return analysis::JsonNumber(analysis::GangTrackingOf(taper, settings.tolerance).trackingDb);
+    };
+    return ",\"band90_width_db\":" + analysis::JsonNumber(f.band.band90WidthDb) +
+           ",\"envelope_width_db\":" + analysis::JsonNumber(f.band.envelopeWidthDb) +
+           ",\"most_sensitive_part\":" +
+           analysis::JsonString::quote(
+               std::string(analysis::Designator(f.sensitivity.mostSensitive))) +
+           ",\"stereo_difference_db\":" + analysis::JsonNumber(f.stereo.p95Db) +
+           ",\"stereo_difference_median_db\":" + analysis::JsonNumber(f.stereo.medianDb) +
+           ",\"gang_tracking_db\":[" + tracking(settings.conditions.trebleTaper) + "," +
+           tracking(settings.conditions.bassTaper) + "]";
 }
 
 } // namespace sorvane::cli

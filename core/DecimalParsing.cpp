@@ -67,10 +67,6 @@ constexpr int kExponentCutOff = 500;
 
 } // namespace
 
-Extended ParseDecimal(std::string_view text) {
-    return ParseDecimal(text, DecimalSeparator());
-}
-
 Extended ParseDecimal(std::string_view text, char separator) {
     RequireUsableDecimalSeparator(separator);
     const std::size_t end = text.size();

@@ -73,10 +73,6 @@ ElementOutcome CalculateElements(const Extended& resistance) {
     return ElementOutcome{false, values};
 }
 
-std::array<std::string, kElementCount> FormatElements(const ElementValues& values) {
-    return FormatElements(values, DecimalSeparator());
-}
-
 std::array<std::string, kElementCount> FormatElements(const ElementValues& values, char separator) {
     const std::array<float, kElementCount> ordered = {values.R2, values.R4, values.R5, values.C1,
                                                       values.C2, values.C3, values.C4};

@@ -149,10 +149,6 @@ std::optional<std::string> FormattedExactly(float value, int places, char separa
 
 } // namespace
 
-std::string FormatFixed(float value, int places) {
-    return FormatFixed(value, places, DecimalSeparator());
-}
-
 std::string FormatFixed(float value, int places, char separator) {
     RequireUsableDecimalSeparator(separator);
     if (std::isnan(value)) {

@@ -5,6 +5,7 @@
 
 #include "sorvane/analysis/Noise.h"
 #include "sorvane/analysis/Summary.h"
+#include "sorvane/analysis/Words.h"
 #include "sorvane/response/AnnouncedLabel.h"
 #include "sorvane/response/FigureLabel.h"
 #include "sorvane/response/NumberText.h"
@@ -45,6 +46,11 @@ QString Where(const analysis::KnobSquareExtreme& e, char separator) {
            Percent(e.bassPercent, separator) + QStringLiteral(")");
 }
 
+// A caption the command line and the page share.
+QString Caption(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
 QString Sentences(const std::vector<std::string>& sentences, const QString& none) {
     QStringList lines;
     for (const std::string& sentence : sentences) {
@@ -62,7 +68,7 @@ FiguresPage::FiguresPage(QWidget* parent) : QWidget(parent) {
     // A long figure goes under its caption rather than out of sight.
     form->setRowWrapPolicy(QFormLayout::WrapLongRows);
     layout->addLayout(form);
-    lossAt1kHz_ = AddFigure(form, "lossAt1kHz", QStringLiteral("Loss at 1 kHz, knobs at centre"));
+    lossAt1kHz_ = AddFigure(form, "lossAt1kHz", Caption(analysis::caption::kLossAt1kHz));
     bassBoost_ = AddFigure(form, "bassBoost", QStringLiteral("Bass boost at 100 Hz"));
     bassCut_ = AddFigure(form, "bassCut", QStringLiteral("Bass cut at 100 Hz"));
     trebleBoost_ = AddFigure(form, "trebleBoost", QStringLiteral("Treble boost at 10 kHz"));
@@ -72,17 +78,16 @@ FiguresPage::FiguresPage(QWidget* parent) : QWidget(parent) {
     trebleRangeAt20kHz_ =
         AddFigure(form, "trebleRangeAt20kHz", QStringLiteral("Treble boost and cut at 20 kHz"));
     centreSpread_ = AddFigure(form, "centreSpread", QStringLiteral("Spread of the centre curve"));
-    flattestTaper_ = AddFigure(form, "flattestTaper", QStringLiteral("Flattest taper"));
-    minInputImpedance_ = AddFigure(form, "minInputImpedance",
-                                   QStringLiteral("Lowest input impedance, knobs as set"));
-    minInputImpedanceAllKnobs_ =
-        AddFigure(form, "minInputImpedanceAllKnobs",
-                  QStringLiteral("Lowest input impedance, any knob setting"));
-    maxOutputImpedance_ = AddFigure(form, "maxOutputImpedance",
-                                    QStringLiteral("Highest output impedance, knobs as set"));
+    flattestTaper_ = AddFigure(form, "flattestTaper", Caption(analysis::caption::kFlattestTaper));
+    minInputImpedance_ =
+        AddFigure(form, "minInputImpedance", Caption(analysis::caption::kMinInputImpedance));
+    minInputImpedanceAllKnobs_ = AddFigure(form, "minInputImpedanceAllKnobs",
+                                           Caption(analysis::caption::kMinInputImpedanceAllKnobs));
+    maxOutputImpedance_ =
+        AddFigure(form, "maxOutputImpedance", Caption(analysis::caption::kMaxOutputImpedance));
     maxOutputImpedanceAllKnobs_ =
         AddFigure(form, "maxOutputImpedanceAllKnobs",
-                  QStringLiteral("Highest output impedance, any knob setting"));
+                  Caption(analysis::caption::kMaxOutputImpedanceAllKnobs));
     sourceLoad_ =
         AddFigure(form, "sourceLoad", QStringLiteral("Source and load, nine knob settings"));
     suitableR1_ = AddFigure(form, "suitableR1", QStringLiteral("R1 that keeps the shape"));
@@ -107,10 +112,10 @@ FiguresPage::FiguresPage(QWidget* parent) : QWidget(parent) {
     lastTenth_ = AddFigure(form, "lastTenth", QStringLiteral("Boost in the last 10 % of rotation"));
     layout->addLayout(form);
 
-    warnings_ = new AnnouncedLabel(QStringLiteral("Build warnings"), this);
+    warnings_ = new AnnouncedLabel(Caption(analysis::caption::kBuildWarnings), this);
     warnings_->setObjectName(QStringLiteral("warnings"));
     layout->addWidget(warnings_);
-    advice_ = new AnnouncedLabel(QStringLiteral("Advice"), this);
+    advice_ = new AnnouncedLabel(Caption(analysis::caption::kAdvice), this);
     advice_->setObjectName(QStringLiteral("advice"));
     advice_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     layout->addWidget(advice_, 1);

@@ -4,6 +4,8 @@
 
 #include "sorvane/response/NamedComboBox.h"
 
+#include "sorvane/analysis/Words.h"
+
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -19,43 +21,14 @@ namespace sorvane::response {
 
 namespace {
 
-// The tapers offered: the catalogue letters first (A log, B linear, C
-// reverse log, as analysis::Taper knows them), then the log laws
-// catalogues quote by their share at centre.
-struct TaperChoice {
-    char letter; // 0: none
-    double midShare;
-};
-constexpr std::array<TaperChoice, 6> kTapers = {
-    {{'A', 0.0}, {'B', 0.0}, {'C', 0.0}, {0, 0.15}, {0, 0.20}, {0, 0.30}}};
-
-analysis::Taper TaperOf(const TaperChoice& choice) {
-    return choice.letter != 0 ? analysis::Taper::fromCatalogueLetter(choice.letter).value()
-                              : analysis::Taper(choice.midShare);
-}
-
-// "Log 10 % (A)", "Linear (B)", "Reverse log 90 % (C)", "Log 15 %".
-QString TaperText(const analysis::Taper& taper, char letter) {
-    QString text;
-    if (taper.isLinear()) {
-        text = QStringLiteral("Linear");
-    } else {
-        text = QStringLiteral("%1 %2 %")
-                   .arg(taper.midShare() > analysis::Taper::kLinearMidShare
-                            ? QStringLiteral("Reverse log")
-                            : QStringLiteral("Log"))
-                   .arg(100.0 * taper.midShare());
-    }
-    return letter != 0 ? text + QStringLiteral(" (%1)").arg(QChar::fromLatin1(letter)) : text;
-}
-
 QString PercentText(int percent) {
     return QStringLiteral("%1 %").arg(percent);
 }
 
 } // namespace
 
-KnobPanel::KnobPanel(QWidget* parent) : QGroupBox(QStringLiteral("Knobs"), parent) {
+KnobPanel::KnobPanel(char separator, QWidget* parent)
+    : QGroupBox(QStringLiteral("Knobs"), parent), separator_(separator) {
     setObjectName(QStringLiteral("knobs"));
     treble_ = AddSlider(QStringLiteral("&Treble"), ResponseSession::Knob::Treble, trebleText_);
     bass_ = AddSlider(QStringLiteral("&Bass"), ResponseSession::Knob::Bass, bassText_);
@@ -134,9 +107,8 @@ QComboBox* KnobPanel::AddTaperBox(const char* name, const QString& accessibleNam
     auto* box = new NamedComboBox(this);
     box->setObjectName(QString::fromLatin1(name));
     box->setAccessibleName(accessibleName);
-    for (const TaperChoice& choice : kTapers) {
-        const analysis::Taper taper = TaperOf(choice);
-        box->addItem(TaperText(taper, choice.letter), taper.midShare());
+    for (const double share : analysis::kOfferedTaperShares) {
+        box->addItem(TaperText(analysis::Taper(share)), share);
     }
     connect(box, &QComboBox::currentIndexChanged, this, [this, box, knob](int index) {
         emit TaperChosen(knob, analysis::Taper(box->itemData(index).toDouble()));
@@ -144,11 +116,16 @@ QComboBox* KnobPanel::AddTaperBox(const char* name, const QString& accessibleNam
     return box;
 }
 
-void KnobPanel::ShowTaper(QComboBox* box, const analysis::Taper& taper) {
+// The name every front end gives the law: "reverse log 90 % (C)".
+QString KnobPanel::TaperText(const analysis::Taper& taper) const {
+    return QString::fromStdString(analysis::TaperName(taper, separator_));
+}
+
+void KnobPanel::ShowTaper(QComboBox* box, const analysis::Taper& taper) const {
     int index = box->findData(taper.midShare());
     if (index < 0) {
         // A taper remembered from elsewhere stays as it was chosen.
-        box->addItem(TaperText(taper, 0), taper.midShare());
+        box->addItem(TaperText(taper), taper.midShare());
         index = box->count() - 1;
     }
     box->setCurrentIndex(index);

@@ -4,6 +4,7 @@
 #include "sorvane/response/ReadOnlyTable.h"
 
 #include "sorvane/analysis/Quantity.h"
+#include "sorvane/analysis/Words.h"
 #include "sorvane/response/AnnouncedLabel.h"
 #include "sorvane/response/NumberText.h"
 
@@ -12,7 +13,6 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <vector>
 
 namespace sorvane::response {
@@ -26,20 +26,6 @@ QString Number(double value, int digits, char separator) {
 QString DesignatorText(analysis::Part part) {
     const std::string_view name = analysis::Designator(part);
     return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
-}
-
-// The catalogue letter of a pot's taper, if it is one of theirs: "A".
-QString LetterOf(const analysis::Taper& taper) {
-    for (const char letter : {'A', 'B', 'C'}) {
-        if (analysis::Taper::fromCatalogueLetter(letter) == taper) {
-            return QString(QChar::fromLatin1(letter));
-        }
-    }
-    return {};
-}
-
-double LargestShare(const analysis::PartSensitivity& part) {
-    return *std::max_element(part.spreadShare.begin(), part.spreadShare.end());
 }
 
 } // namespace
@@ -96,25 +82,26 @@ void PartsThatMatterPage::Clear() {
 void PartsThatMatterPage::Show(const analysis::SensitivityReport& report,
                                const std::optional<analysis::TighterPart>& tighter,
                                const analysis::Conditions& conditions) {
-    std::vector<analysis::PartSensitivity> parts = report.parts;
-    std::stable_sort(parts.begin(), parts.end(), [](const auto& a, const auto& b) {
-        return LargestShare(a) > LargestShare(b);
-    });
+    // One rule for the rows and the advice under them: each part's share of
+    // the spread where the spread is largest, the frequency in the header.
+    const std::vector<analysis::PartSensitivity> parts = analysis::RankedParts(report);
+    table_->horizontalHeaderItem(2)->setText(
+        QStringLiteral("Share at\n%1").arg(QuantityText(report.worstHz, "Hz", separator_)));
     table_->setRowCount(static_cast<int>(parts.size()));
     int row = 0;
     for (const analysis::PartSensitivity& part : parts) {
         QString name = DesignatorText(part.part);
         const bool trebleTaper = part.part == analysis::Part::R1Taper;
         if (trebleTaper || part.part == analysis::Part::R3Taper) {
-            const QString letter =
-                LetterOf(trebleTaper ? conditions.trebleTaper : conditions.bassTaper);
-            if (!letter.isEmpty()) {
-                name += QStringLiteral(" (%1)").arg(letter);
+            const char letter = analysis::CatalogueLetterOf(trebleTaper ? conditions.trebleTaper
+                                                                        : conditions.bassTaper);
+            if (letter != 0) {
+                name += QStringLiteral(" (%1)").arg(QChar::fromLatin1(letter));
             }
         }
-        auto* share = new QTableWidgetItem(Number(100.0 * LargestShare(part), 3, separator_) +
+        auto* share = new QTableWidgetItem(Number(100.0 * part.shareAtWorst, 3, separator_) +
                                            QStringLiteral(" %"));
-        share->setData(Qt::UserRole, LargestShare(part));
+        share->setData(Qt::UserRole, part.shareAtWorst);
         table_->setItem(row, 0, new QTableWidgetItem(name));
         table_->setItem(row, 1,
                         new QTableWidgetItem(QStringLiteral("\u00b1") +
@@ -127,19 +114,9 @@ void PartsThatMatterPage::Show(const analysis::SensitivityReport& report,
                                              QuantityText(part.largestAtHz, "Hz", separator_)));
         ++row;
     }
-    QString advice = QStringLiteral("%1 matters most: %2 % of the spread at %3.")
-                         .arg(DesignatorText(report.mostSensitive),
-                              Number(100.0 * report.mostSensitiveShare, 3, separator_),
-                              QuantityText(report.worstHz, "Hz", separator_));
-    if (tighter) {
-        advice += QStringLiteral(" Buy %1 at \u00b1%2 % instead of \u00b1%3 %: the 90 % band "
-                                 "narrows from %4 dB to %5 dB.")
-                      .arg(DesignatorText(tighter->part), Number(tighter->toPercent, 3, separator_),
-                           Number(tighter->fromPercent, 3, separator_),
-                           Number(tighter->band90FromDb, 3, separator_),
-                           Number(tighter->band90ToDb, 3, separator_));
-    }
-    advice_->Announce(advice);
+    const std::string advice = std::string(analysis::caption::kMattersMost) + ": " +
+                               analysis::MattersMostText(report, tighter, separator_) + ".";
+    advice_->Announce(QString::fromStdString(advice));
 }
 
 } // namespace sorvane::response

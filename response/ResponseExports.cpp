@@ -6,6 +6,7 @@
 // PlotExporter's.
 
 #include "sorvane/analysis/Export.h"
+#include "sorvane/analysis/Words.h"
 #include "sorvane/response/BodePlot.h"
 #include "sorvane/response/PlotExporter.h"
 #include "sorvane/response/ResponseWindow.h"
@@ -43,8 +44,8 @@ TitleBlock ResponseWindow::PlotTitle() const {
     const analysis::Conditions& c = session_.conditions();
     const SessionChoices& choices = session_.choices();
     TitleBlock title{session_.design() ? session_.design()->potKiloOhms : 0.0f,
-                     TaperName(c.trebleTaper, separator_),
-                     TaperName(c.bassTaper, separator_),
+                     analysis::TaperName(c.trebleTaper, separator_),
+                     analysis::TaperName(c.bassTaper, separator_),
                      c.treblePercent,
                      c.bassPercent,
                      c.sourceOhms,

@@ -85,7 +85,7 @@ QWidget* ResponseWindow::BuildRightPanel() {
     controlsScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* controls = new QWidget(controlsScroll->viewport());
     controls->setObjectName(QStringLiteral("controls"));
-    knobs_ = new KnobPanel(controls);
+    knobs_ = new KnobPanel(separator_, controls);
     load_ = new LoadPanel(separator_, controls);
     AlignCaptions();
     reset_ = new QPushButton(QStringLiteral("Reset to d&efaults"), controls);

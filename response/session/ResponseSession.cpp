@@ -3,20 +3,13 @@
 #include "sorvane/response/ResponseSession.h"
 
 #include "sorvane/analysis/Quantity.h"
+#include "sorvane/analysis/Words.h"
 
 #include <algorithm>
 #include <stdexcept>
 #include <utility>
 
 namespace sorvane::response {
-
-std::string TaperName(const analysis::Taper& taper, char separator) {
-    if (taper.isLinear()) {
-        return "linear";
-    }
-    const std::string share = analysis::FormatNumber(100.0 * taper.midShare(), 3, separator) + " %";
-    return (taper.midShare() > analysis::Taper::kLinearMidShare ? "reverse log " : "log ") + share;
-}
 
 SessionChoices ResponseSession::Defaults() {
     // analysis::Conditions starts as the command line does: knobs at centre,
@@ -229,10 +222,10 @@ std::string ResponseSession::currentLabel() const {
     const std::string bass = "bass " + analysis::FormatNumber(c.bassPercent, 3, separator_) + " %";
     if (c.trebleTaper == c.bassTaper) {
         return designName() + ", " + treble + ", " + bass + ", " +
-               TaperName(c.trebleTaper, separator_);
+               analysis::TaperName(c.trebleTaper, separator_);
     }
-    return designName() + ", " + treble + " " + TaperName(c.trebleTaper, separator_) + ", " + bass +
-           " " + TaperName(c.bassTaper, separator_);
+    return designName() + ", " + treble + " " + analysis::TaperName(c.trebleTaper, separator_) +
+           ", " + bass + " " + analysis::TaperName(c.bassTaper, separator_);
 }
 
 bool ResponseSession::keepCurrent() {

@@ -97,7 +97,7 @@ TEST(ThePartsList, ReadsBackAsOneRecordPerElementWithQuotedFields) {
                                                     "series", "taper", "calculated_value",
                                                     "standard_value", "unit", "origin"}));
     EXPECT_EQ((*rows)[1], (std::vector<std::string>{"R1", "potentiometer", "100 k\xCE\xA9",
-                                                    "100 k\xCE\xA9", "pot", "log, 10 % at centre",
+                                                    "100 k\xCE\xA9", "pot", "log 10 % (A)",
                                                     "100000", "100000", "ohm", "calculated"}));
     EXPECT_EQ((*rows)[2],
               (std::vector<std::string>{"R2", "resistor", "10 k\xCE\xA9", "10 k\xCE\xA9", "E24", "",
@@ -123,7 +123,7 @@ TEST(ThePartsList, NamesALinearTaper) {
     conditions.trebleTaper = conditions.bassTaper = Taper::linear();
     const std::optional<Rows> rows = ReadCsv(PartsListCsv(choice, conditions));
     ASSERT_TRUE(rows.has_value());
-    EXPECT_EQ((*rows)[1][5], "linear");
+    EXPECT_EQ((*rows)[1][5], "linear (B)");
 }
 
 Network Design100k() {

@@ -125,8 +125,7 @@ TEST(TheSummaryMode, QuotesTheLibrarysFiguresWithTheLocaleSeparator) {
     conditions.trebleTaper = conditions.bassTaper = analysis::Taper::linear();
     const analysis::Summary s = analysis::Summarize(Design47(), conditions, ',');
     const std::string& text = result.output;
-    EXPECT_NEAR(NumberAfter(text, "Loss at 1 kHz, both knobs at centre: ", ','), s.lossAt1kHzDb,
-                0.005);
+    EXPECT_NEAR(NumberAfter(text, "Loss at 1 kHz, knobs at centre: ", ','), s.lossAt1kHzDb, 0.005);
     EXPECT_NEAR(NumberAfter(text, "Bass at 100 Hz, boost and cut: ", ','), s.bassBoostDb, 0.005);
     EXPECT_NEAR(NumberAfter(text, "Treble at 10 kHz, boost and cut: ", ','), s.trebleBoostDb,
                 0.005);
@@ -137,9 +136,9 @@ TEST(TheSummaryMode, QuotesTheLibrarysFiguresWithTheLocaleSeparator) {
     EXPECT_NEAR(NumberAfter(text, "Treble at 20 kHz, boost and cut: ", ','), s.trebleBoostAt20kHzDb,
                 0.005);
     // kΩ, three digits.
-    EXPECT_NEAR(NumberAfter(text, "Lowest input impedance at any knob setting: ", ','),
+    EXPECT_NEAR(NumberAfter(text, "Lowest input impedance, any knob setting: ", ','),
                 s.allKnobs.minInput.ohms / 1e3, 0.005);
-    EXPECT_NEAR(NumberAfter(text, "Highest output impedance at any knob setting: ", ','),
+    EXPECT_NEAR(NumberAfter(text, "Highest output impedance, any knob setting: ", ','),
                 s.allKnobs.maxOutput.ohms / 1e3, 0.05);
     EXPECT_NEAR(NumberAfter(text, "Flattest taper: ", ','), 100 * s.flattestTaper.midShare, 0.05);
     // Microvolts to three significant digits, ratios to 0.1 dB.
@@ -245,7 +244,7 @@ TEST(TheStandardMode, GivesTheLibrarysChoiceAndWorstChange) {
                 0.0005);
     for (const analysis::StandardPart& part : choice.parts) {
         const std::string standard =
-            analysis::FormatQuantity(part.standard, part.isCapacitor ? "F" : "Ohm", 3);
+            analysis::FormatQuantity(part.standard, part.isCapacitor ? "F" : "Ω", 3);
         EXPECT_NE(result.output.find("\n" + part.designator + " "), std::string::npos);
         EXPECT_NE(result.output.find(" " + standard + " "), std::string::npos) << standard;
     }

@@ -172,7 +172,7 @@ TEST(TheSummaryAndThePartsList, SayWhichValuesWereSetByHand) {
     const auto summary = RunProgram(summaryArguments, "", kPlainEnvironment);
     ASSERT_EQ(summary.status, 0) << summary.errors;
     EXPECT_EQ(summary.output.rfind("Set by hand: R2 = 4.7 kΩ, R3 = 47 kΩ, C3 = 47 nF\n"
-                                   "Pot resistances R1 (treble), R3 (bass): 100 kOhm, 47 kOhm\n",
+                                   "Pot resistances R1 (treble), R3 (bass): 100 kΩ, 47 kΩ\n",
                                    0),
               0u)
         << summary.output;

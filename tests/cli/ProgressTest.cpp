@@ -105,7 +105,7 @@ TEST(ALongRun, ShowsWhatItDoesOnTheTerminalAndWipesItBeforeTheAnswer) {
     // The line is blanked and the cursor back at its start.
     EXPECT_EQ(run.terminal.back(), '\r');
     // The answer is whole and holds nothing of it.
-    EXPECT_TRUE(run.output.starts_with("Pot resistance R1 = R3: 47 kOhm\n")) << run.output;
+    EXPECT_TRUE(run.output.starts_with("Pot resistance R1 = R3: 47 kΩ\n")) << run.output;
     EXPECT_NE(run.output.find("\nAdvice:"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("sorvane-calc"), std::string::npos) << run.output;
 }

@@ -107,8 +107,8 @@ TEST_P(KeptCurveLabel, NamesTheDesignTheKnobsAndTheTaper) {
 
 INSTANTIATE_TEST_SUITE_P(
     Labels, KeptCurveLabel,
-    testing::Values(LabelCase{"47", '.', 70, 50, 0.10, "47k, treble 70 %, bass 50 %, log 10 %"},
-                    LabelCase{"4.7", ',', 0, 100, 0.5, "4,7k, treble 0 %, bass 100 %, linear"},
+    testing::Values(LabelCase{"47", '.', 70, 50, 0.10, "47k, treble 70 %, bass 50 %, log 10 % (A)"},
+                    LabelCase{"4.7", ',', 0, 100, 0.5, "4,7k, treble 0 %, bass 100 %, linear (B)"},
                     LabelCase{"33.3", '.', 25, 75, 0.15, "33.3k, treble 25 %, bass 75 %, log 15 %"},
                     LabelCase{"1000", '.', 50, 50, 0.30,
                               "1000k, treble 50 %, bass 50 %, log 30 %"}));
@@ -125,15 +125,15 @@ TEST(ResponseSession, KeepsUpToEightCurvesThroughANewDesignAndRemovesTheOneChose
     ASSERT_EQ(session.kept().size(), 8U);
     session.setDesign(DesignOf("100"));
     ASSERT_EQ(session.kept().size(), 8U);
-    EXPECT_EQ(session.kept().front().label, "47k, treble 0 %, bass 50 %, log 10 %");
+    EXPECT_EQ(session.kept().front().label, "47k, treble 0 %, bass 50 %, log 10 % (A)");
     session.removeKept(1);
     ASSERT_EQ(session.kept().size(), 7U);
-    EXPECT_EQ(session.kept()[0].label, "47k, treble 0 %, bass 50 %, log 10 %");
-    EXPECT_EQ(session.kept()[1].label, "47k, treble 20 %, bass 50 %, log 10 %");
-    EXPECT_EQ(session.kept()[6].label, "47k, treble 70 %, bass 50 %, log 10 %");
+    EXPECT_EQ(session.kept()[0].label, "47k, treble 0 %, bass 50 %, log 10 % (A)");
+    EXPECT_EQ(session.kept()[1].label, "47k, treble 20 %, bass 50 %, log 10 % (A)");
+    EXPECT_EQ(session.kept()[6].label, "47k, treble 70 %, bass 50 %, log 10 % (A)");
     EXPECT_THROW(session.removeKept(7), std::out_of_range);
     ASSERT_TRUE(session.keepCurrent());
-    EXPECT_EQ(session.kept().back().label, "100k, treble 70 %, bass 50 %, log 10 %");
+    EXPECT_EQ(session.kept().back().label, "100k, treble 70 %, bass 50 %, log 10 % (A)");
 }
 
 TEST(ResponseSession, AKeptCurveKeepsItsColourWhenAnotherIsRemoved) {
@@ -236,7 +236,8 @@ TEST(ResponseSession, AKeptCurveNamesEachPotsTaperWhenTheyDiffer) {
     session.setKnob(Knob::Treble, 70);
     session.setTaper(Knob::Bass, Taper(0.90));
     ASSERT_TRUE(session.keepCurrent());
-    EXPECT_EQ(session.kept().back().label, "47k, treble 70 % log 10 %, bass 50 % reverse log 90 %");
+    EXPECT_EQ(session.kept().back().label,
+              "47k, treble 70 % log 10 % (A), bass 50 % reverse log 90 % (C)");
     Conditions expected = session.conditions();
     expected.bassTaper = Taper(0.90);
     EXPECT_TRUE(Same(session.kept().back().points, Response(session.network(), expected).sweep()));

@@ -87,13 +87,13 @@ private slots:
         QTest::addColumn<double>("bassShare");
         // The catalogue letters' laws: A log 10 %, B linear, C reverse log 90 %.
         QTest::newRow("treble B") << "trebleTaper"
-                                  << "Linear (B)" << 0.5 << 0.10;
+                                  << "linear (B)" << 0.5 << 0.10;
         QTest::newRow("bass C") << "bassTaper"
-                                << "Reverse log 90 % (C)" << 0.10 << 0.90;
+                                << "reverse log 90 % (C)" << 0.10 << 0.90;
         QTest::newRow("treble log 15") << "trebleTaper"
-                                       << "Log 15 %" << 0.15 << 0.10;
+                                       << "log 15 %" << 0.15 << 0.10;
         QTest::newRow("bass log 30") << "bassTaper"
-                                     << "Log 30 %" << 0.10 << 0.30;
+                                     << "log 30 %" << 0.10 << 0.30;
     }
     void theTaperChosenIsTheOneTheCurveIsDrawnWith() {
         QFETCH(QString, box);
@@ -108,7 +108,7 @@ private slots:
         response->findChild<QSlider*>(QStringLiteral("bass"))->setValue(30);
         auto* chooser = response->findChild<QComboBox*>(box);
         QVERIFY(chooser != nullptr);
-        QCOMPARE(chooser->currentText(), QStringLiteral("Log 10 % (A)"));
+        QCOMPARE(chooser->currentText(), QStringLiteral("log 10 % (A)"));
         const int index = chooser->findText(taper);
         QVERIFY(index >= 0);
         chooser->setCurrentIndex(index);

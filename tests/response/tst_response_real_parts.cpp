@@ -14,6 +14,7 @@
 #include "sorvane/analysis/Response.h"
 #include "sorvane/analysis/Sensitivity.h"
 #include "sorvane/analysis/ToleranceBand.h"
+#include "sorvane/analysis/Words.h"
 #include "sorvane/platform/TApplication.h"
 
 #include <QAreaSeries>
@@ -144,38 +145,54 @@ private slots:
         }
     }
 
-    void thePartsThatMatterComeSortedWithTheAdvice() {
-        const auto window = WindowWithDesign(QStringLiteral("47"));
+    // The table and the advice under it by one rule: at 47 k the largest
+    // share anywhere (the bass taper's, at 20 Hz) and the largest at 100 Hz,
+    // 1 kHz or 10 kHz (the treble taper's) are different parts; 2 kΩ of pot
+    // ends on 22 kΩ moves the share again.
+    void thePartsThatMatterAndTheAdviceAgree_data() {
+        QTest::addColumn<QString>("design");
+        QTest::addColumn<QString>("ends");
+        QTest::newRow("47k") << "47" << QString();
+        QTest::newRow("22k, 2k ends") << "22"
+                                      << "2k";
+    }
+    void thePartsThatMatterAndTheAdviceAgree() {
+        QFETCH(QString, design);
+        QFETCH(QString, ends);
+        const auto window = WindowWithDesign(design);
         QWidget* response = window->Response()->OpenResponseWindow();
-        const auto* table = response->findChild<QTableWidget*>(QStringLiteral("partsThatMatter"));
-        QVERIFY(table != nullptr);
-        // Worked out once the window has painted.
-        QTRY_COMPARE(table->rowCount(), 11);
-        // The analysis' shares, largest first, by a sort of our own.
+        Conditions conditions = StartConditions(50, 50);
+        if (!ends.isEmpty()) {
+            auto* field = response->findChild<QLineEdit*>(QStringLiteral("potEnd"));
+            QVERIFY(field != nullptr);
+            field->selectAll();
+            QTest::keyClicks(field, ends);
+            QTest::keyClick(field, Qt::Key_Return);
+            conditions.potEndOhms = 2e3;
+        }
         const auto report = sorvane::analysis::AnalyseSensitivity(
-            DesignFor("47"), StartConditions(50, 50), PartTolerances{});
-        std::vector<std::pair<double, std::string>> shares;
-        for (const auto& part : report.parts) {
-            shares.emplace_back(*std::max_element(part.spreadShare.begin(), part.spreadShare.end()),
-                                std::string(sorvane::analysis::Designator(part.part)));
-        }
-        std::sort(shares.begin(), shares.end(),
-                  [](const auto& a, const auto& b) { return a.first > b.first; });
-        for (int row = 0; row < 3; ++row) {
-            const auto& [share, name] = shares[static_cast<std::size_t>(row)];
-            QVERIFY2(table->item(row, 0)->text().startsWith(QString::fromStdString(name)),
-                     qPrintable(table->item(row, 0)->text()));
-            QCOMPARE(table->item(row, 2)->data(Qt::UserRole).toDouble(), share);
-        }
-        const auto tighter = sorvane::analysis::AdviseTighterPart(
-            DesignFor("47"), StartConditions(50, 50), PartTolerances{}, report);
+            DesignFor(design.toStdString().c_str()), conditions, PartTolerances{});
+        const auto* table = response->findChild<QTableWidget*>(QStringLiteral("partsThatMatter"));
         const auto* advice = response->findChild<QLabel*>(QStringLiteral("tighterAdvice"));
-        QVERIFY(advice != nullptr);
-        QVERIFY(tighter.has_value());
-        const QString buy =
-            QStringLiteral("Buy %1 at")
-                .arg(QString::fromUtf8(sorvane::analysis::Designator(tighter->part).data()));
-        QVERIFY2(advice->text().contains(buy), qPrintable(advice->text()));
+        QVERIFY(table != nullptr && advice != nullptr);
+        QTRY_COMPARE(table->rowCount(), 11);
+        const QString hz = QString::fromStdString(sorvane::analysis::HertzText(report.worstHz));
+        QTRY_VERIFY2(table->horizontalHeaderItem(2)->text() == QStringLiteral("Share at\n") + hz,
+                     qPrintable(table->horizontalHeaderItem(2)->text()));
+        // The first row is the part the advice names, with its share at the
+        // frequency the advice and the header name.
+        const QString first = table->item(0, 0)->text().section(QStringLiteral(" ("), 0, 0);
+        QTRY_VERIFY2(advice->text().startsWith(QStringLiteral("Part that matters most: ") + first +
+                                               QStringLiteral(" gives ") +
+                                               table->item(0, 2)->text() +
+                                               QStringLiteral(" of the spread at ") + hz),
+                     qPrintable(first + " / " + advice->text()));
+        for (int row = 1; row < table->rowCount(); ++row) {
+            QVERIFY(table->item(row - 1, 2)->data(Qt::UserRole).toDouble() >=
+                    table->item(row, 2)->data(Qt::UserRole).toDouble());
+        }
+        QCOMPARE(first.toStdString(),
+                 std::string(sorvane::analysis::Designator(report.mostSensitive)));
     }
 
     void theBandCanBeHiddenAndStaysHiddenInTheNextRun() {

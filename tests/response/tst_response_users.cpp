@@ -119,9 +119,9 @@ private slots:
             Child<QSlider>(*response, "treble")->setValue(70);
             Child<QSlider>(*response, "bass")->setValue(20);
             auto* treble = Child<QComboBox>(*response, "trebleTaper");
-            treble->setCurrentIndex(treble->findText(QStringLiteral("Linear (B)")));
+            treble->setCurrentIndex(treble->findText(QStringLiteral("linear (B)")));
             auto* bass = Child<QComboBox>(*response, "bassTaper");
-            bass->setCurrentIndex(bass->findText(QStringLiteral("Log 20 %")));
+            bass->setCurrentIndex(bass->findText(QStringLiteral("log 20 %")));
             auto* source = Child<QLineEdit>(*response, "source");
             source->selectAll();
             QTest::keyClicks(source, QStringLiteral("600"));
@@ -141,9 +141,9 @@ private slots:
             QCOMPARE(Child<QSlider>(*response, "treble")->value(), 70);
             QCOMPARE(Child<QSlider>(*response, "bass")->value(), 20);
             QCOMPARE(Child<QComboBox>(*response, "trebleTaper")->currentText(),
-                     QStringLiteral("Linear (B)"));
+                     QStringLiteral("linear (B)"));
             QCOMPARE(Child<QComboBox>(*response, "bassTaper")->currentText(),
-                     QStringLiteral("Log 20 %"));
+                     QStringLiteral("log 20 %"));
             QCOMPARE(Child<QLineEdit>(*response, "source")->text(), QStringLiteral("600"));
             QCOMPARE(Child<QLineEdit>(*response, "load")->text(), QStringLiteral("100k"));
             QCOMPARE(Child<QComboBox>(*response, "resistorSeries")->currentText(),
@@ -157,7 +157,7 @@ private slots:
             Child<QPushButton>(*response, "resetToDefaults")->click();
             QCOMPARE(Child<QSlider>(*response, "treble")->value(), 50);
             QCOMPARE(Child<QComboBox>(*response, "bassTaper")->currentText(),
-                     QStringLiteral("Log 10 % (A)"));
+                     QStringLiteral("log 10 % (A)"));
             QCOMPARE(Child<QLineEdit>(*response, "source")->text(), QStringLiteral("0"));
             QCOMPARE(Child<QLineEdit>(*response, "load")->text(), QString());
             QCOMPARE(Child<QComboBox>(*response, "resistorSeries")->currentText(),
@@ -180,7 +180,7 @@ private slots:
         QWidget* response = OpenResponse(*window);
         Child<QSlider>(*response, "treble")->setValue(70);
         Child<QPushButton>(*response, "keepCurve")->click();
-        const QString label = QStringLiteral("47k, treble 70 %, bass 50 %, log 10 %");
+        const QString label = QStringLiteral("47k, treble 70 %, bass 50 %, log 10 % (A)");
         auto* list = Child<QListWidget>(*response, "keptCurves");
         QCOMPARE(list->count(), 1);
         QCOMPARE(list->item(0)->text(), label);
@@ -271,7 +271,7 @@ private slots:
         QWidget* response = OpenResponse(*window);
         auto* box = response->findChild<QComboBox*>(name);
         QVERIFY(box != nullptr);
-        // Both taper boxes show "Log 10 % (A)": the name tells them apart.
+        // Both taper boxes show "log 10 % (A)": the name tells them apart.
         QCOMPARE(AccessibleText(box, QAccessible::Name), accessibleName);
         QCOMPARE(AccessibleText(box, QAccessible::Value), box->currentText());
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(box);
@@ -377,7 +377,7 @@ private slots:
         const auto window = WindowWithDesign(QStringLiteral("47"));
         QWidget* response = OpenResponse(*window);
         const QString loss =
-            SummaryLine(output, QStringLiteral("Loss at 1 kHz, both knobs at centre: "));
+            SummaryLine(output, QStringLiteral("Loss at 1 kHz, knobs at centre: "));
         QVERIFY2(!loss.isEmpty(), qPrintable(output));
         QCOMPARE(QString::number(
                      Child<QLabel>(*response, "lossAt1kHz")->property("value").toDouble(), 'f', 2) +
@@ -385,10 +385,9 @@ private slots:
                  loss);
         QCOMPARE(SummaryLine(output, QStringLiteral("Source and load: ")),
                  Child<QLabel>(*response, "sourceLoad")->text());
-        const QString input = SummaryLine(output, QStringLiteral("Lowest input impedance: "));
-        QVERIFY2(input.startsWith(Child<QLabel>(*response, "minInputImpedance")
-                                      ->text()
-                                      .replace(QStringLiteral("\u03a9"), QStringLiteral("Ohm"))),
+        const QString input =
+            SummaryLine(output, QStringLiteral("Lowest input impedance, knobs as set: "));
+        QVERIFY2(input.startsWith(Child<QLabel>(*response, "minInputImpedance")->text()),
                  qPrintable(input));
     }
 

@@ -6,20 +6,25 @@
 // same libraries as the window and the command line; the page only lays
 // them out. Texts come back as JSON (one string a call) and the sweeps,
 // which a knob drag asks for many times a second, as doubles in memory.
-#include "Json.h"
+#include "Binding.h"
 
 #include "sorvane/analysis/Export.h"
+#include "sorvane/analysis/JsonString.h"
 #include "sorvane/analysis/Network.h"
 #include "sorvane/analysis/Quantity.h"
 #include "sorvane/analysis/Response.h"
 #include "sorvane/analysis/StandardValues.h"
 #include "sorvane/analysis/Summary.h"
+#include "sorvane/analysis/SummaryJson.h"
+#include "sorvane/analysis/SummaryLines.h"
 #include "sorvane/analysis/Taper.h"
+#include "sorvane/analysis/Words.h"
 #include "sorvane/core/DecimalSeparator.h"
 #include "sorvane/core/ElementCalculation.h"
 #include "sorvane/core/ErrorText.h"
 #include "sorvane/core/TextDesign.h"
 
+#include <array>
 #include <cmath>
 #include <exception>
 #include <optional>
@@ -29,6 +34,19 @@
 namespace {
 
 using namespace sorvane;
+using analysis::JsonNumber;
+
+std::string Quoted(std::string_view text) {
+    return analysis::JsonString::quote(text);
+}
+
+std::string JsonStrings(const std::vector<std::string>& texts) {
+    std::string out = "[";
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        out += (i == 0 ? "" : ",") + Quoted(texts[i]);
+    }
+    return out + "]";
+}
 
 struct State {
     std::optional<analysis::Network> network; // of the last input that calculated
@@ -57,11 +75,11 @@ std::string CalculationAnswer(const char* input, char separator) {
     const core::TextDesign typed = core::TryDesignFromText(input, separator);
     switch (typed.outcome) {
     case core::DesignOutcome::Invalid:
-        return "{\"outcome\":\"invalid\",\"message\":" +
-               web::JsonString(core::ErrorText(typed.message)) + "}";
+        return "{\"outcome\":\"invalid\",\"message\":" + Quoted(core::ErrorText(typed.message)) +
+               "}";
     case core::DesignOutcome::Overflow:
-        return "{\"outcome\":\"overflow\",\"message\":" +
-               web::JsonString(core::ErrorText(typed.message)) + "}";
+        return "{\"outcome\":\"overflow\",\"message\":" + Quoted(core::ErrorText(typed.message)) +
+               "}";
     case core::DesignOutcome::OutOfRange:
         return "{\"outcome\":\"outOfRange\"}";
     case core::DesignOutcome::Calculated:
@@ -71,7 +89,7 @@ std::string CalculationAnswer(const char* input, char separator) {
     Current().network = analysis::Network::fromDesign(design.potKiloOhms, design.values);
     const auto texts = core::FormatElements(design.values, separator);
     return "{\"outcome\":\"calculated\",\"results\":" +
-           web::JsonStrings(std::vector<std::string>(texts.begin(), texts.end())) + "}";
+           JsonStrings(std::vector<std::string>(texts.begin(), texts.end())) + "}";
 }
 
 std::optional<analysis::Series> SeriesNamed(const char* name) {
@@ -79,33 +97,27 @@ std::optional<analysis::Series> SeriesNamed(const char* name) {
 }
 
 std::string PartsJson(const analysis::StandardChoice& choice) {
-    std::string out =
-        "{\"worstChangeDb\":" + web::JsonNumber(choice.worstChangeDb) + ",\"parts\":[";
+    std::string out = "{\"worstChangeDb\":" + JsonNumber(choice.worstChangeDb) + ",\"parts\":[";
     for (std::size_t i = 0; i < choice.parts.size(); ++i) {
         const auto& part = choice.parts[i];
         out += (i == 0 ? "{" : ",{");
-        out += "\"designator\":" + web::JsonString(part.designator);
+        out += "\"designator\":" + Quoted(part.designator);
         out += ",\"capacitor\":" + std::string(part.isCapacitor ? "true" : "false");
         out += ",\"pot\":" + std::string(part.isPotentiometer ? "true" : "false");
-        out += ",\"calculated\":" + web::JsonNumber(part.calculated);
-        out += ",\"standard\":" + web::JsonNumber(part.standard);
-        out += ",\"series\":" + web::JsonString(analysis::SeriesName(part.series)) + "}";
+        out += ",\"calculated\":" + JsonNumber(part.calculated);
+        out += ",\"standard\":" + JsonNumber(part.standard);
+        out += ",\"series\":" + Quoted(analysis::SeriesName(part.series)) + "}";
     }
     return out + "]}";
 }
 
-std::string SummaryJson(const analysis::Summary& s) {
-    return "{\"lossAt1kHzDb\":" + web::JsonNumber(s.lossAt1kHzDb) +
-           ",\"bassBoostDb\":" + web::JsonNumber(s.bassBoostDb) +
-           ",\"bassCutDb\":" + web::JsonNumber(s.bassCutDb) +
-           ",\"trebleBoostDb\":" + web::JsonNumber(s.trebleBoostDb) +
-           ",\"trebleCutDb\":" + web::JsonNumber(s.trebleCutDb) +
-           ",\"centreSpreadDb\":" + web::JsonNumber(s.centreSpreadDb) +
-           ",\"minInputImpedanceOhms\":" + web::JsonNumber(s.minInputImpedanceOhms) +
-           ",\"minInputImpedanceHz\":" + web::JsonNumber(s.minInputImpedanceHz) +
-           ",\"maxOutputImpedanceOhms\":" + web::JsonNumber(s.maxOutputImpedanceOhms) +
-           ",\"maxOutputImpedanceHz\":" + web::JsonNumber(s.maxOutputImpedanceHz) +
-           ",\"advice\":" + web::JsonStrings(s.advice) + "}";
+std::string SummaryJson(const analysis::Summary& s, char separator) {
+    std::string lines;
+    for (const analysis::FigureLine& line : analysis::SummaryFigureLines(s, separator)) {
+        lines += (lines.empty() ? "{\"caption\":" : ",{\"caption\":") + Quoted(line.caption) +
+                 ",\"text\":" + Quoted(line.text) + "}";
+    }
+    return "{" + analysis::SummaryJsonMembers(s) + ",\"lines\":[" + lines + "]}";
 }
 
 // Runs an analysis call; the page gets an error object rather than an
@@ -117,7 +129,7 @@ template <class Call> const char* Guarded(Call call) {
     try {
         return Answer(call(*Current().network, Current().conditions));
     } catch (const std::exception& error) {
-        return Answer("{\"error\":" + web::JsonString(error.what()) + "}");
+        return Answer("{\"error\":" + Quoted(error.what()) + "}");
     }
 }
 
@@ -129,16 +141,10 @@ int sv_usable_separator(int code) {
     return core::IsUsableDecimalSeparator(static_cast<char>(code)) ? 1 : 0;
 }
 
-// The calculation as the window's Calculate! does it, with the page's
-// separator: {"outcome": "calculated" | "outOfRange" | "invalid" | "overflow",
-// "results": seven texts, "message": the error box's text}.
 const char* sv_calculate(const char* input, int separator) {
     return Answer(CalculationAnswer(input, Separator(separator)));
 }
 
-// Knobs in percent, the taper's share at mid rotation, the source in ohms,
-// the load in ohms (negative: open) and its parallel capacitance in farads.
-// Returns 0 when the conditions are refused (the previous ones stay).
 int sv_set_conditions(double treble, double bass, double midShare, double sourceOhms,
                       double loadOhms, double loadFarads) {
     try {
@@ -163,9 +169,6 @@ int sv_set_conditions(double treble, double bass, double midShare, double source
     }
 }
 
-// The sweep of the last design at the conditions with the two knobs given:
-// [count, f0, dB0, deg0, f1, ...], valid until the next call; null without a
-// design.
 const double* sv_sweep(double treble, double bass, int pointsPerDecade) {
     State& state = Current();
     if (!state.network) {
@@ -183,10 +186,12 @@ const double* sv_sweep(double treble, double bass, int pointsPerDecade) {
     return state.numbers.data();
 }
 
-const char* sv_summary() {
-    return Guarded([](const analysis::Network& network, const analysis::Conditions& conditions) {
-        return SummaryJson(analysis::Summarize(network, conditions));
-    });
+const char* sv_summary(int separator) {
+    const char shown = Separator(separator);
+    return Guarded(
+        [shown](const analysis::Network& network, const analysis::Conditions& conditions) {
+            return SummaryJson(analysis::Summarize(network, conditions, shown), shown);
+        });
 }
 
 const char* sv_standard_values(const char* resistorSeries, const char* capacitorSeries) {
@@ -201,10 +206,9 @@ const char* sv_standard_values(const char* resistorSeries, const char* capacitor
     });
 }
 
-// The exports, as the texts of the files: {"text": ...}.
 const char* sv_netlist() {
     return Guarded([](const analysis::Network& network, const analysis::Conditions& conditions) {
-        return "{\"text\":" + web::JsonString(analysis::SpiceNetlist(network, conditions)) + "}";
+        return "{\"text\":" + Quoted(analysis::SpiceNetlist(network, conditions)) + "}";
     });
 }
 
@@ -217,13 +221,10 @@ const char* sv_parts_csv(const char* resistorSeries, const char* capacitorSeries
         }
         const auto choice =
             analysis::ChooseStandardValues(network, conditions, *resistors, *capacitors);
-        return "{\"text\":" + web::JsonString(analysis::PartsListCsv(choice, conditions)) + "}";
+        return "{\"text\":" + Quoted(analysis::PartsListCsv(choice, conditions)) + "}";
     });
 }
 
-// A source or load value as the command line reads it, in its own unit and
-// within the accepted range; NaN for none. kind: 0 a resistance, 1 a
-// resistance or 0 (the source), 2 a capacitance.
 double sv_parse_quantity(const char* text, int kind, int separator) {
     const bool farads = kind == 2;
     const auto value = analysis::ParseQuantity(
@@ -239,6 +240,15 @@ double sv_parse_quantity(const char* text, int kind, int separator) {
 
 const char* sv_format_quantity(double value, const char* unit, int digits, int separator) {
     return Answer(analysis::FormatQuantity(value, unit, digits, Separator(separator)));
+}
+
+const char* sv_tapers(int separator) {
+    std::string out;
+    for (const double share : analysis::kOfferedTaperShares) {
+        out += (out.empty() ? "[{\"share\":" : ",{\"share\":") + JsonNumber(share) + ",\"name\":" +
+               Quoted(analysis::TaperName(analysis::Taper(share), Separator(separator))) + "}";
+    }
+    return Answer(out + "]");
 }
 
 } // extern "C"

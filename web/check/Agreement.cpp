@@ -10,6 +10,8 @@
 #include "sorvane/analysis/Response.h"
 #include "sorvane/analysis/StandardValues.h"
 #include "sorvane/analysis/Summary.h"
+#include "sorvane/analysis/SummaryJson.h"
+#include "sorvane/analysis/SummaryLines.h"
 #include "sorvane/analysis/Taper.h"
 #include "sorvane/core/DecimalParsing.h"
 #include "sorvane/core/EConvertError.h"
@@ -226,6 +228,33 @@ std::string AnalysisCase(int index) {
         out += line;
     }
     return out;
+}
+
+std::string SummaryCase(float kiloOhms, double treble, double bass, double midShare,
+                        double sourceOhms, double loadOhms, double loadFarads, char separator) {
+    const auto outcome = core::CalculateElements(core::Extended::fromFloat(kiloOhms));
+    const auto network = analysis::Network::fromDesign(kiloOhms, outcome.values);
+    analysis::Conditions conditions;
+    conditions.treblePercent = treble;
+    conditions.bassPercent = bass;
+    conditions.trebleTaper = conditions.bassTaper = analysis::Taper(midShare);
+    conditions.sourceOhms = sourceOhms;
+    if (loadOhms > 0) {
+        conditions.loadOhms = loadOhms;
+    }
+    conditions.loadFarads = loadFarads;
+    const analysis::Summary s = analysis::Summarize(network, conditions, separator);
+    std::string out;
+    for (const analysis::FigureLine& line : analysis::SummaryFigureLines(s, separator)) {
+        out += line.caption + ": " + line.text + "\n";
+    }
+    for (const std::string& warning : s.warnings) {
+        out += "warning: " + warning + "\n";
+    }
+    for (const std::string& advice : s.advice) {
+        out += "advice: " + advice + "\n";
+    }
+    return out + "json {" + analysis::SummaryJsonMembers(s) + "}";
 }
 
 } // namespace sorvane::web::check

@@ -26,5 +26,12 @@ std::string TypedText(const std::string& text);
 // points a decade as "hz dB degrees" lines at 17 digits, then the summary's
 // figures.
 std::string AnalysisCase(int index);
+// The summary of the design of `kiloOhms` at the conditions given (knobs in
+// percent, the taper's share at centre, source and load in ohms, the load
+// negative for open, its capacitance in farads): the figures as the command
+// line prints them ("caption: text" lines), then "warning: " and "advice: "
+// lines, then "json {...}", the members the batch records carry.
+std::string SummaryCase(float kiloOhms, double treble, double bass, double midShare,
+                        double sourceOhms, double loadOhms, double loadFarads, char separator);
 
 } // namespace sorvane::web::check

@@ -7,6 +7,8 @@
 //   sorvane-web-oracle sample PER_STRATUM           the stratified sample
 //   sorvane-web-oracle texts < FILE                 one typed text a line
 //   sorvane-web-oracle analysis                     the ngspice cases
+//   sorvane-web-oracle summary KOHM TREBLE BASS MID RS RL CL SEP
+//                                                   one design's summary
 #include "Agreement.h"
 
 #include <cstdio>
@@ -54,9 +56,14 @@ int main(int argc, char** argv) {
             }
             print(text);
         }
+    } else if (mode == "summary" && argc > 9) {
+        const auto number = [argv](int i) { return std::strtod(argv[i], nullptr); };
+        print(check::SummaryCase(static_cast<float>(number(2)), number(3), number(4), number(5),
+                                 number(6), number(7), number(8), argv[9][0]));
     } else {
         std::fputs(
-            "usage: sorvane-web-oracle exhaustive [FIRST [COUNT]] | sample N | texts | analysis\n",
+            "usage: sorvane-web-oracle exhaustive [FIRST [COUNT]] | sample N | texts | analysis\n"
+            "       | summary KOHM TREBLE BASS MID RS RL CL SEP\n",
             stderr);
         return 2;
     }

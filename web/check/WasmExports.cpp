@@ -4,6 +4,8 @@
 // The agreement units as exports of the WebAssembly test module.
 #include "Agreement.h"
 
+#include "Binding.h"
+
 #include <string>
 
 namespace {
@@ -15,16 +17,16 @@ const char* Kept(std::string text) {
 } // namespace
 
 extern "C" {
-const char* sv_check_exhaustive_block(int index) {
+SV_EXPORT const char* sv_check_exhaustive_block(int index) {
     return Kept(sorvane::web::check::ExhaustiveBlock(index));
 }
-const char* sv_check_sample_stratum(int index, int perStratum) {
+SV_EXPORT const char* sv_check_sample_stratum(int index, int perStratum) {
     return Kept(sorvane::web::check::SampleStratum(index, perStratum));
 }
-const char* sv_check_typed_text(const char* text) {
+SV_EXPORT const char* sv_check_typed_text(const char* text) {
     return Kept(sorvane::web::check::TypedText(text));
 }
-const char* sv_check_analysis_case(int index) {
+SV_EXPORT const char* sv_check_analysis_case(int index) {
     return Kept(sorvane::web::check::AnalysisCase(index));
 }
 }

@@ -68,6 +68,7 @@ export class Analysis {
                 this.changed();
             });
         }
+        this.nameTapers();
         this.taper.addEventListener('change', () => {
             this.update();
             this.changed();
@@ -99,6 +100,22 @@ export class Analysis {
                 this.update({ figures: false });
             }
         }).observe(this.plot);
+    }
+
+    // The tapers offered, named as the command line and the response window
+    // name them; each keeps the key the page's address gives it.
+    private nameTapers(): void {
+        const chosen = this.taper.value;
+        const keys = Object.entries(kTapers);
+        this.taper.replaceChildren(...this.engine.tapers(this.separator).flatMap(({ share, name }) => {
+            const key = keys.find(([, s]) => s === share)?.[0];
+            if (key === undefined) return [];
+            const option = document.createElement('option');
+            option.value = key;
+            option.textContent = name;
+            return [option];
+        }));
+        this.taper.value = chosen;
     }
 
     private series(): [string, string] {
@@ -159,6 +176,7 @@ export class Analysis {
             this.plot.replaceChildren();
             this.frame = '';
             element('figures').replaceChildren();
+            element('warnings').replaceChildren();
             element('advice').replaceChildren();
             element('standard').querySelector('tbody')?.replaceChildren();
             element('worst-change').textContent = '';
@@ -244,34 +262,27 @@ export class Analysis {
         return value.toFixed(digits).replace('.', this.separator);
     }
 
+    // The figures as the command line prints them, from the same serialised
+    // summary: each caption beside its text, then the build warnings and the advice.
     private async showFigures(c: Conditions, series: [string, string], version: number): Promise<void> {
         const engine = this.figuresEngine;
-        const [ok, s, choice] = await Promise.all([engine.call('setConditions', c), engine.call('summary'),
+        const [ok, s, choice] = await Promise.all([engine.call('setConditions', c), engine.call('summary', this.separator),
             engine.call('standardValues', ...series)]);
         if (!ok || !this.current(version)) return;
-        const q = (v: number, unit: string) => this.engine.formatQuantity(v, unit, 3, this.separator);
-        const rows: [string, string][] = [
-            ['Loss at 1 kHz, knobs centred', `${this.number(s.lossAt1kHzDb, 1)} dB`],
-            ['Bass boost at 100 Hz', `${this.number(s.bassBoostDb, 1)} dB`],
-            ['Bass cut at 100 Hz', `${this.number(s.bassCutDb, 1)} dB`],
-            ['Treble boost at 10 kHz', `${this.number(s.trebleBoostDb, 1)} dB`],
-            ['Treble cut at 10 kHz', `${this.number(s.trebleCutDb, 1)} dB`],
-            ['Spread of the centred curve', `${this.number(s.centreSpreadDb, 2)} dB`],
-            ['Lowest input impedance', `${q(s.minInputImpedanceOhms, 'Ω')} at ${q(s.minInputImpedanceHz, 'Hz')}`],
-            ['Highest output impedance', `${q(s.maxOutputImpedanceOhms, 'Ω')} at ${q(s.maxOutputImpedanceHz, 'Hz')}`],
-        ];
-        element('figures').replaceChildren(...rows.flatMap(([name, value]) => {
+        element('figures').replaceChildren(...s.lines.flatMap(({ caption, text }) => {
             const dt = document.createElement('dt');
-            dt.textContent = name;
+            dt.textContent = caption;
             const dd = document.createElement('dd');
-            dd.textContent = value;
+            dd.textContent = text;
             return [dt, dd];
         }));
-        element('advice').replaceChildren(...s.advice.map((text) => {
+        const items = (texts: string[]) => texts.map((text) => {
             const li = document.createElement('li');
             li.textContent = text;
             return li;
-        }));
+        });
+        element('warnings').replaceChildren(...items(s.warnings));
+        element('advice').replaceChildren(...items(s.advice));
         this.showStandardValues(choice);
     }
 

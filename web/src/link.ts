@@ -36,7 +36,7 @@ export const kDefaultSettings: Readonly<LinkState> = {
     treble: 50, bass: 50, taper: 'log', rs: '0', rl: 'open', cl: '0', rseries: 'E24', cseries: 'E12', family: 'treble',
 };
 
-export const kTapers: Readonly<Record<string, number>> = { lin: 0.5, log: 0.1, log15: 0.15, log20: 0.2, log30: 0.3 };
+export const kTapers: Readonly<Record<string, number>> = { log: 0.1, lin: 0.5, rlog: 0.9, log15: 0.15, log20: 0.2, log30: 0.3 };
 export const kSeries: readonly string[] = ['E6', 'E12', 'E24', 'E48', 'E96', 'E192'];
 const kKnobs: readonly Knob[] = ['treble', 'bass'];
 

@@ -17,7 +17,8 @@ interface RawModule {
     _sv_set_conditions(treble: number, bass: number, midShare: number, sourceOhms: number,
         loadOhms: number, loadFarads: number): number;
     _sv_sweep(treble: number, bass: number, pointsPerDecade: number): number;
-    _sv_summary(): number;
+    _sv_summary(separator: number): number;
+    _sv_tapers(separator: number): number;
     _sv_standard_values(resistors: number, capacitors: number): number;
     _sv_netlist(): number;
     _sv_parts_csv(resistors: number, capacitors: number): number;
@@ -47,18 +48,24 @@ export interface Sweep {
     deg: Float64Array;
 }
 
+// The summary as the command line's batch records carry it (snake_case, the
+// same numbers), with its figures as the command line prints them.
 export interface Summary {
-    lossAt1kHzDb: number;
-    bassBoostDb: number;
-    bassCutDb: number;
-    trebleBoostDb: number;
-    trebleCutDb: number;
-    centreSpreadDb: number;
-    minInputImpedanceOhms: number;
-    minInputImpedanceHz: number;
-    maxOutputImpedanceOhms: number;
-    maxOutputImpedanceHz: number;
+    loss_at_1khz_db: number;
+    bass_boost_db: number;
+    bass_cut_db: number;
+    treble_boost_db: number;
+    treble_cut_db: number;
+    centre_spread_db: number;
+    [figure: string]: unknown;
+    lines: { caption: string; text: string }[];
+    warnings: string[];
     advice: string[];
+}
+
+export interface TaperName {
+    share: number;
+    name: string;
 }
 
 export interface StandardPart {
@@ -130,8 +137,12 @@ export class Engine {
         return sweep;
     }
 
-    summary(): Summary {
-        return this.json<Summary>(this.m._sv_summary());
+    summary(separator: string): Summary {
+        return this.json<Summary>(this.m._sv_summary(separator.charCodeAt(0)));
+    }
+
+    tapers(separator: string): TaperName[] {
+        return this.json<TaperName[]>(this.m._sv_tapers(separator.charCodeAt(0)));
     }
 
     standardValues(resistors: string, capacitors: string): StandardChoice {

@@ -12,7 +12,7 @@ import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'no
 import os from 'node:os';
 import path from 'node:path';
 import {
-    calculateByButton, designed, dialogText, downloads, facts, nativeAnswer, results, runScenarios, settled,
+    calculateByButton, designed, dialogText, downloads, facts, nativeAnswer, oracle, results, runScenarios, settled,
     typeInto, warningShown, withPage,
 } from './harness.mjs';
 
@@ -36,6 +36,10 @@ function rawValue(raw, k, name) {
         .slice(1, 1 + variables).map((line) => line.trim().split(/\s+/)[1]);
     const tokens = raw.slice(raw.indexOf('\nValues:') + 1).split(/\s+/).slice(1).filter((t) => t !== '');
     return tokens[k * (variables + 1) + 1 + names.indexOf(name)].split(',').map(Number);
+}
+
+function listed(page, id) {
+    return page.$$eval(`#${id} li`, (items) => items.map((li) => li.textContent));
 }
 
 const scenarios = {
@@ -306,6 +310,41 @@ const scenarios = {
             assert.equal(await page.$eval('#Edit1', (e) => e.value), '4,7');
             assert.deepEqual(await results(page), nativeAnswer('4,7', ',').results);
         });
+    },
+    // Every figure the command line's summary prints, and its build warnings,
+    // on the page as the command line writes them (the oracle prints the same
+    // lines from the native build); the C taper named alike; the figures the
+    // numbers the batch records carry.
+    async 'summary-figures'() {
+        const cases = [
+            { hash: '#r=47&taper=rlog', args: ['47', '50', '50', '0.9', '0', '-1', '0', '.'] },
+            { hash: '#r=22&treble=80&bass=20&taper=lin&rs=600&rl=100k&cl=1n',
+                args: ['22', '80', '20', '0.5', '600', '100000', '1e-9', '.'] },
+            // C1 below 50 pF: a build warning.
+            { hash: '#r=2200&rl=10k', args: ['2200', '50', '50', '0.1', '0', '10000', '0', '.'] },
+        ];
+        for (const c of cases) {
+            await withPage({}, async ({ page, open }) => {
+                await open(c.hash);
+                await page.waitForSelector('#figures dd');
+                const native = execFileSync(oracle, ['summary', ...c.args], { encoding: 'utf8' })
+                    .split('\n').filter((line) => line !== '');
+                const json = JSON.parse(native.pop().slice('json '.length));
+                const shown = await page.$$eval('#figures dt', (dts) =>
+                    dts.map((dt) => `${dt.textContent}: ${dt.nextElementSibling.textContent}`));
+                for (const [id, word] of [['warnings', 'warning'], ['advice', 'advice']]) {
+                    shown.push(...(await listed(page, id)).map((text) => `${word}: ${text}`));
+                }
+                assert.deepEqual(shown, native, c.hash);
+                assert.ok(c.hash !== cases[2].hash || json.warnings.length > 0, 'a case with a build warning');
+                const loss = parseFloat(shown[0].split(': ')[1]);
+                assert.ok(Math.abs(loss - json.loss_at_1khz_db) <= 0.005, `${loss} against ${json.loss_at_1khz_db}`);
+                if (c.hash.includes('rlog')) {
+                    assert.equal(await page.$eval('#taper', (e) => e.selectedOptions[0].textContent),
+                        'reverse log 90 % (C)');
+                }
+            });
+        }
     },
     async 'offline-reload'() {
         await withPage({}, async ({ page, open, server }) => {

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace sorvane::analysis {
@@ -27,12 +28,16 @@ struct PartSensitivity {
     // order: (S_i sigma_i)^2 over the sum of them, sigma_i the standard
     // deviation of the part's deviation in percent.
     std::array<double, 3> spreadShare{};
+    // The part's share of the spread at the report's worstHz, where the spread
+    // is largest: the one figure the parts are ranked and advised by.
+    double shareAtWorst = 0;
 };
 
 struct SensitivityReport {
     std::vector<PartSensitivity> parts; // in the order of kTolerancedPartList
     // The sweep frequency where the spread (to first order) is largest, the
-    // part with the largest share of it there, and that share.
+    // part with the largest share of it there (the first of RankedParts), and
+    // that share.
     double worstHz = 0;
     Part mostSensitive = Part::R2;
     double mostSensitiveShare = 0;
@@ -41,6 +46,11 @@ struct SensitivityReport {
 SensitivityReport AnalyseSensitivity(const Network& network, const Conditions& conditions,
                                      const PartTolerances& tolerances,
                                      int pointsPerDecade = kDefaultPointsPerDecade);
+
+// The parts by their share of the spread at worstHz, largest first (ties in
+// the order of kTolerancedPartList): the order a table of them is shown in,
+// so that its first row is the part the advice names.
+std::vector<PartSensitivity> RankedParts(const SensitivityReport& report);
 
 // The next tolerance a part is sold at below `percent`: resistors 10, 5, 1
 // and 0.1 %, capacitors 20, 10, 5, 2 and 1 %, pot tracks 30, 20, 10 and 5 %,
@@ -61,5 +71,11 @@ std::optional<TighterPart> AdviseTighterPart(const Network& network, const Condi
                                              const PartTolerances& tolerances,
                                              const SensitivityReport& report,
                                              int pointsPerDecade = kDefaultPointsPerDecade);
+
+// The advice on the part that matters most, as every front end gives it:
+// "R3 taper gives 52.6 % of the spread at 159 Hz; bought within ±20 % instead
+// of ±30 %, the 90 % band narrows from 2.98 to 2.49 dB".
+std::string MattersMostText(const SensitivityReport& report,
+                            const std::optional<TighterPart>& tighter, char separator = '.');
 
 } // namespace sorvane::analysis

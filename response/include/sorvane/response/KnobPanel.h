@@ -21,7 +21,8 @@ class KnobPanel : public QGroupBox {
     Q_OBJECT
 
 public:
-    explicit KnobPanel(QWidget* parent);
+    // The taper names are written with the decimal separator given.
+    KnobPanel(char separator, QWidget* parent);
 
     // Shows the choices without signalling them back.
     void SetChoices(const analysis::Conditions& conditions);
@@ -37,7 +38,8 @@ private:
     QSlider* AddSlider(const QString& caption, ResponseSession::Knob knob, QLabel*& text);
     QComboBox* AddTaperBox(const char* name, const QString& accessibleName,
                            ResponseSession::Knob knob);
-    static void ShowTaper(QComboBox* box, const analysis::Taper& taper);
+    void ShowTaper(QComboBox* box, const analysis::Taper& taper) const;
+    QString TaperText(const analysis::Taper& taper) const;
 
     QSlider* treble_ = nullptr;
     QSlider* bass_ = nullptr;
@@ -46,6 +48,7 @@ private:
     QComboBox* trebleTaper_ = nullptr;
     QComboBox* bassTaper_ = nullptr;
     std::vector<QLabel*> captions_;
+    char separator_;
 };
 
 } // namespace sorvane::response

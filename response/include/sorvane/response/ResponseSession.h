@@ -139,8 +139,4 @@ private:
     std::vector<KeptCurve> kept_;
 };
 
-// "linear", "log 10 %", "reverse log 90 %", with the separator: the taper as
-// the labels name it.
-std::string TaperName(const analysis::Taper& taper, char separator);
-
 } // namespace sorvane::response

@@ -1,15 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) The Sorvane authors
-#include "sorvane/cli/JsonString.h"
+#include "sorvane/analysis/JsonString.h"
 
 #include "sorvane/core/Utf8Sequence.h"
 
 #include <array>
+#include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <ostream>
 
-namespace sorvane::cli {
+namespace sorvane::analysis {
 
 namespace {
 
@@ -161,4 +163,13 @@ void JsonString::writeHex(std::ostream& stream, std::string_view bytes) {
     piece.spillTo(stream);
 }
 
-} // namespace sorvane::cli
+std::string JsonNumber(double value) {
+    if (!std::isfinite(value)) {
+        return "null";
+    }
+    std::array<char, 32> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    return std::string(buffer.data(), result.ptr);
+}
+
+} // namespace sorvane::analysis

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace sorvane::cli {
+namespace sorvane::analysis {
 
 // JSON string literals for texts of arbitrary bytes. The output is plain
 // ASCII whatever the input, so a record survives any terminal or pipe
@@ -33,4 +33,9 @@ public:
     static void writeHex(std::ostream& stream, std::string_view bytes);
 };
 
-} // namespace sorvane::cli
+// A JSON number with the fewest digits that read back as the same double
+// (to_chars, the same in every locale); null for NaN and the infinities,
+// which JSON cannot carry.
+std::string JsonNumber(double value);
+
+} // namespace sorvane::analysis

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) The Sorvane authors
-#include "sorvane/cli/JsonString.h"
+#include "sorvane/analysis/JsonString.h"
+
+#include <cstdlib>
+#include <limits>
 
 #include <gtest/gtest.h>
 
-namespace sorvane::cli {
+namespace sorvane::analysis {
 namespace {
 
 struct QuoteCase {
@@ -58,5 +61,18 @@ TEST(HexOfBytes, GivesTwoLowerCaseDigitsPerByte) {
     EXPECT_EQ(JsonString::hex(""), "");
 }
 
+// The fewest digits that read back as the same double (0.1 stays "0.1", not
+// the 17 digits of %.17g); JSON has no NaN or infinity.
+TEST(AJsonNumber, ReadsBackAsTheSameDoubleAndIsNullWhenNotFinite) {
+    EXPECT_EQ(JsonNumber(0.1), "0.1");
+    EXPECT_EQ(JsonNumber(-21.73), "-21.73");
+    EXPECT_EQ(JsonNumber(4.9406564584124654e-324), "5e-324");
+    for (const double value : {1.0 / 3.0, 2.0e-9, 1e21, 6.02214076e23}) {
+        EXPECT_EQ(std::strtod(JsonNumber(value).c_str(), nullptr), value) << JsonNumber(value);
+    }
+    EXPECT_EQ(JsonNumber(std::numeric_limits<double>::quiet_NaN()), "null");
+    EXPECT_EQ(JsonNumber(-std::numeric_limits<double>::infinity()), "null");
+}
+
 } // namespace
-} // namespace sorvane::cli
+} // namespace sorvane::analysis
