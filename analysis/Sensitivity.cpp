@@ -67,6 +67,7 @@ SensitivityReport AnalyseSensitivity(const Network& network, const Conditions& c
     SensitivityReport report;
     // Each part's first-order variance at every frequency, and their sum.
     std::vector<double> total(frequencies.size());
+    std::vector<double> bought(frequencies.size());
     std::vector<std::vector<double>> variance;
     for (std::size_t i = 0; i < kTolerancedParts; ++i) {
         const std::vector<double> up = Moved(network, conditions, i, 1.0, omegas);
@@ -87,6 +88,7 @@ SensitivityReport AnalyseSensitivity(const Network& network, const Conditions& c
             }
             v[k] = std::pow(slope * sigma, 2);
             total[k] += v[k];
+            bought[k] += CanBeBoughtTighter(s.part) ? v[k] : 0.0;
         }
     }
     const auto share = [&](std::size_t i, std::size_t k) {
@@ -96,9 +98,17 @@ SensitivityReport AnalyseSensitivity(const Network& network, const Conditions& c
         total.begin(),
         std::max_element(total.begin(), total.begin() + static_cast<std::ptrdiff_t>(bandPoints))));
     report.worstHz = frequencies[worst];
+    const auto boughtWorst = static_cast<std::size_t>(
+        std::distance(bought.begin(),
+                      std::max_element(bought.begin(),
+                                       bought.begin() + static_cast<std::ptrdiff_t>(bandPoints))));
+    report.boughtWorstHz = frequencies[boughtWorst];
     for (std::size_t i = 0; i < kTolerancedParts; ++i) {
         for (std::size_t j = 0; j < kSensitivityHz.size(); ++j) {
             report.parts[i].spreadShare[j] = share(i, bandPoints + j);
+        }
+        if (CanBeBoughtTighter(report.parts[i].part) && bought[boughtWorst] > 0.0) {
+            report.parts[i].boughtShare = variance[i][boughtWorst] / bought[boughtWorst];
         }
         if (share(i, worst) > report.mostSensitiveShare) {
             report.mostSensitiveShare = share(i, worst);
@@ -134,24 +144,33 @@ std::optional<double> NextTighterPercent(Part part, double percent) {
     return *(below - 1);
 }
 
+bool CanBeBoughtTighter(Part part) {
+    return KindOf(part) != PartKind::Taper;
+}
+
 std::optional<TighterPart> AdviseTighterPart(const Network& network, const Conditions& conditions,
                                              const PartTolerances& tolerances,
                                              const SensitivityReport& report, int pointsPerDecade) {
-    const Part part = report.mostSensitive;
+    const PartSensitivity* most = nullptr;
+    for (const PartSensitivity& p : report.parts) {
+        if (CanBeBoughtTighter(p.part) && (!most || p.boughtShare > most->boughtShare)) {
+            most = &p;
+        }
+    }
+    if (!most || most->boughtShare == 0.0) {
+        return std::nullopt;
+    }
+    const Part part = most->part;
     const std::optional<double> tighter = NextTighterPercent(part, tolerances.percentOf(part));
-    if (!tighter || report.mostSensitiveShare == 0.0) {
+    if (!tighter) {
         return std::nullopt;
     }
     const std::vector<double> frequencies = SweepFrequencies(pointsPerDecade);
     const auto widest = [&](const PartPercents& percents) {
-        const SampledBand band = SampleBand(network, conditions, tolerances, percents, frequencies);
-        double width = 0;
-        for (std::size_t k = 0; k < frequencies.size(); ++k) {
-            width = std::max(width, band.p95Db[k] - band.p5Db[k]);
-        }
-        return width;
+        return WidestBand(SampleBand(network, conditions, tolerances, percents, frequencies))
+            .widthDb;
     };
-    PartPercents percents = PartPercentsOf(tolerances);
+    PartPercents percents = WithoutTaperSpread(PartPercentsOf(tolerances));
     TighterPart result;
     result.part = part;
     result.fromPercent = tolerances.percentOf(part);

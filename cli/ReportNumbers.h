@@ -4,6 +4,8 @@
 
 // How the analysis reports write their numbers.
 
+#include "sorvane/analysis/ToleranceBand.h"
+
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -22,6 +24,16 @@ inline std::string Fixed(double value, int places, char separator, bool sign = f
         }
     }
     return text;
+}
+
+// A width a sampling study estimates, to the places its standard error
+// supports: "3.92 dB ± 0.05 dB" for 1,000 samples, "3.918 dB ± 0.005 dB"
+// for 100,000.
+inline std::string WithError(double value, double error, const char* unit, char separator) {
+    const int places = analysis::PlacesOfError(error);
+    const std::string space = unit[0] == '\0' ? "" : " ";
+    return Fixed(value, places, separator) + space + unit + " ± " +
+           Fixed(error, places, separator) + space + unit;
 }
 
 // Round trip: JSON and the CSV of the response carry every bit of a double.

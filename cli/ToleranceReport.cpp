@@ -2,6 +2,8 @@
 // Copyright (C) The Sorvane authors
 #include "sorvane/cli/ToleranceReport.h"
 
+#include "ReportNumbers.h"
+
 #include "sorvane/analysis/Export.h"
 #include "sorvane/analysis/Quantity.h"
 #include "sorvane/analysis/Sensitivity.h"
@@ -41,16 +43,7 @@ std::string Json(double value) {
     return std::string(buffer.data(), result.ptr);
 }
 
-std::string Fixed(double value, int places, char separator) {
-    std::array<char, 48> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                      std::chars_format::fixed, places);
-    std::string text(buffer.data(), result.ptr);
-    for (char& c : text) {
-        c = c == '.' ? separator : c;
-    }
-    return text;
-}
+using report::Fixed;
 
 std::string Percent(double value, char separator) {
     return analysis::FormatNumber(value, 3, separator) + " %";
@@ -86,41 +79,59 @@ std::string TolerancesText(const analysis::PartTolerances& tolerances, char sepa
            std::to_string(tolerances.seed) + ")";
 }
 
-std::string MostSensitiveText(const analysis::Network& network, const AnalysisOptions::Settings& s,
-                              const Figures& f, char separator) {
+std::string Db(double value, double error, char separator) {
+    return report::WithError(value, error, "dB", separator);
+}
+
+// The part that matters most, and, of the parts one can buy tighter, the
+// one that matters most with what buying it tighter brings.
+std::string MostSensitiveText(const Figures& f, const std::optional<analysis::TighterPart>& tighter,
+                              char separator) {
     const analysis::SensitivityReport& r = f.sensitivity;
     std::string out =
         "Part that matters most: " + std::string(analysis::Designator(r.mostSensitive)) +
         " gives " + Percent(100 * r.mostSensitiveShare, separator) + " of the spread at " +
         analysis::FormatQuantity(r.worstHz, "Hz", 3, separator);
-    const std::optional<analysis::TighterPart> tighter =
-        analysis::AdviseTighterPart(network, s.conditions, s.tolerance, r, s.pointsPerDecade);
+    if (!analysis::CanBeBoughtTighter(r.mostSensitive)) {
+        out += " (the knob's calibration)";
+    }
+    if (tighter && tighter->part != r.mostSensitive) {
+        out += "; of the parts one buys, " + std::string(analysis::Designator(tighter->part)) +
+               " matters most";
+    }
     if (tighter) {
         out += "; bought within ±" + Percent(tighter->toPercent, separator) + " instead of ±" +
-               Percent(tighter->fromPercent, separator) + ", the 90 % band narrows from " +
+               Percent(tighter->fromPercent, separator) + ", the band the parts set narrows from " +
                Fixed(tighter->band90FromDb, 2, separator) + " to " +
                Fixed(tighter->band90ToDb, 2, separator) + " dB";
     }
     return out + "\n";
 }
 
-// Whether buying tighter parts or a finer series matters more: the 90 %
-// band against the largest change the standard values make.
+// Whether buying tighter parts or a finer series matters more: the band the
+// parts set (the taper spread is the knob's calibration, which no part
+// bought corrects) against the largest change the standard values make.
 void AdviseOnParts(const analysis::Network& network, const AnalysisOptions::Settings& s,
-                   const Figures& f, char separator, std::vector<std::string>& advice) {
+                   const Figures& f, const std::optional<analysis::TighterPart>& tighter,
+                   char separator, std::vector<std::string>& advice) {
     const double standardDb =
         analysis::ChooseStandardValues(network, s.conditions, s.resistorSeries, s.capacitorSeries)
             .worstChangeDb;
-    if (f.band.band90WidthDb <= standardDb) {
-        return;
+    const double partsDb = f.band.band90WithoutTaperDb;
+    if (tighter && partsDb > standardDb && standardDb > 0.0) {
+        advice.push_back(
+            "The fixed parts and the pot tracks spread the response over " +
+            Fixed(partsDb, 2, separator) + " dB (90 % band without the taper spread), " +
+            Fixed(partsDb / standardDb, 0, separator) +
+            " times the change the standard values make (" + Fixed(standardDb, 2, separator) +
+            " dB): buy " + std::string(analysis::Designator(tighter->part)) +
+            " tighter before a finer series.");
+    } else if (f.band.band90WidthDb > 2 * partsDb) {
+        advice.push_back("Most of the 90 % band (" + Fixed(f.band.band90WidthDb, 2, separator) +
+                         " dB, " + Fixed(partsDb, 2, separator) +
+                         " dB without it) is the pots' taper spread: the knob's calibration, "
+                         "which the listener corrects by turning the knob.");
     }
-    advice.push_back("The parts' tolerances spread the response over " +
-                     Fixed(f.band.band90WidthDb, 2, separator) + " dB (90 % band), " +
-                     Fixed(f.band.band90WidthDb / standardDb, 0, separator) +
-                     " times the change the standard values make (" +
-                     Fixed(standardDb, 2, separator) +
-                     " dB): buy tighter parts, starting with the one that matters most, before a "
-                     "finer series.");
 }
 
 } // namespace
@@ -172,15 +183,20 @@ std::string ToleranceReport::summaryText(const analysis::Network& network,
     const Figures f = FiguresOf(network, settings);
     std::string out = "Tolerances: " + TolerancesText(settings.tolerance, separator) + "\n";
     out += "90 % band of the samples (5th to 95th percentile), widest over the band: " +
-           Fixed(f.band.band90WidthDb, 2, separator) + " dB\n";
+           Db(f.band.band90WidthDb, f.band.band90WidthErrorDb, separator) + "\n";
+    out += "Without the taper spread (the knob's calibration, which the listener corrects by "
+           "turning the knob), the band the fixed parts and the pot tracks set: " +
+           Db(f.band.band90WithoutTaperDb, f.band.band90WithoutTaperErrorDb, separator) + "\n";
     out += "Worst case over every build within the tolerances, widest: " +
            Fixed(f.band.envelopeWidthDb, 2, separator) + " dB\n";
-    out += MostSensitiveText(network, settings, f, separator);
+    const std::optional<analysis::TighterPart> tighter = analysis::AdviseTighterPart(
+        network, settings.conditions, settings.tolerance, f.sensitivity, settings.pointsPerDecade);
+    out += MostSensitiveText(f, tighter, separator);
     out += "Stereo, two channels of parts within their tolerances, gangs tracking within " +
            Percent(settings.tolerance.trackingPercent, separator) +
            ": the channels differ by up to " + Fixed(f.stereo.medianDb, 2, separator) +
            " dB (median), " + Fixed(f.stereo.p95Db, 2, separator) + " dB (95th percentile)\n";
-    AdviseOnParts(network, settings, f, separator, advice);
+    AdviseOnParts(network, settings, f, tighter, separator, advice);
     return out;
 }
 
@@ -188,6 +204,10 @@ std::string ToleranceReport::batchMembers(const analysis::Network& network,
                                           const AnalysisOptions::Settings& settings) {
     const Figures f = FiguresOf(network, settings);
     return ",\"band90_width_db\":" + Json(f.band.band90WidthDb) +
+           ",\"band90_width_standard_error_db\":" + Json(f.band.band90WidthErrorDb) +
+           ",\"band90_width_without_taper_db\":" + Json(f.band.band90WithoutTaperDb) +
+           ",\"band90_width_without_taper_standard_error_db\":" +
+           Json(f.band.band90WithoutTaperErrorDb) +
            ",\"envelope_width_db\":" + Json(f.band.envelopeWidthDb) + ",\"most_sensitive_part\":" +
            JsonString::quote(std::string(analysis::Designator(f.sensitivity.mostSensitive))) +
            ",\"stereo_difference_db\":" + Json(f.stereo.p95Db) +
