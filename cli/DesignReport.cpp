@@ -92,9 +92,11 @@ analysis::StandardChoice DesignReport::standardChoice(const DesignedNetwork& des
 
 namespace {
 
+// The values as worked out are what every summary studies unless told
+// otherwise: only the standard build is named.
 std::string BuildLine(const DesignedNetwork& designed, const AnalysisOptions::Settings& settings) {
     if (!designed.standardBuild) {
-        return "Build studied: the values as worked out, before rounding to standard values\n";
+        return {};
     }
     return "Build studied: the standard values the parts list buys (resistors " +
            std::string(analysis::SeriesName(settings.resistorSeries)) + ", capacitors " +

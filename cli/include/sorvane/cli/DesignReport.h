@@ -41,8 +41,8 @@ public:
     static analysis::StandardChoice standardChoice(const DesignedNetwork& designed,
                                                    const AnalysisOptions::Settings& settings);
 
-    // The lines the summary opens with: the build studied, the targets and what each design
-    // reaches, the designed values, the values set by hand.
+    // The lines the summary opens with: the standard build when studied, the targets and what each
+    // design reaches, the designed values, the values set by hand.
     static std::string summaryOpening(const DesignedNetwork& designed,
                                       const AnalysisOptions::Settings& settings, char separator);
     // The sentence for standard error when the targets cannot be met, for
