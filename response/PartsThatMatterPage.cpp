@@ -131,9 +131,13 @@ void PartsThatMatterPage::Show(const analysis::SensitivityReport& report,
                          .arg(DesignatorText(report.mostSensitive),
                               Number(100.0 * report.mostSensitiveShare, 3, separator_),
                               QuantityText(report.worstHz, "Hz", separator_));
+    if (!analysis::CanBeBoughtTighter(report.mostSensitive)) {
+        advice += QStringLiteral(" That is the knob's calibration, which the listener corrects "
+                                 "by turning the knob.");
+    }
     if (tighter) {
-        advice += QStringLiteral(" Buy %1 at \u00b1%2 % instead of \u00b1%3 %: the 90 % band "
-                                 "narrows from %4 dB to %5 dB.")
+        advice += QStringLiteral(" Buy %1 at \u00b1%2 % instead of \u00b1%3 %: the band the parts "
+                                 "set, without the taper spread, narrows from %4 dB to %5 dB.")
                       .arg(DesignatorText(tighter->part), Number(tighter->toPercent, 3, separator_),
                            Number(tighter->fromPercent, 3, separator_),
                            Number(tighter->band90FromDb, 3, separator_),

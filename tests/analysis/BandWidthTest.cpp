@@ -100,8 +100,8 @@ TEST(BandWithoutTaperSpread, AgreesWithAnIndependentMonteCarloRun) {
     }
 }
 
-// The study's band with the taper spread at 0 is that of the samples
-// without it, and narrower than the one with it; with no spread the two agree.
+// The study's band without the taper spread is that of the same samples
+// with the spread at 0, and narrower than the one with it.
 TEST(BandWithoutTaperSpread, IsTheStudyWithTheTapersAsDrawn) {
     const Network design = HandDesign(47e3);
     PartTolerances tolerances;
@@ -112,7 +112,8 @@ TEST(BandWithoutTaperSpread, IsTheStudyWithTheTapersAsDrawn) {
     const ToleranceBand drawn = AnalyseTolerance(design, Conditions{}, tolerances, 10);
     EXPECT_EQ(drawn.band90WidthDb, drawn.band90WithoutTaperDb);
     EXPECT_EQ(drawn.band90WidthErrorDb, drawn.band90WithoutTaperErrorDb);
-    EXPECT_NEAR(drawn.band90WidthDb, band.band90WithoutTaperDb, 4 * band.band90WithoutTaperErrorDb);
+    // The same draws: only the tapers' deviations went unused.
+    EXPECT_EQ(drawn.band90WidthDb, band.band90WithoutTaperDb);
 }
 
 // Forty studies of 1,000 samples with seeds of their own: the standard

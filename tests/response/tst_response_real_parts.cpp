@@ -254,16 +254,16 @@ private slots:
     // spread; with the standard values drawn, the band, the widths and the
     // parts that matter are those of the standard build.
     void theWidthsAndThePartsFollowTheBuildDrawn() {
-        const auto window = WindowWithDesign(QStringLiteral("47"));
+        const auto window = WindowWithDesign(QStringLiteral("33.3"));
         QWidget* response = window->Response()->OpenResponseWindow();
         const auto* widths = response->findChild<QLabel*>(QStringLiteral("bandWidths"));
         QVERIFY(widths != nullptr);
-        const sorvane::analysis::Network calculated = DesignFor("47");
+        const sorvane::analysis::Network calculated = DesignFor("33.3");
         QTRY_VERIFY2(WidthsAre(widths->text(), calculated), qPrintable(widths->text()));
         QCOMPARE(widths->accessibleName(), widths->text());
         const sorvane::analysis::Network standard =
             sorvane::analysis::ChooseStandardValues(calculated, StartConditions(50, 50)).network;
-        QVERIFY(standard.R1 != calculated.R1);
+        QCOMPARE(standard.R1, 25e3); // 33.3 kOhm pots are not sold
         auto* draw = response->findChild<QCheckBox*>(QStringLiteral("drawStandard"));
         QVERIFY(draw != nullptr && !draw->isChecked());
         draw->click();
