@@ -116,9 +116,11 @@ TEST(BandWithoutTaperSpread, IsTheStudyWithTheTapersAsDrawn) {
     EXPECT_EQ(drawn.band90WidthDb, band.band90WithoutTaperDb);
 }
 
-// Forty studies of 1,000 samples with seeds of their own: the standard
-// deviation of their widths, whose own relative error is 1 / sqrt(78) (11 %),
-// against the standard error each study gives for itself.
+// Eighty studies of 1,000 samples with seeds of their own: the standard
+// deviation of their widths, whose own relative error is 1 / sqrt(158)
+// (8 %), against the standard error the studies give for themselves. A
+// factor of 1.3 either way holds the estimate to about three of those
+// errors, and fails one that leaves out the 5th percentile's (half of it).
 TEST(BandWidthStandardError, IsTheSpreadOfStudiesWithOtherSeeds) {
     const std::vector<double> frequencies = SweepFrequencies(10);
     struct Case {
@@ -129,7 +131,7 @@ TEST(BandWidthStandardError, IsTheSpreadOfStudiesWithOtherSeeds) {
     for (const Case& c : {Case{"default", 30, Distribution::Uniform},
                           Case{"without taper", 0, Distribution::Uniform},
                           Case{"normal", 30, Distribution::Normal}}) {
-        constexpr int kStudies = 40;
+        constexpr int kStudies = 80;
         std::vector<double> widths;
         double errors = 0;
         for (int study = 0; study < kStudies; ++study) {
@@ -156,8 +158,8 @@ TEST(BandWidthStandardError, IsTheSpreadOfStudiesWithOtherSeeds) {
         std::printf("%s: widths %.3f dB, spread over %d seeds %.4f dB, standard error given "
                     "%.4f dB\n",
                     c.name, mean, kStudies, spread, printed);
-        EXPECT_GT(printed, spread / 1.5) << c.name;
-        EXPECT_LT(printed, spread * 1.5) << c.name;
+        EXPECT_GT(printed, spread / 1.3) << c.name;
+        EXPECT_LT(printed, spread * 1.3) << c.name;
     }
 }
 
