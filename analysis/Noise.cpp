@@ -44,7 +44,8 @@ struct BandIntegrals {
     double aWeighted = 0; // V^2
 };
 
-BandIntegrals IntegrateBand(const OutputNoise& noise) {
+// `density` in volts per root hertz.
+template <typename Density> BandIntegrals IntegrateBand(const Density& density) {
     const int intervals = 3 * kPointsPerDecade; // even, as Simpson's rule needs
     const double step = std::numbers::ln10 / kPointsPerDecade;
     BandIntegrals sum;
@@ -53,9 +54,9 @@ BandIntegrals IntegrateBand(const OutputNoise& noise) {
             k == intervals ? kBandHighHz
                            : kBandLowHz * std::pow(10.0, static_cast<double>(k) / kPointsPerDecade);
         const double weight = k == 0 || k == intervals ? 1.0 : k % 2 == 1 ? 4.0 : 2.0;
-        const double density = noise.density(f);
+        const double v = density(f);
         // d f = f d(ln f).
-        const double power = density * density * f * weight;
+        const double power = v * v * f * weight;
         const double a = AWeightingGain(f);
         sum.plain += power;
         sum.aWeighted += power * a * a;
@@ -115,8 +116,21 @@ double OutputNoise::density(double frequencyHz) const {
     return std::sqrt(4.0 * kBoltzmannJoulesPerKelvin * kNoiseKelvin * resistance);
 }
 
+double OutputNoise::density(double frequencyHz, const StageNoise& stage) const {
+    const double thermal = density(frequencyHz);
+    const double current = stage.ampsPerRootHz * std::abs(impedance(frequencyHz));
+    return std::sqrt(thermal * thermal + stage.voltsPerRootHz * stage.voltsPerRootHz +
+                     current * current);
+}
+
 OutputNoise::Totals OutputNoise::totals() const {
-    const BandIntegrals band = IntegrateBand(*this);
+    const BandIntegrals band = IntegrateBand([this](double f) { return density(f); });
+    return {std::sqrt(band.plain), std::sqrt(band.aWeighted)};
+}
+
+OutputNoise::Totals OutputNoise::totals(const StageNoise& stage) const {
+    const BandIntegrals band =
+        IntegrateBand([this, &stage](double f) { return density(f, stage); });
     return {std::sqrt(band.plain), std::sqrt(band.aWeighted)};
 }
 
@@ -131,6 +145,24 @@ NoiseFigures MeasureNoise(const Network& network, const Conditions& conditions) 
     figures.signalVolts = std::abs(Response(network, centre).gain(1000.0));
     figures.snrDb = RatioDb(figures.signalVolts, atCentre.volts);
     figures.aWeightedSnrDb = RatioDb(figures.signalVolts, atCentre.aWeightedVolts);
+    return figures;
+}
+
+StageFigures MeasureStage(const Network& network, const Conditions& conditions,
+                          const StageNoise& stage) {
+    if (!(stage.voltsPerRootHz >= 0.0) || !(stage.ampsPerRootHz >= 0.0) ||
+        !std::isfinite(stage.voltsPerRootHz) || !std::isfinite(stage.ampsPerRootHz)) {
+        throw std::invalid_argument("a stage's noise densities must be finite and not negative");
+    }
+    const Conditions centre = AtCentre(conditions);
+    const double signal = std::abs(Response(network, centre).gain(1000.0));
+    const OutputNoise::Totals noise = OutputNoise(network, centre).totals(stage);
+    StageFigures figures;
+    figures.makeUpGainDb = -20.0 * std::log10(signal);
+    figures.volts = noise.volts;
+    figures.aWeightedVolts = noise.aWeightedVolts;
+    figures.snrDb = RatioDb(signal, noise.volts);
+    figures.aWeightedSnrDb = RatioDb(signal, noise.aWeightedVolts);
     return figures;
 }
 

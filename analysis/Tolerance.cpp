@@ -60,6 +60,10 @@ void Validate(const PartTolerances& tolerances) {
             throw std::invalid_argument("a tolerance must be from 0 % to 90 %");
         }
     }
+    if (tolerances.trackingDb && !(*tolerances.trackingDb >= 0.0 &&
+                                   *tolerances.trackingDb <= PartTolerances::kMaxTrackingDb)) {
+        throw std::invalid_argument("the tracking of the gangs must be from 0 dB to 20 dB");
+    }
     if (tolerances.samples < 1 || tolerances.samples > PartTolerances::kMaxSamples) {
         throw std::invalid_argument("the number of samples must be from 1 to 1000000");
     }

@@ -3,6 +3,7 @@
 #include "sorvane/analysis/ToleranceBand.h"
 
 #include "NetworkAlgebra.h"
+#include "sorvane/analysis/GangTracking.h"
 
 #include <algorithm>
 #include <array>
@@ -187,23 +188,52 @@ double StereoDifferenceDb(const Network& network, const Conditions& conditions,
     return largest;
 }
 
-BuiltNetwork BuildRightChannel(const Network& network, const Conditions& conditions,
-                               const PartTolerances& tolerances, int k) {
+namespace {
+
+// The gangs' shares, in percent, of the treble and the bass pot: worked out
+// once for all samples (a bisection over the law of each).
+struct GangShares {
+    double treble = 0;
+    double bass = 0;
+};
+
+GangShares GangSharesOf(const Conditions& conditions, const PartTolerances& tolerances) {
+    return {GangTrackingOf(conditions.trebleTaper, tolerances).sharePercent,
+            GangTrackingOf(conditions.bassTaper, tolerances).sharePercent};
+}
+
+StereoPair PairOf(const Network& network, const Conditions& conditions,
+                  const PartTolerances& tolerances, const GangShares& shares, int k) {
     // The right channel's own stream: the seed mixed with a constant of its
     // own, so that its parts share nothing with any sample of the study.
     constexpr std::uint64_t kRightChannelSalt = 0x5713E0C4A77E15ULL;
     const PartPercents percents = PartPercentsOf(tolerances);
+    const PartDeviations left = DrawDeviations(tolerances.seed, k, tolerances.distribution);
     const PartDeviations own =
         DrawDeviations(tolerances.seed ^ kRightChannelSalt, k, tolerances.distribution);
-    const BuiltNetwork left = BuildSample(network, conditions, tolerances, k);
-    BuiltNetwork right = Build(network, conditions, percents, own);
-    const auto gang = [&](const Taper& leftTaper, Part part) {
-        const double deviation = own[static_cast<std::size_t>(part)];
-        return ScaledTaper(leftTaper, 1.0 + tolerances.trackingPercent / 100.0 * deviation);
+    StereoPair pair{BuildSample(network, conditions, tolerances, k),
+                    Build(network, conditions, percents, own)};
+    const auto gangs = [&](Taper Conditions::*taper, Part part, double share) {
+        const Taper& nominal = conditions.*taper;
+        const auto i = static_cast<std::size_t>(part);
+        Taper& leftGang = pair.left.conditions.*taper;
+        if (nominal.isLinear()) {
+            // The study leaves a linear law exact; both gangs share its error.
+            leftGang = GangTaper(
+                nominal, 1.0 + PartTolerances::kDefaultLinearLawPercent / 100.0 * left[i], nominal);
+        }
+        pair.right.conditions.*taper = GangTaper(leftGang, 1.0 + share / 100.0 * own[i], nominal);
     };
-    right.conditions.trebleTaper = gang(left.conditions.trebleTaper, Part::R1Taper);
-    right.conditions.bassTaper = gang(left.conditions.bassTaper, Part::R3Taper);
-    return right;
+    gangs(&Conditions::trebleTaper, Part::R1Taper, shares.treble);
+    gangs(&Conditions::bassTaper, Part::R3Taper, shares.bass);
+    return pair;
+}
+
+} // namespace
+
+StereoPair BuildStereoPair(const Network& network, const Conditions& conditions,
+                           const PartTolerances& tolerances, int k) {
+    return PairOf(network, conditions, tolerances, GangSharesOf(conditions, tolerances), k);
 }
 
 StereoSpread AnalyseStereo(const Network& network, const Conditions& conditions,
@@ -211,13 +241,13 @@ StereoSpread AnalyseStereo(const Network& network, const Conditions& conditions,
                            std::span<const double> frequenciesHz) {
     Validate(network, conditions, tolerances);
     const std::vector<double> omegas = algebra::AngularFrequencies(frequenciesHz);
+    const GangShares shares = GangSharesOf(conditions, tolerances);
     std::vector<double> largest;
     largest.reserve(static_cast<std::size_t>(tolerances.samples));
     for (int k = 1; k <= tolerances.samples; ++k) {
-        const BuiltNetwork l = BuildSample(network, conditions, tolerances, k);
-        const BuiltNetwork r = BuildRightChannel(network, conditions, tolerances, k);
-        const Elements left = algebra::ElementsOf(l.network, l.conditions);
-        const Elements right = algebra::ElementsOf(r.network, r.conditions);
+        const StereoPair pair = PairOf(network, conditions, tolerances, shares, k);
+        const Elements left = algebra::ElementsOf(pair.left.network, pair.left.conditions);
+        const Elements right = algebra::ElementsOf(pair.right.network, pair.right.conditions);
         double widest = 0;
         for (double omega : omegas) {
             const double ratio =

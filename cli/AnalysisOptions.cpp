@@ -33,15 +33,20 @@ constexpr std::array<ModeName, 8> kModes = {{{"--response", AnalysisOptions::Mod
                                              {"--noise", AnalysisOptions::Mode::Noise}}};
 
 // The tolerance study's modifiers, read by readToleranceModifier.
-constexpr std::array<std::string_view, 9> kToleranceModifiers = {"--resistor-tolerance",
-                                                                 "--capacitor-tolerance",
-                                                                 "--pot-tolerance",
-                                                                 "--taper-spread",
-                                                                 "--samples",
-                                                                 "--seed",
-                                                                 "--distribution",
-                                                                 "--tracking",
-                                                                 "--sample"};
+constexpr std::array<std::string_view, 10> kToleranceModifiers = {"--resistor-tolerance",
+                                                                  "--capacitor-tolerance",
+                                                                  "--pot-tolerance",
+                                                                  "--taper-spread",
+                                                                  "--samples",
+                                                                  "--seed",
+                                                                  "--distribution",
+                                                                  "--tracking",
+                                                                  "--tracking-db",
+                                                                  "--sample"};
+
+// The stage after the network, which the summary's noise figures take.
+constexpr std::array<std::string_view, 2> kStageModifiers = {"--stage-noise-nv",
+                                                             "--stage-current-noise-pa"};
 
 constexpr std::array<std::string_view, 17> kModifiers = {"--treble",
                                                          "--bass",
@@ -71,6 +76,11 @@ constexpr std::array<std::string_view, 1> kRepeatable = {DesignOptions::kSet};
 
 bool IsRepeatable(std::string_view option) {
     return std::find(kRepeatable.begin(), kRepeatable.end(), option) != kRepeatable.end();
+}
+
+bool IsStageModifier(std::string_view option) {
+    return std::find(kStageModifiers.begin(), kStageModifiers.end(), option) !=
+           kStageModifiers.end();
 }
 
 bool IsToleranceModifier(std::string_view option) {
@@ -139,6 +149,27 @@ std::string Needs(QuantityKind kind, std::string_view range) {
            std::string(range);
 }
 
+// One of the stage's noise densities, in the unit its option names, into
+// the stage (false and `error` set when its value is refused). The bound,
+// beyond any amplifier's input, catches a mistyped exponent.
+bool ReadStageModifier(const std::string& option, const std::string& value, char separator,
+                       analysis::StageNoise& stage, std::string& error) {
+    constexpr double kMost = 1000;
+    const bool voltage = option == "--stage-noise-nv";
+    const std::optional<double> density = Read(value, separator, QuantityKind::Number,
+                                               [](double v) { return v >= 0.0 && v <= kMost; });
+    if (!density) {
+        error = Invalid(
+            option,
+            std::string(voltage ? "a voltage noise in nV/√Hz" : "a current noise in pA/√Hz") +
+                " (a plain number) from 0 to " + analysis::FormatNumber(kMost),
+            value);
+        return false;
+    }
+    (voltage ? stage.voltsPerRootHz : stage.ampsPerRootHz) = *density * (voltage ? 1e-9 : 1e-12);
+    return true;
+}
+
 } // namespace
 
 std::string_view AnalysisOptions::optionOf(Mode mode) {
@@ -189,10 +220,12 @@ AnalysisOptions AnalysisOptions::extract(std::span<const std::string> arguments)
                 taken = true;
             }
         }
-        std::array<std::string_view, kModifiers.size() + kToleranceModifiers.size()> modifiers{};
-        std::copy(kModifiers.begin(), kModifiers.end(), modifiers.begin());
-        std::copy(kToleranceModifiers.begin(), kToleranceModifiers.end(),
-                  modifiers.begin() + static_cast<std::ptrdiff_t>(kModifiers.size()));
+        std::array<std::string_view,
+                   kModifiers.size() + kToleranceModifiers.size() + kStageModifiers.size()>
+            modifiers{};
+        const auto end = std::copy(kModifiers.begin(), kModifiers.end(), modifiers.begin());
+        std::copy(kStageModifiers.begin(), kStageModifiers.end(),
+                  std::copy(kToleranceModifiers.begin(), kToleranceModifiers.end(), end));
         for (std::string_view modifier : modifiers) {
             const bool joined = argument.starts_with(std::string(modifier) + "=");
             if (taken || (argument != modifier && !joined)) {
@@ -329,6 +362,10 @@ AnalysisOptions::Settings AnalysisOptions::settings(const ::sorvane::cli::Comman
                 return {};
             }
             conditions.loadFarads = *farads;
+        } else if (IsStageModifier(option)) {
+            if (!ReadStageModifier(option, value, separator, settings.stage, error)) {
+                return {};
+            }
         } else if (option == "--points-per-decade") {
             const std::optional<std::uint64_t> points = ReadWhole(value, 1, kMaxPointsPerDecade);
             if (!points) {
@@ -349,6 +386,11 @@ AnalysisOptions::Settings AnalysisOptions::settings(const ::sorvane::cli::Comman
             (option == "--resistor-series" ? settings.resistorSeries : settings.capacitorSeries) =
                 *series;
         }
+    }
+    if (isGiven("--tracking") && isGiven("--tracking-db")) {
+        // Two forms of one figure: neither silently wins.
+        error = "--tracking and --tracking-db cannot be combined";
+        return {};
     }
     error = DesignOptions::check(settings.design);
     if (error.empty()) {
@@ -386,6 +428,19 @@ bool AnalysisOptions::readToleranceModifier(const std::string& option, const std
         }
         (option == "--samples" ? tolerances.samples : settings.sample.emplace()) =
             static_cast<int>(*count);
+    } else if (option == "--tracking-db") {
+        constexpr double kMost = analysis::PartTolerances::kMaxTrackingDb;
+        const std::optional<double> db = Read(value, separator, QuantityKind::Number,
+                                              [](double v) { return v >= 0.0 && v <= kMost; });
+        if (!db) {
+            error = Invalid(option,
+                            "the largest difference of the gangs in dB from 0 to -40 dB (a plain "
+                            "number) from 0 to " +
+                                analysis::FormatNumber(kMost),
+                            value);
+            return false;
+        }
+        tolerances.trackingDb = *db;
     } else {
         const std::optional<double> percent =
             InRange(value, separator, 0, analysis::PartTolerances::kMaxPercent);
@@ -423,6 +478,9 @@ std::string AnalysisOptions::checkUnusedModifiers(const Settings& settings) cons
         if (option == DesignOptions::kBuild && !sweeps) {
             return "--build works with --response, --summary, --spice, --tolerance, "
                    "--sensitivity or --noise";
+        }
+        if (IsStageModifier(option) && settings.mode != Mode::Summary) {
+            return option + " works with --summary only";
         }
         if (IsToleranceModifier(option) && !usesTolerances) {
             return option + " works with --tolerance, --sensitivity, --summary or --spice --sample";

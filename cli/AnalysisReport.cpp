@@ -155,16 +155,34 @@ std::string SourceLoadText(const analysis::Summary& summary, char separator) {
     return out;
 }
 
+std::string Microvolts(double volts, char separator) {
+    return analysis::FormatNumber(volts * 1e6, 3, separator) + " µV";
+}
+
 // The network's own thermal noise: what the stage after it must stay below.
 std::string NoiseText(const analysis::NoiseFigures& noise, char separator) {
-    const auto microvolts = [separator](double volts) {
-        return analysis::FormatNumber(volts * 1e6, 3, separator) + " µV";
-    };
     const auto db = [separator](double value) { return Fixed(value, 1, separator) + " dB"; };
-    return "Output noise over 20 Hz to 20 kHz at 300 K: " + microvolts(noise.volts) +
-           ", A-weighted " + microvolts(noise.aWeightedVolts) +
+    return "Output noise over 20 Hz to 20 kHz at 300 K: " + Microvolts(noise.volts, separator) +
+           ", A-weighted " + Microvolts(noise.aWeightedVolts, separator) +
            " (knobs as set)\nSignal-to-noise ratio, 1 V in, both knobs at centre: " +
            db(noise.snrDb) + ", A-weighted " + db(noise.aWeightedSnrDb) + "\n";
+}
+
+// The stage after the network: the gain it must make up and what its own
+// noise, behind the network's output impedance, leaves of the ratio. Its
+// densities in the units of their options, which the next stage's
+// datasheet gives (a JFET's 10 fA/√Hz is 0.01 pA/√Hz).
+std::string StageText(const analysis::StageFigures& stage, const analysis::StageNoise& noise,
+                      char separator) {
+    const auto db = [separator](double value) { return Fixed(value, 1, separator) + " dB"; };
+    return "Make-up gain of the next stage, back to the input level at 1 kHz, both knobs at "
+           "centre: " +
+           Fixed(stage.makeUpGainDb, 2, separator) + " dB\nAfter a stage of " +
+           analysis::FormatNumber(noise.voltsPerRootHz * 1e9, 3, separator) + " nV/√Hz and " +
+           analysis::FormatNumber(noise.ampsPerRootHz * 1e12, 3, separator) + " pA/√Hz" +
+           ": noise at its input " + Microvolts(stage.volts, separator) + ", A-weighted " +
+           Microvolts(stage.aWeightedVolts, separator) + "; signal-to-noise ratio " +
+           db(stage.snrDb) + ", A-weighted " + db(stage.aWeightedSnrDb) + "\n";
 }
 
 std::string PotsText(const analysis::Network& network, char separator) {
@@ -215,6 +233,7 @@ std::string SummaryText(const DesignedNetwork& designed, const AnalysisOptions::
            " peak to peak\n";
     out += SourceLoadText(summary, separator);
     out += NoiseText(summary.noise, separator);
+    out += StageText(analysis::MeasureStage(network, s.conditions, s.stage), s.stage, separator);
     const auto list = [&out](const char* title, const std::vector<std::string>& sentences) {
         if (sentences.empty()) {
             out += std::string(title) + ": none\n";
@@ -279,11 +298,16 @@ std::string StandardText(const DesignedNetwork& designed, const AnalysisOptions:
     return out;
 }
 
-std::string NoiseMembers(const analysis::NoiseFigures& noise) {
+std::string NoiseMembers(const analysis::NoiseFigures& noise, const analysis::StageFigures& stage) {
     return ",\"noise_uv\":" + JsonNumber(noise.volts * 1e6) +
            ",\"noise_a_weighted_uv\":" + JsonNumber(noise.aWeightedVolts * 1e6) +
            ",\"snr_db\":" + JsonNumber(noise.snrDb) +
-           ",\"snr_a_weighted_db\":" + JsonNumber(noise.aWeightedSnrDb);
+           ",\"snr_a_weighted_db\":" + JsonNumber(noise.aWeightedSnrDb) +
+           ",\"make_up_gain_db\":" + JsonNumber(stage.makeUpGainDb) +
+           ",\"stage_noise_uv\":" + JsonNumber(stage.volts * 1e6) +
+           ",\"stage_noise_a_weighted_uv\":" + JsonNumber(stage.aWeightedVolts * 1e6) +
+           ",\"stage_snr_db\":" + JsonNumber(stage.snrDb) +
+           ",\"stage_snr_a_weighted_db\":" + JsonNumber(stage.aWeightedSnrDb);
 }
 
 } // namespace
@@ -422,11 +446,13 @@ AnalysisReport::BatchMembers AnalysisReport::batchMembers(const Evaluation& eval
         return {",\"summary_error\":" + ::sorvane::cli::JsonString::quote(refused), true};
     }
     analysis::Summary summary;
+    analysis::StageFigures stage;
     std::string tolerance;
     std::string design;
     try {
         const DesignedNetwork designed = DesignReport::designed(edited, settings);
         summary = analysis::Summarize(designed.network(), settings.conditions);
+        stage = analysis::MeasureStage(designed.network(), settings.conditions, settings.stage);
         tolerance = ToleranceReport::batchMembers(designed.network(), settings);
         design = DesignReport::batchMembers(designed, settings);
     } catch (const std::logic_error& error) {
@@ -480,7 +506,7 @@ AnalysisReport::BatchMembers AnalysisReport::batchMembers(const Evaluation& eval
            JsonNumber(summary.buildableR1.highestOhms / 1e3) + "]";
     out += ",\"shape_change_db\":" + JsonNumber(summary.sourceLoad.shapeDb);
     out += ",\"level_change_db\":" + JsonNumber(summary.sourceLoad.levelDb);
-    out += NoiseMembers(summary.noise);
+    out += NoiseMembers(summary.noise, stage);
     const auto sentences = [&out](const char* key, const std::vector<std::string>& list) {
         out += std::string(",\"") + key + "\":[";
         for (std::size_t i = 0; i < list.size(); ++i) {

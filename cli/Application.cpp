@@ -2,6 +2,7 @@
 // Copyright (C) The Sorvane authors
 #include "sorvane/cli/Application.h"
 
+#include "sorvane/analysis/Noise.h"
 #include "sorvane/analysis/Quantity.h"
 #include "sorvane/analysis/Tolerance.h"
 
@@ -68,6 +69,11 @@ std::string ToleranceUsage() {
            "  --tracking P             stereo gangs' centre shares differ by up to P % (default " +
            percent(Defaults::kDefaultTrackingPercent) +
            ")\n"
+           "  --tracking-db DB         the datasheet form instead: the gangs differ by up to\n"
+           "                           DB dB from 0 to -40 dB, 0..20 (linear pots " +
+           percent(Defaults::kDefaultLinearTrackingDb) +
+           " dB\n"
+           "                           unless given)\n"
            "  --sample K               with --spice: the netlist of sample K, 1..N\n";
 }
 
@@ -98,7 +104,8 @@ std::string Application::usage() {
            "                   tolerances give, the part that matters most, the stereo\n"
            "                   difference, the thermal noise over 20 Hz..20 kHz (plain\n"
            "                   and A-weighted, µV) and the signal-to-noise ratio for 1 V\n"
-           "                   in, build warnings, advice\n"
+           "                   in, the make-up gain and noise of the stage after the\n"
+           "                   network, build warnings, advice\n"
            "  --standard       standard values, pot first, and the worst change in dB\n"
            "  --spice          SPICE netlist (runs unchanged in ngspice -b)\n"
            "  --parts          parts list as CSV (RFC 4180)\n"
@@ -125,6 +132,14 @@ std::string Application::usage() {
            "  --points-per-decade N    sweep density, 1..10000 (default 50)\n"
            "  --resistor-series S      E6, E12, E24 (default), E48, E96, E192\n"
            "  --capacitor-series S     the same, default E12\n"
+           "  --stage-noise-nv V       with --summary: the next stage's voltage noise in\n"
+           "                           nV/√Hz (default " +
+           analysis::FormatNumber(analysis::StageNoise::kDefaultNanovoltsPerRootHz) +
+           ")\n"
+           "  --stage-current-noise-pa I\n"
+           "                           its current noise in pA/√Hz (default " +
+           analysis::FormatNumber(analysis::StageNoise::kDefaultPicoampsPerRootHz) +
+           ")\n"
            "Values and targets (every mode works on the network they make):\n"
            "  --set NAME=VALUE         an element's own value, NAME one of R1..R5, C1..C4\n"
            "                           (R1, R3: the pots' whole tracks); once per element\n"

@@ -5,6 +5,7 @@
 #include "ReportNumbers.h"
 
 #include "sorvane/analysis/Export.h"
+#include "sorvane/analysis/GangTracking.h"
 #include "sorvane/analysis/Quantity.h"
 #include "sorvane/analysis/Sensitivity.h"
 #include "sorvane/analysis/StandardValues.h"
@@ -77,6 +78,23 @@ std::string TolerancesText(const analysis::PartTolerances& tolerances, char sepa
            (tolerances.distribution == analysis::Distribution::Uniform ? "uniform" : "normal") +
            ", " + std::to_string(tolerances.samples) + " samples, seed " +
            std::to_string(tolerances.seed) + ")";
+}
+
+// The gangs' tracking in the datasheet form, with the spread of the shares
+// the study draws for it; a line for each pot when their tapers differ.
+std::string TrackingText(const analysis::Conditions& c, const analysis::PartTolerances& t,
+                         char separator) {
+    const auto of = [&](const analysis::Taper& taper) {
+        const analysis::GangTracking g = analysis::GangTrackingOf(taper, t);
+        return Fixed(g.trackingDb, 2, separator) + " dB from 0 to " +
+               analysis::FormatNumber(-analysis::kTrackingRangeDb, 3, separator) +
+               " dB (shares at mid rotation within " + Percent(g.sharePercent, separator) + ")";
+    };
+    if (c.trebleTaper == c.bassTaper) {
+        return "gangs tracking within " + of(c.trebleTaper);
+    }
+    return "treble gangs tracking within " + of(c.trebleTaper) + ", bass gangs within " +
+           of(c.bassTaper);
 }
 
 std::string Db(double value, double error, char separator) {
@@ -192,8 +210,8 @@ std::string ToleranceReport::summaryText(const analysis::Network& network,
     const std::optional<analysis::TighterPart> tighter = analysis::AdviseTighterPart(
         network, settings.conditions, settings.tolerance, f.sensitivity, settings.pointsPerDecade);
     out += MostSensitiveText(f, tighter, separator);
-    out += "Stereo, two channels of parts within their tolerances, gangs tracking within " +
-           Percent(settings.tolerance.trackingPercent, separator) +
+    out += "Stereo, two channels of parts within their tolerances, " +
+           TrackingText(settings.conditions, settings.tolerance, separator) +
            ": the channels differ by up to " + Fixed(f.stereo.medianDb, 2, separator) +
            " dB (median), " + Fixed(f.stereo.p95Db, 2, separator) + " dB (95th percentile)\n";
     AdviseOnParts(network, settings, f, tighter, separator, advice);
@@ -211,7 +229,14 @@ std::string ToleranceReport::batchMembers(const analysis::Network& network,
            ",\"envelope_width_db\":" + Json(f.band.envelopeWidthDb) + ",\"most_sensitive_part\":" +
            JsonString::quote(std::string(analysis::Designator(f.sensitivity.mostSensitive))) +
            ",\"stereo_difference_db\":" + Json(f.stereo.p95Db) +
-           ",\"stereo_difference_median_db\":" + Json(f.stereo.medianDb);
+           ",\"stereo_difference_median_db\":" + Json(f.stereo.medianDb) +
+           ",\"gang_tracking_db\":[" +
+           Json(analysis::GangTrackingOf(settings.conditions.trebleTaper, settings.tolerance)
+                    .trackingDb) +
+           "," +
+           Json(analysis::GangTrackingOf(settings.conditions.bassTaper, settings.tolerance)
+                    .trackingDb) +
+           "]";
 }
 
 } // namespace sorvane::cli

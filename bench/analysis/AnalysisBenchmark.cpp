@@ -9,6 +9,7 @@
 // the library is than ngspice.
 
 #include "sorvane/analysis/FastResponse.h"
+#include "sorvane/analysis/GangTracking.h"
 #include "sorvane/analysis/KnobSquare.h"
 #include "sorvane/analysis/Noise.h"
 #include "sorvane/analysis/Response.h"
@@ -231,6 +232,36 @@ void BM_NoiseFigures(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_NoiseFigures)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The stage after the network: make-up gain and its noise, 600 ohm source,
+// 47 kOhm || 1 nF load.
+void BM_StageFigures(benchmark::State& state) {
+    Conditions c;
+    c.sourceOhms = 600;
+    c.loadOhms = 47e3;
+    c.loadFarads = 1e-9;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            sorvane::analysis::MeasureStage(Design100k(), c, sorvane::analysis::StageNoise{}));
+    }
+}
+BENCHMARK(BM_StageFigures)->Unit(benchmark::kMicrosecond);
+
+// The share spread a datasheet's tracking asks for (a bisection over the
+// law), once per pot for a study. Arg 0: 3 dB for a 10 % log pot; 1: a
+// linear pot's own 1 dB.
+void BM_GangTrackingFromDatasheet(benchmark::State& state) {
+    sorvane::analysis::PartTolerances tolerances;
+    if (state.range(0) == 0) {
+        tolerances.trackingDb = 3;
+    }
+    const sorvane::analysis::Taper taper =
+        state.range(0) == 0 ? sorvane::analysis::Taper::log() : sorvane::analysis::Taper::linear();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(sorvane::analysis::GangTrackingOf(taper, tolerances));
+    }
+}
+BENCHMARK(BM_GangTrackingFromDatasheet)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // +-12 dB at 100 Hz and 10 kHz, centre within 1 dB, from the 100 kOhm
 // design with log pots. Arg 0: ideal source, open load; 1: a 600 ohm source

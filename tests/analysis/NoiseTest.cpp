@@ -2,11 +2,14 @@
 // Copyright (C) The Sorvane authors
 #include "sorvane/analysis/Noise.h"
 
+#include "../common/IndependentNodal.h"
 #include "HandDesign.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
+#include <cstdio>
 #include <numbers>
 #include <optional>
 #include <vector>
@@ -128,6 +131,76 @@ TEST(TheNoiseFigures, GiveTheRatioAtCentreWhereverTheKnobsAre) {
     EXPECT_NEAR(atCentre.signalVolts, gain, 1e-15);
     EXPECT_NEAR(atCentre.snrDb, 20 * std::log10(gain / atCentre.volts), 1e-9);
     EXPECT_NEAR(atCentre.aWeightedSnrDb, 20 * std::log10(gain / atCentre.aWeightedVolts), 1e-9);
+}
+
+// The stage after the network against a sum written here: the impedance
+// the stage sees from the independent nodal solution (the network's
+// Thevenin impedance from its gain open and with a 10 kOhm test resistor,
+// the load across it), its noise power 4 k T Re Z + en^2 + (in |Z|)^2
+// integrated by the trapezoid rule over 20 Hz to 20 kHz in 0.5 Hz steps,
+// the signal and the make-up gain from the nodal gain at 1 kHz, centred.
+struct StageCase {
+    double potOhms;
+    double sourceOhms;
+    std::optional<double> loadOhms;
+    double loadFarads;
+    StageNoise stage;
+};
+
+TEST(TheStageAfterTheNetwork, AgreesWithAnIndependentIntegration) {
+    for (const StageCase& s : {StageCase{100e3, 0, std::nullopt, 0, StageNoise{}},
+                               StageCase{47e3, 600, 10e3, 1e-9, StageNoise{}},
+                               StageCase{1e6, 600, 100e3, 0, StageNoise{2e-9, 10e-12}},
+                               StageCase{10e3, 0, std::nullopt, 0, StageNoise{20e-9, 0}}}) {
+        const Network n = HandDesign(s.potOhms);
+        Conditions c;
+        c.sourceOhms = s.sourceOhms;
+        c.loadOhms = s.loadOhms;
+        c.loadFarads = s.loadFarads;
+        c.treblePercent = 20; // the figures are for the knobs at centre
+        const StageFigures ours = MeasureStage(n, c, s.stage);
+
+        const testcases::NodalValues v{n.R1, n.R2, n.R3, n.R4, n.R5, n.C1, n.C2, n.C3, n.C4};
+        testcases::NodalSetting open; // both knobs at centre: shares of 10 %
+        open.trebleShare = open.bassShare = testcases::TaperShare(50, 0.1);
+        open.sourceOhms = s.sourceOhms;
+        testcases::NodalSetting tested = open;
+        tested.loadOhms = 10e3;
+        const auto noisePower = [&](double hz) {
+            const std::complex<double> thevenin =
+                10e3 *
+                (testcases::NodalGain(v, open, hz) / testcases::NodalGain(v, tested, hz) - 1.0);
+            std::complex<double> y = 1.0 / thevenin;
+            y += s.loadOhms ? 1.0 / *s.loadOhms : 0.0;
+            y += std::complex<double>(0, 2 * std::numbers::pi * hz * s.loadFarads);
+            const std::complex<double> z = 1.0 / y;
+            return 4 * 1.380649e-23 * 300 * z.real() + std::pow(s.stage.voltsPerRootHz, 2) +
+                   std::pow(s.stage.ampsPerRootHz * std::abs(z), 2);
+        };
+        double plain = 0, weighted = 0;
+        constexpr double kStep = 0.5;
+        for (double hz = 20; hz < 20000 - kStep / 2; hz += kStep) {
+            for (const double f : {hz, hz + kStep}) {
+                const double power = noisePower(f) * kStep / 2;
+                plain += power;
+                weighted += power * std::pow(AWeightingGain(f), 2);
+            }
+        }
+        testcases::NodalSetting loaded = open;
+        loaded.loadOhms = s.loadOhms;
+        loaded.loadFarads = s.loadFarads;
+        const double signal = std::abs(testcases::NodalGain(v, loaded, 1000));
+        std::printf("pot %g: make-up %.4f dB, noise %.5f uV (%.5f), SNR %.4f dB (%.4f), "
+                    "A %.4f dB (%.4f)\n",
+                    s.potOhms, ours.makeUpGainDb, 1e6 * ours.volts, 1e6 * std::sqrt(plain),
+                    ours.snrDb, 20 * std::log10(signal / std::sqrt(plain)), ours.aWeightedSnrDb,
+                    20 * std::log10(signal / std::sqrt(weighted)));
+        EXPECT_NEAR(ours.makeUpGainDb, -20 * std::log10(signal), 1e-9);
+        EXPECT_NEAR(ours.volts, std::sqrt(plain), 1e-5 * ours.volts);
+        EXPECT_NEAR(ours.aWeightedVolts, std::sqrt(weighted), 1e-5 * ours.aWeightedVolts);
+        EXPECT_NEAR(ours.snrDb, 20 * std::log10(signal / std::sqrt(plain)), 1e-4);
+        EXPECT_NEAR(ours.aWeightedSnrDb, 20 * std::log10(signal / std::sqrt(weighted)), 1e-4);
+    }
 }
 
 } // namespace

@@ -66,5 +66,56 @@ TEST(TheNoiseMode, WritesTheDensityOfTheOutputImpedanceWithTheLoadAcrossIt) {
     }
 }
 
+// The stage after the network: the options reach its figures, the summary
+// quotes them with the locale's separator and the batch record carries them.
+double NumberAfter(const std::string& text, const std::string& label) {
+    const std::size_t at = text.find(label);
+    EXPECT_NE(at, std::string::npos) << label << " in\n" << text;
+    std::string number = at == std::string::npos ? "nan" : text.substr(at + label.size(), 12);
+    for (char& c : number) {
+        c = c == ',' ? '.' : c;
+    }
+    return std::stod(number);
+}
+
+TEST(TheSummaryMode, QuotesTheStageAfterTheNetwork) {
+    const std::vector<std::string> options = {
+        "--source-ohms", "600", "--stage-noise-nv", "3", "--stage-current-noise-pa", "2",
+        "--samples",     "10"};
+    analysis::Conditions c;
+    c.sourceOhms = 600;
+    const analysis::StageFigures expected = analysis::MeasureStage(
+        *AnalysisReport::networkOf("47", '.'), c, analysis::StageNoise{3e-9, 2e-12});
+
+    std::vector<std::string> arguments = {"--summary"};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    arguments.push_back("47");
+    const auto text = RunProgram(arguments, "", {"LC_ALL=de_DE.UTF-8"});
+    ASSERT_EQ(text.status, 0) << text.errors;
+    EXPECT_NEAR(NumberAfter(text.output, "level at 1 kHz, both knobs at centre: "),
+                expected.makeUpGainDb, 0.005);
+    EXPECT_NE(text.output.find("After a stage of 3 nV/√Hz and 2 pA/√Hz"), std::string::npos)
+        << text.output;
+    EXPECT_NEAR(NumberAfter(text.output, "; signal-to-noise ratio "), expected.snrDb, 0.05);
+
+    arguments = {"--summary"};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    arguments.push_back("--batch");
+    const auto batch = RunProgram(arguments, "47\n", {"LC_ALL=C"});
+    ASSERT_EQ(batch.status, 0) << batch.errors;
+    const auto record = test::ReadJsonObject(SplitLines(batch.output).at(0));
+    ASSERT_TRUE(record.has_value()) << batch.output;
+    const auto summary = std::get<test::JsonObject>(record->at("summary").value);
+    for (const auto& [key, value] : {std::pair{"make_up_gain_db", expected.makeUpGainDb},
+                                     {"stage_noise_uv", expected.volts * 1e6},
+                                     {"stage_noise_a_weighted_uv", expected.aWeightedVolts * 1e6},
+                                     {"stage_snr_db", expected.snrDb},
+                                     {"stage_snr_a_weighted_db", expected.aWeightedSnrDb}}) {
+        EXPECT_EQ(std::get<double>(summary.at(key).value), value) << key;
+    }
+    // The network's own figures stay beside them.
+    EXPECT_TRUE(summary.contains("snr_db"));
+}
+
 } // namespace
 } // namespace sorvane::cli

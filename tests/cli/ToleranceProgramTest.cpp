@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -205,6 +206,52 @@ TEST(TheSummaryMode, QuotesTheStudysWidthsPartAndStereoDifference) {
     EXPECT_NEAR(NumberAfter(text, " dB (median), "), stereo.p95Db, 0.005);
 }
 
+// The tracking options reach the stereo study, and the line says the
+// tracking in the datasheet form. With the fixed parts and tracks exact, the
+// difference is the gangs' parting alone, which a linear pot has too.
+struct TrackingCase {
+    std::vector<std::string> options;
+    std::optional<double> trackingDb;
+    const char* taper;
+    const char* says; // the tracking as the line gives it
+};
+
+TEST(TheSummaryMode, QuotesTheStereoDifferenceAtTheTrackingGiven) {
+    for (const TrackingCase& c : std::vector<TrackingCase>{
+             {{"--tracking-db", "3"}, 3.0, "log", "gangs tracking within 3,00 dB from 0 to -40 dB"},
+             {{"--taper", "linear"},
+              std::nullopt,
+              "linear",
+              "gangs tracking within 1,00 dB from 0 to -40 dB"},
+             {{"--taper", "B", "--tracking-db", "2,5"},
+              2.5,
+              "linear",
+              "gangs tracking within 2,50 dB from 0 to -40 dB"}}) {
+        std::vector<std::string> arguments = {"--summary", "--samples",
+                                              "300",       "--resistor-tolerance",
+                                              "0",         "--capacitor-tolerance",
+                                              "0",         "--pot-tolerance",
+                                              "0"};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        arguments.push_back("47");
+        const auto result = RunProgram(arguments, "", {"LANG=de_DE"});
+        ASSERT_EQ(result.status, 0) << result.errors;
+        analysis::PartTolerances tolerances;
+        tolerances.samples = 300;
+        tolerances.trackingDb = c.trackingDb;
+        tolerances.resistorPercent = tolerances.capacitorPercent = tolerances.potTrackPercent = 0;
+        analysis::Conditions conditions;
+        conditions.trebleTaper = conditions.bassTaper = *analysis::ParseTaper(c.taper);
+        const analysis::StereoSpread stereo = analysis::AnalyseStereo(
+            Design47(), conditions, tolerances, analysis::SweepFrequencies(50));
+        const double median = NumberAfter(result.output, "the channels differ by up to ");
+        EXPECT_NEAR(median, stereo.medianDb, 0.005) << c.says;
+        EXPECT_GE(median, 0.05) << c.says;
+        EXPECT_NEAR(NumberAfter(result.output, " dB (median), "), stereo.p95Db, 0.005) << c.says;
+        EXPECT_NE(result.output.find(c.says), std::string::npos) << result.output;
+    }
+}
+
 TEST(TheSummaryInBatchMode, AddsTheStudysFields) {
     const auto result = RunProgram({"--summary", "--capacitor-tolerance", "2", "--batch"}, "47\n",
                                    kPlainEnvironment);
@@ -232,6 +279,15 @@ TEST(TheSummaryInBatchMode, AddsTheStudysFields) {
         analysis::AnalyseStereo(Design47(), conditions, tolerances, analysis::SweepFrequencies(50));
     EXPECT_EQ(std::get<double>(summary.at("stereo_difference_db").value), stereo.p95Db);
     EXPECT_EQ(std::get<double>(summary.at("stereo_difference_median_db").value), stereo.medianDb);
+    // 10 % log gangs within 10 % of their share, by hand: the worst pair is
+    // 10 % against 9 % where the first attenuates by exactly 40 dB, at the
+    // rotation p = ln(1 + 0.01 (b - 1)) / ln b = 0.1337566 (b = 81); there
+    // the 9 % gang (b = 102.2346) gives 0.0084649, 1.4476059 dB below.
+    const auto& tracking = std::get<test::JsonArray>(summary.at("gang_tracking_db").value);
+    ASSERT_EQ(tracking.size(), 2u);
+    for (const test::JsonValue& pot : tracking) {
+        EXPECT_NEAR(std::get<double>(pot.value), 1.4476059, 1e-6);
+    }
 }
 
 struct RefusedCase {
@@ -255,6 +311,17 @@ TEST(TheToleranceOptions, AreRefusedWithAReasonWhereTheyWouldBeIgnoredOrAreOutOf
              {{"--spice", "--sample", "1001", "47"}, "beyond the 1000 samples"},
              {{"--spice", "--samples", "5", "--sample", "6", "47"}, "beyond the 5 samples"},
              {{"--tolerance", "--samples", "5", "--samples", "6", "47"}, "more than once"},
+             {{"--summary", "--tracking", "5", "--tracking-db", "3", "47"},
+              "--tracking and --tracking-db cannot be combined"},
+             {{"--summary", "--tracking-db=3", "--tracking=5", "47"},
+              "--tracking and --tracking-db cannot be combined"},
+             {{"--summary", "--tracking-db", "21", "47"}, "--tracking-db needs"},
+             {{"--summary", "--tracking-db", "-1", "47"}, "--tracking-db needs"},
+             {{"--response", "--tracking-db", "3", "47"}, "--tracking-db works with"},
+             {{"--tolerance", "--stage-noise-nv", "3", "47"}, "--stage-noise-nv works with"},
+             {{"--summary", "--stage-current-noise-pa", "-1", "47"},
+              "--stage-current-noise-pa needs"},
+             {{"--summary", "--stage-noise-nv", "1001", "47"}, "--stage-noise-nv needs"},
          }) {
         const auto result = RunProgram(c.arguments, "", kPlainEnvironment);
         EXPECT_EQ(result.status, 2) << c.message;

@@ -53,6 +53,28 @@ void writePng(const std::filesystem::path& path, const Canvas& canvas, int scale
     }
 }
 
+// The icon for installing the web page, whose launcher may cut it to any
+// shape: the drawing, 9 × 9 per pixel (288 px), in the middle of 512 px of
+// its own corner colour, so that even its corners lie inside the circle of
+// 40 % of the width that every launcher's shape keeps (203.6 px < 204.8 px).
+void writeMaskablePng(const std::filesystem::path& path, const Canvas& canvas) {
+    constexpr int kSize = 512;
+    constexpr int kScale = 9;
+    const int offset = (kSize - canvas.width() * kScale) / 2;
+    const auto corner = canvas.colourAt(0, 0);
+    QImage image(kSize, kSize, QImage::Format_RGB32);
+    image.fill(qRgb(corner.red, corner.green, corner.blue));
+    for (int y = 0; y < canvas.height() * kScale; ++y) {
+        for (int x = 0; x < canvas.width() * kScale; ++x) {
+            const auto colour = canvas.colourAt(x / kScale, y / kScale);
+            image.setPixel(offset + x, offset + y, qRgb(colour.red, colour.green, colour.blue));
+        }
+    }
+    if (!image.save(QString::fromStdString(path.string()), "PNG")) {
+        throw std::runtime_error("cannot write " + path.string());
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -75,6 +97,9 @@ int main(int argc, char** argv) {
         writePng(out / "sorvane.png", icon, 1);
         writePng(out / "sorvane-64.png", icon, 2);
         writePng(out / "sorvane-128.png", icon, 4);
+        writePng(out / "sorvane-192.png", icon, 6);
+        writePng(out / "sorvane-512.png", icon, 16);
+        writeMaskablePng(out / "sorvane-maskable-512.png", icon);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s: %s\n", argv[0], error.what());
         return 1;

@@ -3,7 +3,8 @@
 //
 // The web edition's size and speed, printed (not asserted): what the first
 // paint needs, gzipped; the first paint in headless Chromium from the local
-// server; a knob step to the repainted plot; one calculation.
+// server; a visit's blocking time and layout shift; Enter to the results; a
+// knob step to the repainted plot; one calculation.
 //   node bench/bench.mjs --site build-web/site [--runs 7]
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
@@ -63,28 +64,86 @@ try {
     console.log(`First contentful paint, cold: median ${median(paints).toFixed(1)} ms over ${runs} loads ` +
         `(target: under 300 ms); calculator ready at about ${median(ready).toFixed(1)} ms`);
 
+    // A visit from a link, as a designer opens one: the tasks that block the
+    // page (long tasks, over 50 ms) and the layout's shifts until the figures
+    // are shown. Total blocking time counts each long task's time past 50 ms.
+    const loads = [];
+    for (let i = 0; i < runs; ++i) {
+        const context = await browser.createBrowserContext();
+        const visit = await context.newPage();
+        await visit.setViewport({ width: 1366, height: 768 });
+        await visit.evaluateOnNewDocument(() => {
+            window.observed = { long: [], shift: 0 };
+            new PerformanceObserver((list) => {
+                for (const entry of list.getEntries()) window.observed.long.push(entry.duration);
+            }).observe({ type: 'longtask', buffered: true });
+            new PerformanceObserver((list) => {
+                for (const entry of list.getEntries()) if (!entry.hadRecentInput) window.observed.shift += entry.value;
+            }).observe({ type: 'layout-shift', buffered: true });
+        });
+        await visit.goto(`${origin}/#r=47&treble=50&bass=50&taper=log&rs=600&rl=1M`);
+        await visit.waitForSelector('#figures dd');
+        await visit.waitForFunction(() => !document.documentElement.dataset.busy);
+        loads.push(await visit.evaluate(() => window.observed));
+        await context.close();
+    }
+    const blocking = loads.map((l) => l.long.reduce((sum, d) => sum + Math.max(0, d - 50), 0));
+    const longest = loads.map((l) => Math.max(0, ...l.long));
+    console.log(`A visit from a link (1366x768, to the figures shown): total blocking time median ${median(blocking).toFixed(0)} ms ` +
+        `(target: under 200 ms); longest task median ${median(longest).toFixed(0)} ms; layout shift median ` +
+        `${median(loads.map((l) => l.shift)).toFixed(3)} (target: under 0.1)`);
+
     const page = await browser.newPage();
-    await page.setViewport({ width: 1100, height: 1000 });
+    await page.setViewport({ width: 1366, height: 768 });
     await page.goto(`${origin}/#r=47&treble=50&bass=50&taper=log&rs=600&rl=1M`);
     await page.waitForSelector('#plot svg');
+    await page.waitForFunction(() => !document.documentElement.dataset.busy);
+    // Enter in the field to the seven results painted; the analysis follows
+    // in the workers.
+    const enter = await page.evaluate(async (rounds) => {
+        const field = document.getElementById('Edit1');
+        const times = [];
+        for (let i = 0; i < rounds; ++i) {
+            field.value = String(40 + (i % 20));
+            const t0 = performance.now();
+            field.dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter', bubbles: true }));
+            await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
+            times.push(performance.now() - t0);
+            while (document.documentElement.dataset.busy) await new Promise((resolve) => setTimeout(resolve, 5));
+        }
+        return times;
+    }, 20);
+    console.log(`Enter to the results painted: median ${median(enter).toFixed(1)} ms over 20 (frames of 16.7 ms)`);
+
+    // A knob step: the page's own work (the input event, and drawing the
+    // worker's answer, which the page measures as "sorvane-plot-drawn") and
+    // the time until the curve as set is the new one on the page.
     const knob = await page.evaluate(async (steps) => {
         const slider = document.getElementById('treble');
-        const update = [];
-        const frame = [];
+        const plot = document.getElementById('plot');
+        const work = [];
+        const drawn = [];
         for (let i = 0; i < steps; ++i) {
-            slider.value = String(i % 100);
+            const value = String((i * 7) % 101);
+            performance.clearMeasures('sorvane-plot-drawn');
+            slider.value = value;
             const t0 = performance.now();
             slider.dispatchEvent(new Event('input', { bubbles: true }));
-            document.getElementById('plot').getBoundingClientRect(); // style and layout done
-            update.push(performance.now() - t0);
-            await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
-            frame.push(performance.now() - t0);
+            const input = performance.now() - t0;
+            while (plot.dataset.treble !== value) await new Promise((resolve) => setTimeout(resolve, 0));
+            const t1 = performance.now();
+            plot.getBoundingClientRect(); // style and layout of the new curve
+            const layout = performance.now() - t1;
+            const draw = performance.getEntriesByName('sorvane-plot-drawn').reduce((sum, e) => sum + e.duration, 0);
+            work.push(input + draw + layout);
+            drawn.push(performance.now() - t0);
+            while (document.documentElement.dataset.busy) await new Promise((resolve) => setTimeout(resolve, 5));
         }
-        return { update, frame };
-    }, 100);
-    console.log(`Knob step (treble, 100 steps): sweep, SVG and layout median ${median(knob.update).toFixed(2)} ms ` +
-        `(max ${Math.max(...knob.update).toFixed(2)}); to the next painted frame median ${median(knob.frame).toFixed(2)} ms ` +
-        '(target: under 16 ms)');
+        return { work, drawn };
+    }, 60);
+    console.log(`Knob step (treble, 60 steps): the page's own work median ${median(knob.work).toFixed(2)} ms ` +
+        `(max ${Math.max(...knob.work).toFixed(2)}; target: under 16 ms); the new curve on the page after ` +
+        `${median(knob.drawn).toFixed(2)} ms median (max ${Math.max(...knob.drawn).toFixed(2)})`);
 
     const calculation = await page.evaluate(async (count) => {
         // A module of its own, so that the page's state is left alone.

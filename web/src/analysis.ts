@@ -3,10 +3,14 @@
 //
 // The analysis below the calculator: the Bode plot with the family of the
 // knob last moved, the knobs, taper, source and load, the figures and the
-// advice, the standard values and the downloads.
-import { kTapers, type LinkState } from './link';
-import { curvePaths, frameKey, plotSvg, type Curve } from './plot';
-import type { Engine, Sweep } from './wasm';
+// advice, the standard values and the downloads. The sweeps and the figures
+// are computed by two workers (remote.ts), so that a drag never waits for
+// the figures and the page never waits for either; the newest request wins.
+import { kTapers, type Knob, type LinkState } from './link';
+import { showMessage, type MessagePart } from './messages';
+import { curvePaths, frameKey, lastCurvePaths, plotSvg, type Curve } from './plot';
+import { Latest, RemoteEngine } from './remote';
+import type { Conditions, Engine, StandardChoice, Sweep } from './wasm';
 
 const kFamilyPercents = [0, 25, 50, 75, 100];
 // Cool for the knob turned down, warm for turned up; the setting in
@@ -42,10 +46,17 @@ export class Analysis {
     };
     private readonly plot = element<HTMLElement>('plot');
     private designed = false;
-    private lastMoved: 'treble' | 'bass' = 'treble';
+    private lastMoved: Knob = 'treble';
     private family: { key: string; sweeps: Sweep[] } | null = null;
-    private figuresTimer = 0;
     private curves: Curve[] = [];
+    // The family whose curves the plot shows now.
+    private drawnFamily: { key: string; sweeps: Sweep[] } | null = null;
+    private readonly plotEngine = new RemoteEngine();
+    private readonly figuresEngine = new RemoteEngine();
+    private readonly plotRuns = new Latest();
+    private readonly figureRuns = new Latest();
+    // Counts the designs, so that an answer for an older one is dropped.
+    private designVersion = 0;
     private frame = '';
 
     constructor(private readonly engine: Engine, private readonly separator: string,
@@ -53,31 +64,41 @@ export class Analysis {
         for (const knob of ['treble', 'bass'] as const) {
             this[knob].addEventListener('input', () => {
                 this.lastMoved = knob;
-                this.update({ figures: 'later' });
+                this.update();
                 this.changed();
             });
         }
         this.taper.addEventListener('change', () => {
-            this.update({ figures: 'now' });
+            this.update();
             this.changed();
         });
         for (const field of Object.values(this.fields)) {
             field.addEventListener('change', () => {
-                this.update({ figures: 'now' });
+                this.update();
                 this.changed();
             });
         }
         for (const id of ['resistor-series', 'capacitor-series']) {
-            element<HTMLSelectElement>(id).addEventListener('change', () => this.showStandardValues());
+            element<HTMLSelectElement>(id).addEventListener('change', () => {
+                this.update();
+                this.changed();
+            });
         }
-        element('export-netlist').addEventListener('click', () =>
-            this.designed && download('sorvane.cir', 'text/plain', this.engine.netlist()));
-        element('export-csv').addEventListener('click', () =>
-            this.designed && download('sorvane-parts.csv', 'text/csv', this.engine.partsCsv(...this.series())));
+        element('export-netlist').addEventListener('click', () => void this.downloadText('sorvane.cir', 'text/plain',
+            () => this.figuresEngine.call('netlist')));
+        element('export-csv').addEventListener('click', () => void this.downloadText('sorvane-parts.csv', 'text/csv',
+            () => this.figuresEngine.call('partsCsv', ...this.series())));
         element('export-svg').addEventListener('click', () =>
             this.designed && download('sorvane-response.svg', 'image/svg+xml', plotSvg(this.curves, this.separator)));
         element('export-png').addEventListener('click', () => this.designed && void this.downloadPng());
         this.setEnabled();
+        // Drawn anew when its place changes width, so that its text keeps
+        // its size (see plot.ts).
+        new ResizeObserver(() => {
+            if (this.designed && this.curves.length > 0 && frameKey(this.curves, this.plot.clientWidth) !== this.frame) {
+                this.update({ figures: false });
+            }
+        }).observe(this.plot);
     }
 
     private series(): [string, string] {
@@ -92,32 +113,39 @@ export class Analysis {
         return value === null ? undefined : value;
     }
 
-    private applyConditions(): boolean {
+    // The conditions as the fields give them; null, with the fields marked,
+    // when one of them is not a value.
+    private conditions(): Conditions | null {
         const rs = this.quantity(this.fields.rs, false, 1);
         const rl = this.quantity(this.fields.rl, true, 0);
         const cl = this.quantity(this.fields.cl, false, 2);
-        const errors: string[] = [];
+        const errors: MessagePart[] = [];
         const mark = (field: HTMLInputElement, bad: boolean, what: string) => {
             field.setAttribute('aria-invalid', String(bad));
-            if (bad) errors.push(`${what}: "${field.value}" is not a value.`);
+            if (bad) errors.push(`${errors.length > 0 ? ' ' : ''}${what}: “`, { quoted: field.value }, '” is not a value.');
         };
         mark(this.fields.rs, rs === undefined || rs === null, 'Source resistance');
         mark(this.fields.rl, rl === undefined || rl === 0, 'Load resistance');
         mark(this.fields.cl, cl === undefined || cl === null, 'Load capacitance');
-        element('conditions-error').textContent = errors.join(' ');
-        if (errors.length > 0) return false;
-        return this.engine.setConditions({
+        showMessage(element('conditions-error'), errors);
+        if (errors.length > 0) return null;
+        return {
             treble: Number(this.treble.value), bass: Number(this.bass.value),
             midShare: kTapers[this.taper.value] ?? 0.1, sourceOhms: rs as number,
             loadOhms: rl as number | null, loadFarads: cl as number,
-        });
+        };
     }
 
-    designChanged(calculated: boolean): void {
+    // The design the calculator holds (text, as typed), or none.
+    designChanged(calculated: boolean, text: string): void {
         this.designed = calculated;
         this.family = null;
+        ++this.designVersion;
+        if (calculated) {
+            for (const engine of [this.plotEngine, this.figuresEngine]) void engine.call('calculate', text, this.separator);
+        }
         this.setEnabled();
-        this.update({ figures: 'now' });
+        this.update();
     }
 
     private setEnabled(): void {
@@ -137,59 +165,77 @@ export class Analysis {
         }
     }
 
-    update(options: { figures: 'now' | 'later' }): void {
+    update(options = { figures: true }): void {
         element('treble-value').textContent = `${this.treble.value} %`;
         element('bass-value').textContent = `${this.bass.value} %`;
-        if (!this.designed || !this.applyConditions()) return;
-        this.drawPlot();
-        window.clearTimeout(this.figuresTimer);
-        if (options.figures === 'now') {
-            this.showFigures();
-            this.showStandardValues();
-        } else {
-            // A drag asks for a plot at every step; the figures follow when it rests.
-            this.figuresTimer = window.setTimeout(() => this.showFigures(), 120);
-        }
+        const conditions = this.designed ? this.conditions() : null;
+        if (conditions === null) return;
+        const version = this.designVersion;
+        const knob = this.lastMoved;
+        this.plotRuns.run(() => this.drawPlot(conditions, knob, version));
+        // The figures take far longer than a step of a drag; they follow
+        // while the plot keeps up.
+        const series = this.series();
+        if (options.figures) this.figureRuns.run(() => this.showFigures(conditions, series, version));
     }
 
-    private drawPlot(): void {
-        const treble = Number(this.treble.value);
-        const bass = Number(this.bass.value);
-        const key = `${this.lastMoved}:${this.lastMoved === 'treble' ? bass : treble}:${this.taper.value}:` +
-            `${this.fields.rs.value}:${this.fields.rl.value}:${this.fields.cl.value}`;
-        if (!this.family || this.family.key !== key) {
-            // The family sweeps its own knob over fixed positions, so a drag
-            // of that knob sweeps only the curve as set.
-            const sweeps = kFamilyPercents.map((p) =>
-                (this.lastMoved === 'treble' ? this.engine.sweep(p, bass) : this.engine.sweep(treble, p)) as Sweep);
-            this.family = { key, sweeps };
-        }
-        const knobName = this.lastMoved === 'treble' ? 'Treble' : 'Bass';
+    private current(version: number): boolean {
+        return this.designed && version === this.designVersion;
+    }
+
+    private async drawPlot(c: Conditions, knob: Knob, version: number): Promise<void> {
+        const { treble, bass } = c;
+        const engine = this.plotEngine;
+        const key = JSON.stringify([version, knob, knob === 'treble' ? bass : treble, c.midShare, c.sourceOhms,
+            c.loadOhms, c.loadFarads]);
+        const accepted = engine.call('setConditions', c);
+        // The family sweeps its own knob over fixed positions, so a drag of
+        // that knob sweeps only the curve as set.
+        const family = this.family?.key === key ? null : Promise.all(kFamilyPercents.map((p) =>
+            (knob === 'treble' ? engine.call('sweep', p, bass) : engine.call('sweep', treble, p))));
+        const [ok, swept, sweep] = await Promise.all([accepted, family, engine.call('sweep', treble, bass)]);
+        if (!ok || sweep === null || !this.current(version)) return;
+        if (swept !== null) this.family = { key, sweeps: swept as Sweep[] };
+        if (!this.family) return;
+        const start = performance.now();
+        this.showCurves(sweep, knob, treble, bass);
+        // The page's own share of a knob step, for the benchmark.
+        performance.measure('sorvane-plot-drawn', { start });
+    }
+
+    private showCurves(sweep: Sweep, knob: Knob, treble: number, bass: number): void {
+        const knobName = knob === 'treble' ? 'Treble' : 'Bass';
         const curves: Curve[] = kFamilyPercents.map((p, i) => ({
             name: `${knobName} ${p} %`, colour: kFamilyColours[i], current: false, sweep: this.family!.sweeps[i],
         }));
         curves.push({
-            name: `Set: treble ${treble} %, bass ${bass} %`, colour: kCurrentColour, current: true,
-            sweep: this.engine.sweep(treble, bass) as Sweep,
+            name: `Set: treble ${treble} %, bass ${bass} %`, colour: kCurrentColour, current: true, sweep,
         });
         this.curves = curves;
         // While the axes and the legend stay, only the curves move: a drag
         // then rewrites a dozen path attributes instead of the whole plot.
-        const frame = frameKey(curves);
+        const width = this.plot.clientWidth;
+        const frame = frameKey(curves, width);
         const paths = this.plot.querySelectorAll('svg > path');
+        const last = [curves.length - 1, 2 * curves.length - 1];
         if (frame === this.frame && paths.length === curves.length * 2) {
-            curvePaths(curves).forEach((d, i) => paths[i].setAttribute('d', d));
+            if (this.drawnFamily === this.family) {
+                lastCurvePaths(curves, width).forEach((d, i) => paths[last[i]].setAttribute('d', d));
+            } else {
+                curvePaths(curves, width).forEach((d, i) => paths[i].setAttribute('d', d));
+            }
             const name = curves[curves.length - 1].name;
-            for (const i of [curves.length - 1, 2 * curves.length - 1]) {
+            for (const i of last) {
                 const title = paths[i].querySelector('title');
                 if (title) title.textContent = name;
             }
             const legend = this.plot.querySelector('svg > text.legend-current');
             if (legend) legend.textContent = name;
         } else {
-            this.plot.innerHTML = plotSvg(curves, this.separator);
+            this.plot.innerHTML = plotSvg(curves, this.separator, width);
             this.frame = frame;
         }
+        this.drawnFamily = this.family;
         this.plot.dataset.treble = String(treble);
         this.plot.dataset.bass = String(bass);
     }
@@ -198,8 +244,11 @@ export class Analysis {
         return value.toFixed(digits).replace('.', this.separator);
     }
 
-    private showFigures(): void {
-        const s = this.engine.summary();
+    private async showFigures(c: Conditions, series: [string, string], version: number): Promise<void> {
+        const engine = this.figuresEngine;
+        const [ok, s, choice] = await Promise.all([engine.call('setConditions', c), engine.call('summary'),
+            engine.call('standardValues', ...series)]);
+        if (!ok || !this.current(version)) return;
         const q = (v: number, unit: string) => this.engine.formatQuantity(v, unit, 3, this.separator);
         const rows: [string, string][] = [
             ['Loss at 1 kHz, knobs centred', `${this.number(s.lossAt1kHzDb, 1)} dB`],
@@ -223,11 +272,10 @@ export class Analysis {
             li.textContent = text;
             return li;
         }));
+        this.showStandardValues(choice);
     }
 
-    private showStandardValues(): void {
-        if (!this.designed) return;
-        const choice = this.engine.standardValues(...this.series());
+    private showStandardValues(choice: StandardChoice): void {
         const body = element('standard').querySelector('tbody')!;
         body.replaceChildren(...choice.parts.map((part) => {
             const unit = part.capacitor ? 'F' : 'Ω';
@@ -247,17 +295,29 @@ export class Analysis {
             `With the standard values the response moves by up to ${this.number(choice.worstChangeDb, 2)} dB.`;
     }
 
+    // A text computed by the figures' worker, for the design and the
+    // conditions as they are now.
+    private async downloadText(name: string, type: string, text: () => Promise<string>): Promise<void> {
+        const conditions = this.designed ? this.conditions() : null;
+        if (conditions === null) return;
+        await this.figuresEngine.call('setConditions', conditions);
+        download(name, type, await text());
+    }
+
     private async downloadPng(): Promise<void> {
         const image = new Image();
         const url = URL.createObjectURL(new Blob([plotSvg(this.curves, this.separator)], { type: 'image/svg+xml' }));
         try {
             image.src = url;
             await image.decode();
+            // The drawing scaled to the width chosen: its text and lines stay
+            // sharp at any size, since the SVG is drawn anew at that scale.
+            const zoom = Number(element<HTMLSelectElement>('png-width').value) / image.naturalWidth;
             const canvas = document.createElement('canvas');
-            canvas.width = image.naturalWidth * 2;
-            canvas.height = image.naturalHeight * 2;
+            canvas.width = Math.round(image.naturalWidth * zoom);
+            canvas.height = Math.round(image.naturalHeight * zoom);
             const context = canvas.getContext('2d')!;
-            context.scale(2, 2);
+            context.scale(zoom, zoom);
             context.drawImage(image, 0, 0);
             const png = await new Promise<Blob | null>((resolve) => canvas.toBlob(resolve, 'image/png'));
             if (png) download('sorvane-response.png', 'image/png', png);
@@ -272,6 +332,7 @@ export class Analysis {
         return {
             treble: Number(this.treble.value), bass: Number(this.bass.value), taper: this.taper.value,
             rs: text(this.fields.rs), rl: text(this.fields.rl), cl: text(this.fields.cl),
+            rseries: this.series()[0], cseries: this.series()[1], family: this.lastMoved,
         };
     }
 
@@ -279,11 +340,14 @@ export class Analysis {
         if (state.treble !== undefined) this.treble.value = String(state.treble);
         if (state.bass !== undefined) this.bass.value = String(state.bass);
         if (state.taper !== undefined) this.taper.value = state.taper;
+        if (state.rseries !== undefined) element<HTMLSelectElement>('resistor-series').value = state.rseries;
+        if (state.cseries !== undefined) element<HTMLSelectElement>('capacitor-series').value = state.cseries;
+        if (state.family !== undefined) this.lastMoved = state.family;
         for (const key of ['rs', 'rl', 'cl'] as const) {
             const value = state[key];
             if (value !== undefined) this.fields[key].value = value.replaceAll('.', this.separator);
         }
         this.family = null;
-        this.update({ figures: 'now' });
+        this.update();
     }
 }

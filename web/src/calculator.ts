@@ -5,7 +5,8 @@
 // the reader's separator; an invalid or overflowing input shows the error
 // box's text in a dialog, an input out of range the red warning and empty
 // results, a valid one the seven results with the window's places.
-import type { Engine } from './wasm';
+import type { Calculation, Engine } from './wasm';
+import { coreMessageParts, showMessage } from './messages';
 
 export interface DesignFacts {
     title: string;
@@ -76,7 +77,9 @@ export class Calculator {
         this.edit.value = text;
     }
 
-    calculate(options: { quiet?: boolean } = {}): void {
+    // The answer, also when quiet: a link's text that cannot be calculated is
+    // explained by the page, not in the error box.
+    calculate(options: { quiet?: boolean } = {}): Calculation {
         const answer = this.engine.calculate(this.edit.value, this.separator);
         if (answer.outcome === 'invalid' || answer.outcome === 'overflow') {
             // As in the window: the results stay as they were; the warning
@@ -84,7 +87,7 @@ export class Calculator {
             if (answer.outcome === 'overflow') this.warning.hidden = true;
             this.onCalculated(false);
             if (!options.quiet) this.showError(answer.message);
-            return;
+            return answer;
         }
         const inRange = answer.outcome === 'calculated';
         this.warning.hidden = inRange;
@@ -96,10 +99,11 @@ export class Calculator {
             ? this.facts.resultCaptions.map((caption, i) => `${caption}: ${texts[i]}`).join('; ')
             : this.facts.warning;
         this.onCalculated(inRange);
+        return answer;
     }
 
     private showError(message: string): void {
-        element<HTMLElement>('error-text').textContent = message;
+        showMessage(element<HTMLElement>('error-text'), coreMessageParts(message));
         const focused = document.activeElement as HTMLElement | null;
         this.dialog.addEventListener('close', () => focused?.focus(), { once: true });
         this.dialog.showModal();

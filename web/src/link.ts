@@ -1,10 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) The Sorvane authors
 //
-// A design in the page's address: #r=47&treble=70&bass=50&taper=log&rs=600&rl=1M.
+// A design in the page's address:
+// #r=47&treble=70&bass=50&taper=log&rs=600&rl=1M&rseries=E24&cseries=E12&family=bass.
 // Numbers in it always use "."; the page shows them with the reader's own
 // separator. The two are swapped both ways, so that even a text that is not
-// a number travels unchanged.
+// a number travels unchanged. A value the page cannot take is refused with
+// its reason, never silently replaced.
+import type { MessagePart } from './messages';
+
+export type Knob = 'treble' | 'bass';
 
 export interface LinkState {
     r?: string;
@@ -14,44 +19,99 @@ export interface LinkState {
     rs?: string;
     rl?: string;
     cl?: string;
+    rseries?: string;
+    cseries?: string;
+    family?: Knob;
 }
 
-export const kTapers: Record<string, number> = { lin: 0.5, log: 0.1, log15: 0.15, log20: 0.2, log30: 0.3 };
+// A value of a link that was not used, and why.
+export interface Refusal {
+    key: string;
+    value: string;
+    reason: string;
+}
+
+// A first visit's settings, which "Reset" brings back.
+export const kDefaultSettings: Readonly<LinkState> = {
+    treble: 50, bass: 50, taper: 'log', rs: '0', rl: 'open', cl: '0', rseries: 'E24', cseries: 'E12', family: 'treble',
+};
+
+export const kTapers: Readonly<Record<string, number>> = { lin: 0.5, log: 0.1, log15: 0.15, log20: 0.2, log30: 0.3 };
+export const kSeries: readonly string[] = ['E6', 'E12', 'E24', 'E48', 'E96', 'E192'];
+const kKnobs: readonly Knob[] = ['treble', 'bass'];
+
+// The link's keys, in the order a link is written; any other key is refused.
+const kKeys = ['r', 'treble', 'bass', 'taper', 'rs', 'rl', 'cl', 'rseries', 'cseries', 'family'] as const;
 
 export function swapSeparator(text: string, from: string, to: string): string {
     if (from === to) return text;
     return Array.from(text, (c) => (c === from ? to : c === to ? from : c)).join('');
 }
 
-function knob(text: string | null): number | undefined {
-    if (text === null || !/^\d+(\.\d+)?$/.test(text)) return undefined;
-    const value = Number(text);
-    return value >= 0 && value <= 100 ? value : undefined;
+// One of the names listed, by the list's own entries only: "__proto__" or
+// "constructor" name nothing here.
+function oneOf<T extends string>(names: readonly T[], text: string): T | undefined {
+    return names.find((name) => name === text);
 }
 
-export function readLink(hash: string): LinkState {
+function knob(text: string): number | undefined {
+    if (!/^\d{1,3}$/.test(text)) return undefined;
+    const value = Number(text);
+    return value <= 100 ? value : undefined;
+}
+
+export function readLink(hash: string): { state: LinkState; refused: Refusal[] } {
     const params = new URLSearchParams(hash.replace(/^#/, ''));
     const state: LinkState = {};
-    const r = params.get('r');
-    if (r !== null) state.r = r;
-    const treble = knob(params.get('treble'));
-    if (treble !== undefined) state.treble = treble;
-    const bass = knob(params.get('bass'));
-    if (bass !== undefined) state.bass = bass;
-    const taper = params.get('taper');
-    if (taper !== null && taper in kTapers) state.taper = taper;
-    for (const key of ['rs', 'rl', 'cl'] as const) {
-        const value = params.get(key);
-        if (value !== null) state[key] = value;
+    const refused: Refusal[] = [];
+    const refuse = (key: string, value: string, reason: string) => refused.push({ key, value, reason });
+    for (const [key, value] of params) {
+        switch (oneOf(kKeys, key)) {
+        case 'r': case 'rs': case 'rl': case 'cl':
+            // Read by the calculator and the fields, which say what is wrong.
+            state[key as 'r' | 'rs' | 'rl' | 'cl'] = value;
+            break;
+        case 'treble': case 'bass': {
+            const percent = knob(value);
+            if (percent === undefined) refuse(key, value, 'a knob is a whole number of percent from 0 to 100');
+            else state[key as Knob] = percent;
+            break;
+        }
+        case 'taper':
+            if (oneOf(Object.keys(kTapers), value) === undefined) {
+                refuse(key, value, `the tapers are ${Object.keys(kTapers).join(', ')}`);
+            } else {
+                state.taper = value;
+            }
+            break;
+        case 'rseries': case 'cseries':
+            if (oneOf(kSeries, value) === undefined) refuse(key, value, `the series are ${kSeries.join(', ')}`);
+            else state[key as 'rseries' | 'cseries'] = value;
+            break;
+        case 'family': {
+            const drawn = oneOf(kKnobs, value);
+            if (drawn === undefined) refuse(key, value, 'the family drawn is of treble or bass');
+            else state.family = drawn;
+            break;
+        }
+        default:
+            refuse(key, value, 'the page has no such setting');
+        }
     }
-    return state;
+    return { state, refused };
 }
 
 export function writeLink(state: LinkState): string {
     const params = new URLSearchParams();
-    for (const [key, value] of Object.entries(state)) {
+    for (const key of kKeys) {
+        const value = state[key];
         if (value !== undefined) params.set(key, String(value));
     }
     // Keep the address readable: URLSearchParams writes spaces as "+".
     return '#' + params.toString().replaceAll('%2C', ',');
+}
+
+// "The link's treble, "abc", was not used: a knob is ..." as message parts.
+export function refusalMessage(refusal: Refusal): MessagePart[] {
+    return [`The link's ${refusal.key}, “`, { quoted: refusal.value }, `”, was not used: ${refusal.reason}.`];
 }

@@ -8,7 +8,9 @@ import facts from 'sorvane:design';
 import { Calculator } from './calculator';
 import { Analysis } from './analysis';
 import { Engine } from './wasm';
-import { readLink, swapSeparator, writeLink } from './link';
+import { kDefaultSettings, readLink, refusalMessage, swapSeparator, writeLink } from './link';
+import { keepSettings, keptSettings } from './settings';
+import { coreMessageParts, messageNodes, type MessagePart } from './messages';
 
 // The reader's decimal separator, from the browser's language as the window
 // takes it from the regional settings; one the core cannot read with falls
@@ -19,13 +21,27 @@ function browserSeparator(engine: Engine): string {
     return engine.usableSeparator(separator) ? separator : '.';
 }
 
+// What a link carried that the page did not use, at the top of the page,
+// where it is seen on arrival; gone at the next link without such values.
+function showLinkNotes(notes: MessagePart[][]): void {
+    const notice = document.getElementById('link-notice');
+    if (!notice) return;
+    const list = notice.querySelector('ul');
+    list?.replaceChildren(...notes.map((parts) => {
+        const item = document.createElement('li');
+        item.replaceChildren(...messageNodes(parts));
+        return item;
+    }));
+    notice.hidden = notes.length === 0;
+}
+
 async function start(): Promise<void> {
     const engine = await Engine.load();
     const separator = browserSeparator(engine);
     document.documentElement.dataset.separator = separator;
     const analysis = new Analysis(engine, separator, () => updateLink());
     const calculator = new Calculator(engine, separator, facts, (calculated) => {
-        analysis.designChanged(calculated);
+        analysis.designChanged(calculated, calculator.text());
         updateLink();
     });
 
@@ -33,22 +49,42 @@ async function start(): Promise<void> {
         const state = { r: swapSeparator(calculator.text(), separator, '.'), ...analysis.linkState() };
         const hash = writeLink(state);
         if (hash !== location.hash) history.replaceState(null, '', hash);
+        keepSettings(hash);
     }
 
     function applyLink(): void {
-        const state = readLink(location.hash);
+        const { state, refused } = readLink(location.hash);
+        const notes: MessagePart[][] = refused.map(refusalMessage);
         analysis.applyLink(state);
         if (state.r !== undefined) {
             calculator.setText(swapSeparator(state.r, '.', separator));
-            calculator.calculate({ quiet: true });
+            const answer = calculator.calculate({ quiet: true });
+            if (answer.outcome === 'invalid' || answer.outcome === 'overflow') {
+                notes.unshift(["The link's design could not be calculated: ", ...coreMessageParts(answer.message)]);
+            }
         }
+        showLinkNotes(notes);
     }
 
+    document.getElementById('reset-settings')?.addEventListener('click', () => {
+        analysis.applyLink(kDefaultSettings);
+        updateLink();
+    });
     window.addEventListener('hashchange', applyLink);
+    // A visit without a link goes on where the last one stopped.
+    const kept = location.hash.replace(/^#/, '') === '' ? keptSettings() : null;
+    if (kept !== null) history.replaceState(null, '', kept);
     applyLink();
     document.documentElement.dataset.ready = 'true';
 
     if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+        // A new build's worker takes over at once; the page still runs the
+        // old script until it is reloaded, so it says so.
+        const hadWorker = Boolean(navigator.serviceWorker.controller);
+        navigator.serviceWorker.addEventListener('controllerchange', () => {
+            if (hadWorker) document.getElementById('update-notice')?.removeAttribute('hidden');
+        });
+        document.getElementById('update-reload')?.addEventListener('click', () => location.reload());
         navigator.serviceWorker.register('sw.js').catch(() => {
             // Without it the page still works; only offline use is lost.
         });

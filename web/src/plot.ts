@@ -13,8 +13,16 @@ export interface Curve {
     sweep: Sweep;
 }
 
-const kWidth = 720;
-const kPaneHeight = 230;
+// The drawing is as wide as the place it is shown in, so that its text is
+// always at its own size (12 px and more) on a phone as on a desktop;
+// downloads are drawn kWidth wide.
+export const kWidth = 720;
+const kMinWidth = 300;
+// Below this width of the panes, only the decades are numbered: the 2 and
+// 5 numbers would run into each other.
+const kNarrowPlot = 450;
+const kLegendColumn = 165;
+const kLegendRow = 16;
 const kGap = 36;
 const kLeft = 58;
 const kRight = 16;
@@ -40,10 +48,27 @@ function hzLabel(hz: number): string {
     return hz >= 1000 ? `${hz / 1000}k` : String(hz);
 }
 
+interface Geometry {
+    width: number;
+    paneHeight: number;
+    plotWidth: number;
+    x: (hz: number) => number;
+}
+
+function geometry(requested: number): Geometry {
+    const width = Math.round(Math.max(kMinWidth, Math.min(kWidth, requested)));
+    const plotWidth = width - kLeft - kRight;
+    return {
+        width, plotWidth, paneHeight: width >= 560 ? 230 : 180,
+        x: (hz: number) => kLeft + (Math.log10(hz / kLowHz) / Math.log10(kHighHz / kLowHz)) * plotWidth,
+    };
+}
+
 const kPanes = [
-    { top: kTop, pick: (s: Sweep) => s.db, step: 5, unit: 'dB', title: 'Magnitude (dB)' },
-    { top: kTop + kPaneHeight + kGap, pick: (s: Sweep) => s.deg, step: 30, unit: '°', title: 'Phase (degrees)' },
+    { pick: (s: Sweep) => s.db, step: 5, unit: 'dB', title: 'Magnitude (dB)' },
+    { pick: (s: Sweep) => s.deg, step: 30, unit: '°', title: 'Phase (degrees)' },
 ];
+const paneTop = (g: Geometry, i: number) => kTop + i * (g.paneHeight + kGap);
 
 function ranges(curves: Curve[]): [number, number][] {
     return kPanes.map((p) => {
@@ -53,78 +78,102 @@ function ranges(curves: Curve[]): [number, number][] {
     });
 }
 
-const plotWidth = kWidth - kLeft - kRight;
-const x = (hz: number) => kLeft + (Math.log10(hz / kLowHz) / Math.log10(kHighHz / kLowHz)) * plotWidth;
-
-function pathData(sweep: Sweep, values: Float64Array, y: (v: number) => number): string {
+function pathData(g: Geometry, sweep: Sweep, values: Float64Array, y: (v: number) => number): string {
     let d = '';
     for (let i = 0; i < values.length; ++i) {
-        d += `${i === 0 ? 'M' : 'L'}${x(sweep.hz[i]).toFixed(1)},${y(values[i]).toFixed(1)}`;
+        d += `${i === 0 ? 'M' : 'L'}${g.x(sweep.hz[i]).toFixed(1)},${y(values[i]).toFixed(1)}`;
     }
     return d;
 }
 
-function scale(top: number, [low, high]: [number, number]): (v: number) => number {
-    return (v: number) => top + (1 - (v - low) / (high - low)) * kPaneHeight;
+function scale(g: Geometry, top: number, [low, high]: [number, number]): (v: number) => number {
+    return (v: number) => top + (1 - (v - low) / (high - low)) * g.paneHeight;
 }
 
 // What fixes the drawing apart from the curves' points: when it stays the
 // same, a repaint only moves the curves (see curvePaths).
-export function frameKey(curves: Curve[]): string {
-    return JSON.stringify([ranges(curves), curves.map((c) => (c.current ? '' : c.name))]);
+export function frameKey(curves: Curve[], width = kWidth): string {
+    return JSON.stringify([geometry(width).width, ranges(curves), curves.map((c) => (c.current ? '' : c.name))]);
 }
 
 // The "d" of every curve's path, in the order plotSvg draws them.
-export function curvePaths(curves: Curve[]): string[] {
+export function curvePaths(curves: Curve[], width = kWidth): string[] {
+    const g = geometry(width);
     const r = ranges(curves);
-    return kPanes.flatMap((p, i) => curves.map((c) => pathData(c.sweep, p.pick(c.sweep), scale(p.top, r[i]))));
+    return kPanes.flatMap((p, i) => curves.map((c) => pathData(g, c.sweep, p.pick(c.sweep), scale(g, paneTop(g, i), r[i]))));
 }
 
-function pane(curves: Curve[], top: number, pick: (s: Sweep) => Float64Array, step: number,
-    unit: string, title: string, separator: string, range: [number, number]): string {
-    const [low, high] = range;
-    const y = scale(top, range);
-    const parts: string[] = [];
-    parts.push(`<text x="${kLeft}" y="${top - 8}" class="title">${escapeXml(title)}</text>`);
+// The "d" of the last curve (the one as set) in each pane: all a step of a
+// drag changes while the family and the frame stay.
+export function lastCurvePaths(curves: Curve[], width = kWidth): string[] {
+    const g = geometry(width);
+    const r = ranges(curves);
+    const last = curves[curves.length - 1];
+    return kPanes.map((p, i) => pathData(g, last.sweep, p.pick(last.sweep), scale(g, paneTop(g, i), r[i])));
+}
+
+// The frequencies numbered on the axis, and whether each is a decade.
+function frequencyTicks(g: Geometry): { hz: number; label: string | null; major: boolean }[] {
+    const narrow = g.plotWidth < kNarrowPlot;
+    const ticks = [];
     for (let decade = 10; decade <= 10000; decade *= 10) {
         for (const m of [1, 2, 5]) {
             const hz = decade * m;
             if (hz < kLowHz || hz > kHighHz) continue;
-            const label = hz === kHighHz ? `${hzLabel(hz)} Hz` : hzLabel(hz);
-            const major = m === 1;
-            parts.push(`<line x1="${x(hz).toFixed(1)}" x2="${x(hz).toFixed(1)}" y1="${top}" y2="${top + kPaneHeight}" class="${major ? 'grid major' : 'grid'}"/>`);
-            parts.push(`<text x="${x(hz).toFixed(1)}" y="${top + kPaneHeight + 14}" class="tick" text-anchor="${hz === kHighHz ? 'end' : 'middle'}">${label}</text>`);
+            const numbered = !narrow || m === 1 || hz === kLowHz;
+            const last = narrow ? hz === 10000 : hz === kHighHz;
+            ticks.push({ hz, major: m === 1, label: numbered ? (last ? `${hzLabel(hz)} Hz` : hzLabel(hz)) : null });
+        }
+    }
+    return ticks;
+}
+
+function pane(g: Geometry, curves: Curve[], top: number, pick: (s: Sweep) => Float64Array, step: number,
+    unit: string, title: string, separator: string, range: [number, number]): string {
+    const [low, high] = range;
+    const y = scale(g, top, range);
+    const parts: string[] = [];
+    parts.push(`<text x="${kLeft}" y="${top - 8}" class="title">${escapeXml(title)}</text>`);
+    for (const tick of frequencyTicks(g)) {
+        const at = g.x(tick.hz).toFixed(1);
+        parts.push(`<line x1="${at}" x2="${at}" y1="${top}" y2="${top + g.paneHeight}" class="${tick.major ? 'grid major' : 'grid'}"/>`);
+        if (tick.label !== null) {
+            parts.push(`<text x="${at}" y="${top + g.paneHeight + 15}" class="tick" text-anchor="${tick.hz === kHighHz ? 'end' : 'middle'}">${tick.label}</text>`);
         }
     }
     const lines = Math.round((high - low) / step);
     const every = Math.max(1, Math.ceil(lines / 8));
     for (let k = 0; k <= lines; k += every) {
         const v = low + k * step;
-        parts.push(`<line x1="${kLeft}" x2="${kWidth - kRight}" y1="${y(v).toFixed(1)}" y2="${y(v).toFixed(1)}" class="grid"/>`);
+        parts.push(`<line x1="${kLeft}" x2="${g.width - kRight}" y1="${y(v).toFixed(1)}" y2="${y(v).toFixed(1)}" class="grid"/>`);
         parts.push(`<text x="${kLeft - 6}" y="${(y(v) + 4).toFixed(1)}" class="tick" text-anchor="end">${String(v).replace('.', separator)} ${unit}</text>`);
     }
-    parts.push(`<rect x="${kLeft}" y="${top}" width="${plotWidth}" height="${kPaneHeight}" class="frame"/>`);
+    parts.push(`<rect x="${kLeft}" y="${top}" width="${g.plotWidth}" height="${g.paneHeight}" class="frame"/>`);
     for (const c of curves) {
-        const d = pathData(c.sweep, pick(c.sweep), y);
+        const d = pathData(g, c.sweep, pick(c.sweep), y);
         parts.push(`<path d="${d}" fill="none" stroke="${c.colour}" stroke-width="${c.current ? 2.5 : 1.3}"><title>${escapeXml(c.name)}</title></path>`);
     }
     return parts.join('');
 }
 
-// A whole SVG document: it stands alone when downloaded.
-export function plotSvg(curves: Curve[], separator: string): string {
+// A whole SVG document, width wide (as far as kMinWidth .. kWidth allow): it
+// stands alone when downloaded.
+export function plotSvg(curves: Curve[], separator: string, width = kWidth): string {
+    const g = geometry(width);
     const r = ranges(curves);
-    const height = kTop + 2 * kPaneHeight + kGap + 60;
+    const columns = Math.max(1, Math.min(4, Math.floor((g.width - kLeft) / kLegendColumn)));
+    const legendTop = kTop + 2 * g.paneHeight + kGap + 38;
+    const height = legendTop + Math.ceil(curves.length / columns) * kLegendRow + 8;
     const legend = curves.map((c, i) => {
-        const lx = kLeft + (i % 4) * 165;
-        const ly = kTop + 2 * kPaneHeight + kGap + 34 + Math.floor(i / 4) * 16;
+        const lx = kLeft + (i % columns) * kLegendColumn;
+        const ly = legendTop + Math.floor(i / columns) * kLegendRow;
         return `<line x1="${lx}" x2="${lx + 18}" y1="${ly - 4}" y2="${ly - 4}" stroke="${c.colour}" stroke-width="${c.current ? 2.5 : 1.3}"/>` +
             `<text x="${lx + 24}" y="${ly}" class="${c.current ? 'tick legend-current' : 'tick'}">${escapeXml(c.name)}</text>`;
     }).join('');
-    return `<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 ${kWidth} ${height}" width="${kWidth}" height="${height}" role="img" aria-label="Bode plot of the network">` +
+    return `<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 ${g.width} ${height}" width="${g.width}" height="${height}" role="img" aria-label="Bode plot of the network">` +
         '<style>.grid{stroke:#e3e3e3;stroke-width:1}.grid.major{stroke:#c8c8c8}.frame{fill:none;stroke:#777}' +
-        '.tick{font:11px sans-serif;fill:#333}.title{font:bold 12px sans-serif;fill:#111}</style>' +
-        `<rect width="${kWidth}" height="${height}" fill="#fff"/>` +
-        kPanes.map((p, i) => pane(curves, p.top, p.pick, p.step, p.unit, p.title, separator, r[i])).join('') +
+        '.tick{font:12px sans-serif;fill:#333}.title{font:bold 13px sans-serif;fill:#111}</style>' +
+        `<rect width="${g.width}" height="${height}" fill="#fff"/>` +
+        kPanes.map((p, i) => pane(g, curves, paneTop(g, i), p.pick, p.step, p.unit, p.title, separator, r[i])).join('') +
         legend + '</svg>';
 }

@@ -7,8 +7,12 @@
 const CACHE = __CACHE__;
 const FILES = __FILES__;
 
+// Fetched past the browser's HTTP cache: a file it kept from the old build
+// must not be kept under the new build's name.
 self.addEventListener('install', (event) => {
-    event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));
+    event.waitUntil(caches.open(CACHE)
+        .then((cache) => cache.addAll(FILES.map((file) => new Request(file, { cache: 'reload' }))))
+        .then(() => self.skipWaiting()));
 });
 
 self.addEventListener('activate', (event) => {

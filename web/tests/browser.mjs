@@ -2,107 +2,19 @@
 // Copyright (C) The Sorvane authors
 //
 // The page in headless Chromium, used as a reader uses it: typing, keys,
-// clicks, downloads, a shared link, a reload without the network. Every
-// scenario also fails on a console error or on a request to another origin.
+// clicks, downloads, a shared link, a reload without the network.
 // Expected numbers and error texts come from the native build of the core
 // (the oracle program), not from the page.
 //   node browser.mjs --site DIR --oracle PROGRAM [--only NAME]
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
-import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { parseDesign, designFacts } from '../tools/design.mjs';
-import { serve } from '../tools/serve.mjs';
-import { launchChromium } from './chromium.mjs';
-
-const here = path.dirname(fileURLToPath(import.meta.url));
-const args = process.argv.slice(2);
-const option = (name) => {
-    const i = args.indexOf(`--${name}`);
-    return i >= 0 ? args[i + 1] : undefined;
-};
-const site = path.resolve(option('site') ?? path.join(here, '../../build-web/site'));
-const oracle = option('oracle');
-const facts = designFacts(parseDesign(readFileSync(path.join(here, '../../resources/Sorvane.design'), 'utf8')));
-
-// The native core's answer for a typed text: { results } or { outOfRange } or { error }.
-function nativeAnswer(text, separator) {
-    const lines = execFileSync(oracle, ['texts'], { input: text + '\n', encoding: 'utf8' }).split('\n');
-    const line = lines.find((l) => l.startsWith(separator + ' '));
-    const rest = line.slice(2);
-    if (rest === 'out of range') return { outOfRange: true };
-    const error = /^(invalid|overflow): (.*)$/.exec(rest);
-    if (error) return { error: error[2] };
-    return { results: rest.split(' ') };
-}
-
-async function withPage(options, body) {
-    const server = await serve(site, 0);
-    const origin = `http://127.0.0.1:${server.address().port}`;
-    const { browser, close } = await launchChromium(options);
-    const problems = [];
-    try {
-        const page = await browser.newPage();
-        await page.setViewport({ width: 1100, height: 1000 });
-        page.on('console', (message) => {
-            if (message.type() === 'error') problems.push(`console error: ${message.text()}`);
-        });
-        page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
-        browser.on('targetcreated', () => {});
-        page.on('request', (request) => {
-            const url = request.url();
-            if (!url.startsWith(origin + '/') && !url.startsWith('data:') && !url.startsWith('blob:')) {
-                problems.push(`request to another origin: ${url}`);
-            }
-        });
-        const open = async (hash = '') => {
-            await page.goto(`${origin}/${hash}`);
-            await page.waitForSelector('html[data-ready="true"]');
-        };
-        await body({ page, browser, open, server, origin });
-        assert.deepEqual(problems, [], 'no console error and no foreign request');
-    } finally {
-        await close();
-        server.closeAllConnections?.();
-        server.close();
-    }
-}
-
-async function typeInto(page, selector, text) {
-    await page.click(selector, { clickCount: 3 });
-    await page.keyboard.press('Backspace');
-    await page.$eval(selector, (el) => { el.value = ''; });
-    if (text !== '') await page.type(selector, text);
-}
-
-const results = (page) => page.$$eval(facts.resultLabels.map((id) => `#${id}`).join(','), (els) => els.map((e) => e.textContent));
-const warningShown = (page) => page.$eval('#Label16', (e) => !e.hidden && getComputedStyle(e).display !== 'none');
-const dialogText = (page) => page.$eval('#error-box', (d) => (d.open ? document.getElementById('error-text').textContent : null));
-
-async function calculateByButton(page, text) {
-    await typeInto(page, '#Edit1', text);
-    await page.click('#N1');
-}
-
-async function downloads(browser) {
-    const dir = mkdtempSync(path.join(os.tmpdir(), 'sorvane-downloads-'));
-    const session = await browser.target().createCDPSession();
-    await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: dir });
-    return {
-        dir,
-        async wait(name) {
-            for (let i = 0; i < 200; ++i) {
-                const files = readdirSync(dir);
-                if (files.includes(name)) return readFileSync(path.join(dir, name));
-                await new Promise((r) => setTimeout(r, 50));
-            }
-            throw new Error(`no download ${name}; have ${readdirSync(dir).join(', ')}`);
-        },
-        remove: () => rmSync(dir, { recursive: true, force: true }),
-    };
-}
+import {
+    calculateByButton, designed, dialogText, downloads, facts, nativeAnswer, results, runScenarios, settled,
+    typeInto, warningShown, withPage,
+} from './harness.mjs';
 
 function runNgspice(netlist) {
     const dir = mkdtempSync(path.join(os.tmpdir(), 'sorvane-spice-'));
@@ -124,12 +36,6 @@ function rawValue(raw, k, name) {
         .slice(1, 1 + variables).map((line) => line.trim().split(/\s+/)[1]);
     const tokens = raw.slice(raw.indexOf('\nValues:') + 1).split(/\s+/).slice(1).filter((t) => t !== '');
     return tokens[k * (variables + 1) + 1 + names.indexOf(name)].split(',').map(Number);
-}
-
-async function designed(page, open) {
-    await open();
-    await calculateByButton(page, '47');
-    await page.waitForSelector('#plot svg');
 }
 
 const scenarios = {
@@ -255,11 +161,24 @@ const scenarios = {
             const before = await current();
             await page.focus('#treble');
             for (let i = 0; i < 10; ++i) await page.keyboard.press('ArrowRight');
+            await settled(page);
             assert.equal(await page.$eval('#treble', (e) => e.value), '60');
             assert.notEqual(await current(), before, 'the curve as set moved');
             assert.match(await page.evaluate(() => location.hash), /treble=60/);
+            // A burst of steps faster than the workers answer: the last one
+            // is what the plot shows once it settles.
+            await page.$eval('#treble', (slider) => {
+                for (const value of [0, 13, 99, 4, 71, 37]) {
+                    slider.value = String(value);
+                    slider.dispatchEvent(new Event('input', { bubbles: true }));
+                }
+            });
+            await settled(page);
+            assert.equal(await page.$eval('#plot', (e) => e.dataset.treble), '37');
+            assert.equal(await page.$eval('#plot svg text.legend-current', (e) => e.textContent), 'Set: treble 37 %, bass 50 %');
             await page.focus('#bass');
             await page.keyboard.press('Home');
+            await settled(page);
             assert.match(await page.evaluate(() => location.hash), /bass=0/);
             assert.match(await page.$eval('#plot svg', (s) => s.textContent), /Bass 100 %/);
         });
@@ -271,6 +190,7 @@ const scenarios = {
             const before = await figures();
             await typeInto(page, '#rl', '4k7');
             await page.keyboard.press('Tab');
+            await settled(page);
             assert.notEqual(await figures(), before);
             assert.match(await page.$eval('#advice', (e) => e.textContent), /load/i);
             await typeInto(page, '#rs', 'ten ohm');
@@ -278,6 +198,7 @@ const scenarios = {
             assert.equal(await page.$eval('#rs', (e) => e.getAttribute('aria-invalid')), 'true');
             assert.match(await page.$eval('#conditions-error', (e) => e.textContent), /ten ohm/);
             await page.select('#taper', 'lin');
+            await settled(page);
             assert.match(await page.evaluate(() => location.hash), /taper=lin/);
             const rows = await page.$$eval('#standard tbody tr', (r) => r.map((row) => row.firstElementChild.textContent));
             assert.deepEqual(rows, ['R1 (pot)', 'R2', 'R3 (pot)', 'R4', 'R5', 'C1', 'C2', 'C3', 'C4']);
@@ -350,11 +271,14 @@ const scenarios = {
             await designed(page, open);
             const files = await downloads(browser);
             try {
+                await page.select('#png-width', '2160');
                 await page.click('#export-png');
                 const png = await files.wait('sorvane-response.png');
                 assert.deepEqual([...png.subarray(0, 8)], [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]);
                 assert.equal(png.subarray(12, 16).toString('latin1'), 'IHDR');
-                assert.ok(png.readUInt32BE(16) >= 720 && png.readUInt32BE(20) >= 400);
+                // The width chosen; the drawing's proportions kept.
+                assert.equal(png.readUInt32BE(16), 2160);
+                assert.ok(png.readUInt32BE(20) >= 1000, `${png.readUInt32BE(20)} px high`);
                 // Not a blank picture: a blank one of this size compresses far smaller.
                 assert.ok(png.length > 20000, `${png.length} bytes`);
             } finally {
@@ -431,20 +355,4 @@ const scenarios = {
     },
 };
 
-const only = option('only');
-const names = only ? [only] : Object.keys(scenarios);
-let failed = 0;
-for (const name of names) {
-    if (!scenarios[name]) {
-        console.error(`no scenario ${name}`);
-        process.exit(2);
-    }
-    try {
-        await scenarios[name]();
-        console.log(`ok   ${name}`);
-    } catch (error) {
-        failed += 1;
-        console.log(`FAIL ${name}\n${error.stack ?? error}`);
-    }
-}
-process.exit(failed === 0 ? 0 : 1);
+await runScenarios(scenarios);

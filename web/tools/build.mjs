@@ -26,6 +26,20 @@ const version = readFileSync(path.join(root, 'CMakeLists.txt'), 'utf8').match(/p
 rmSync(out, { recursive: true, force: true });
 mkdirSync(path.join(out, 'images'), { recursive: true });
 
+// The calculator keeps the window's size where it fits; on a narrower
+// screen (a phone) its form is drawn smaller, in steps of 20 px of screen
+// width, each small enough for the narrowest screen of its step, so that the
+// field is in view on arrival without a script and without a layout shift.
+// The page's margins and the window's border take 26 px.
+function fitRules(formWidth) {
+    const rules = [];
+    for (let screen = Math.ceil((formWidth + 26) / 20) * 20; screen >= 320; screen -= 20) {
+        const zoom = Math.min(1, (screen - 20 - 26) / formWidth);
+        rules.push(`@media (max-width: ${screen}px) { .form { zoom: ${zoom.toFixed(4)}; } }`);
+    }
+    return rules.join('\n');
+}
+
 const escape = (text) => text.replaceAll('&', '&amp;').replaceAll('<', '&lt;').replaceAll('>', '&gt;').replaceAll('"', '&quot;');
 // A menu caption with its keyboard letter underlined, as the window shows it.
 const underlined = ({ caption, accelerator }) => accelerator.index < 0 ? escape(caption)
@@ -43,6 +57,7 @@ const html = readFileSync(path.join(web, 'static/index.html'), 'utf8')
     .replaceAll('{{ABOUT_PICTURE}}', facts.about.picture)
     .replaceAll('{{ABOUT_LINES}}', facts.about.lines.map((line) =>
         `        <li role="menuitem" tabindex="-1">${escape(line)}</li>`).join('\n'))
+    .replaceAll('{{FIT_RULES}}', fitRules(facts.width))
     .replaceAll('{{WIDTH}}', String(facts.width))
     .replaceAll('{{HEIGHT}}', String(facts.height))
     .replaceAll('{{BACKGROUND}}', facts.background)
@@ -68,12 +83,23 @@ await esbuild.build({
     plugins: [designPlugin],
     logLevel: 'warning',
 });
+// The analysis' workers: the engine of the page in a thread of its own.
+await esbuild.build({
+    entryPoints: [path.join(web, 'src/engine-worker.ts')],
+    bundle: true,
+    minify: true,
+    format: 'iife',
+    target: ['es2022'],
+    outfile: path.join(out, 'engine-worker.js'),
+    logLevel: 'warning',
+});
 
 copyFileSync(path.join(web, 'static/style.css'), path.join(out, 'style.css'));
 copyFileSync(path.join(wasmDir, 'sorvane-web.js'), path.join(out, 'sorvane-web.js'));
 copyFileSync(path.join(wasmDir, 'sorvane-web.wasm'), path.join(out, 'sorvane-web.wasm'));
 const pictures = new Set([facts.icon, facts.schematic, facts.calculate.picture, facts.about.picture,
-    'images/sorvane-64.png', 'images/sorvane-128.png']);
+    'images/sorvane-64.png', 'images/sorvane-128.png', 'images/sorvane-192.png', 'images/sorvane-512.png',
+    'images/sorvane-maskable-512.png']);
 for (const picture of pictures) copyFileSync(path.join(root, 'resources', picture), path.join(out, picture));
 
 writeFileSync(path.join(out, 'manifest.webmanifest'), JSON.stringify({
@@ -88,12 +114,15 @@ writeFileSync(path.join(out, 'manifest.webmanifest'), JSON.stringify({
     icons: [
         { src: 'images/sorvane-64.png', sizes: '64x64', type: 'image/png' },
         { src: 'images/sorvane-128.png', sizes: '128x128', type: 'image/png' },
+        { src: 'images/sorvane-192.png', sizes: '192x192', type: 'image/png' },
+        { src: 'images/sorvane-512.png', sizes: '512x512', type: 'image/png' },
+        { src: 'images/sorvane-maskable-512.png', sizes: '512x512', type: 'image/png', purpose: 'maskable' },
     ],
 }, null, 2));
 
 // The worker's cache name carries a digest of every file, so a new build
 // replaces the old files at the next visit.
-const files = ['./', 'index.html', 'app.js', 'style.css', 'sorvane-web.js', 'sorvane-web.wasm',
+const files = ['./', 'index.html', 'app.js', 'engine-worker.js', 'style.css', 'sorvane-web.js', 'sorvane-web.wasm',
     'manifest.webmanifest', ...pictures];
 const digest = createHash('sha256');
 for (const file of files.slice(1)) digest.update(readFileSync(path.join(out, file)));

@@ -14,15 +14,43 @@ const kTypes = {
     '.png': 'image/png', '.webmanifest': 'application/manifest+json', '.json': 'application/json',
 };
 
+// What a host of the site should send with every answer (docs/web.md says
+// so for publishing): the page's own policy, which a <meta> cannot give for
+// framing; no guessing of types; no address of the page sent elsewhere.
+export const kSecurityHeaders = {
+    'Content-Security-Policy': "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; " +
+        "style-src 'self' 'unsafe-inline'; img-src 'self' blob: data:; connect-src 'self'; " +
+        "object-src 'none'; base-uri 'none'; form-action 'none'; frame-ancestors 'none'",
+    'X-Content-Type-Options': 'nosniff',
+    'Referrer-Policy': 'no-referrer',
+    'Cross-Origin-Opener-Policy': 'same-origin',
+};
+
+// The file a request's path names, or undefined for one that is not a
+// path at all ("/%" cannot be decoded) or leaves the folder.
+function requestedName(url) {
+    try {
+        const name = decodeURIComponent(new URL(url, 'http://localhost').pathname);
+        if (name.includes('\0')) return undefined;
+        return name.endsWith('/') ? name + 'index.html' : name;
+    } catch {
+        return undefined;
+    }
+}
+
 export function serve(directory, port = 8080) {
     const root = path.resolve(directory);
     const server = http.createServer((request, response) => {
+        for (const [name, value] of Object.entries(kSecurityHeaders)) response.setHeader(name, value);
         if (request.method !== 'GET' && request.method !== 'HEAD') {
-            response.writeHead(405).end();
+            response.writeHead(405, { Allow: 'GET, HEAD' }).end();
             return;
         }
-        let name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
-        if (name.endsWith('/')) name += 'index.html';
+        const name = requestedName(request.url);
+        if (name === undefined) {
+            response.writeHead(400, { 'Content-Type': 'text/plain' }).end('bad request');
+            return;
+        }
         const file = path.resolve(root, '.' + name);
         let stat;
         try {
@@ -41,8 +69,17 @@ export function serve(directory, port = 8080) {
             // checked at every visit so that a new build takes over.
             'Cache-Control': 'no-cache',
         });
-        if (request.method === 'HEAD') response.end();
-        else createReadStream(file).pipe(response);
+        if (request.method === 'HEAD') {
+            response.end();
+            return;
+        }
+        // A file removed while it is sent ends the answer, not the server.
+        createReadStream(file).on('error', () => response.destroy()).pipe(response);
+    });
+    // A client that sends no HTTP at all is refused; the server goes on.
+    server.on('clientError', (_error, socket) => {
+        if (socket.writable) socket.end('HTTP/1.1 400 Bad Request\r\nConnection: close\r\n\r\n');
+        else socket.destroy();
     });
     return new Promise((resolve) => {
         server.listen(port, '127.0.0.1', () => resolve(server));

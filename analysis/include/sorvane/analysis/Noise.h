@@ -19,6 +19,17 @@ inline constexpr double kNoiseKelvin = 300.0;
 double AWeightingGain(double frequencyHz);
 double AWeightingDb(double frequencyHz);
 
+// The amplifier stage after the network, by its input noise: a voltage
+// density in series with its input and a current density into it, which
+// flows through the impedance the input sees (OutputNoise::impedance). The
+// defaults are those of a good bipolar or JFET op amp of audio catalogues.
+struct StageNoise {
+    static constexpr double kDefaultNanovoltsPerRootHz = 5;
+    static constexpr double kDefaultPicoampsPerRootHz = 1;
+    double voltsPerRootHz = kDefaultNanovoltsPerRootHz * 1e-9;
+    double ampsPerRootHz = kDefaultPicoampsPerRootHz * 1e-12;
+};
+
 // The thermal noise at the output node of the network under its conditions:
 // by Nyquist's theorem the voltage density there is sqrt(4 k T Re Z), where
 // Z is the impedance between the output and ground with the source shorted
@@ -32,6 +43,9 @@ public:
     std::complex<double> impedance(double frequencyHz) const;
     // Volts per root hertz.
     double density(double frequencyHz) const;
+    // With the stage after the network: its voltage noise and its current
+    // noise through the impedance added, as powers.
+    double density(double frequencyHz, const StageNoise& stage) const;
 
     // The rms noise over 20 Hz to 20 kHz, in volts: plain and A-weighted.
     struct Totals {
@@ -39,6 +53,7 @@ public:
         double aWeightedVolts = 0;
     };
     Totals totals() const;
+    Totals totals(const StageNoise& stage) const;
 
 private:
     Response response_;
@@ -58,5 +73,22 @@ struct NoiseFigures {
 };
 
 NoiseFigures MeasureNoise(const Network& network, const Conditions& conditions);
+
+// What the stage after the network needs and adds, both knobs at centre.
+// The make-up gain brings the signal at 1 kHz back to the level at the
+// input. The noise at the stage's input adds, as powers, the network's
+// thermal noise, the stage's voltage noise and its current noise times |Z|;
+// the stage's gain lifts the signal and that noise alike, so the ratio
+// after it is the ratio at its input.
+struct StageFigures {
+    double makeUpGainDb = 0;   // 20 log10 of 1 over the gain at 1 kHz
+    double volts = 0;          // rms, 20 Hz to 20 kHz, referred to the stage's input
+    double aWeightedVolts = 0; // the same, A-weighted
+    double snrDb = 0;          // 1 V in: the signal over the unweighted noise
+    double aWeightedSnrDb = 0; // the signal over the A-weighted noise
+};
+
+StageFigures MeasureStage(const Network& network, const Conditions& conditions,
+                          const StageNoise& stage);
 
 } // namespace sorvane::analysis

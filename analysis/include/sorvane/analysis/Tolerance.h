@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace sorvane::analysis {
@@ -33,7 +34,8 @@ enum class Distribution { Uniform, Normal };
 // A pot's taper varies by its centre share: the smaller of the shares below
 // and above the wiper at mid rotation (10 % for a log pot, 10 % above for a
 // reverse-log one) spreads by taperSpreadPercent of itself, so 10 % becomes
-// 7 % to 13 % at the default. A linear pot's law does not spread.
+// 7 % to 13 % at the default. A linear pot's law does not spread in the
+// band; the stereo study gives it kDefaultLinearLawPercent.
 struct PartTolerances {
     static constexpr double kDefaultResistorPercent = 5;
     static constexpr double kDefaultCapacitorPercent = 10;
@@ -42,8 +44,23 @@ struct PartTolerances {
     static constexpr int kDefaultSamples = 1000;
     static constexpr std::uint64_t kDefaultSeed = 16;
     // The two gangs of a stereo pot: their centre shares differ by up to
-    // this share of themselves (10 % against 9 % to 11 %).
+    // this share of themselves (10 % against 9 % to 11 %), which keeps a
+    // pair of 10 % log gangs within 1.45 dB from 0 to -40 dB (GangTracking.h).
     static constexpr double kDefaultTrackingPercent = 10;
+    // A linear pot's law: its share at mid rotation within 50 % +-4 points,
+    // the 4 % linearity tolerance a carbon-track catalogue gives, so 8 % of
+    // the share itself.
+    static constexpr double kDefaultLinearLawPercent = 8;
+    // A linear pot's two gangs, in the datasheet form: within 1 dB from 0 to
+    // -40 dB, 5.7 % of the 50 % share. Catalogues bound linear tandems as
+    // loosely as log ones (3 dB over 0 to -20 dB in the one consulted); a
+    // linear track has no steep start for an offset of the print to turn
+    // into decibels, so the typical pair is taken far closer. --tracking-db
+    // gives a catalogue's own bound instead.
+    static constexpr double kDefaultLinearTrackingDb = 1;
+    // The datasheet form of the tracking can be given from 0 dB up to this;
+    // 20 dB apart the gangs no longer track at all.
+    static constexpr double kMaxTrackingDb = 20;
     static constexpr double kMaxPercent = 90; // every part keeps a tenth of its value
     static constexpr int kMaxSamples = 1000000;
 
@@ -55,13 +72,18 @@ struct PartTolerances {
     std::uint64_t seed = kDefaultSeed;
     Distribution distribution = Distribution::Uniform;
     double trackingPercent = kDefaultTrackingPercent;
+    // The gangs' tracking as datasheets give it (--tracking-db): the largest
+    // difference in dB over 0 to -40 dB. When given it sets every pot's
+    // tracking, linear or not, instead of trackingPercent.
+    std::optional<double> trackingDb;
 
     double percentOf(Part part) const;
     bool operator==(const PartTolerances&) const = default;
 };
 
-// Throws std::invalid_argument for a tolerance outside 0 .. kMaxPercent or
-// a sample count outside 1 .. kMaxSamples.
+// Throws std::invalid_argument for a tolerance outside 0 .. kMaxPercent, a
+// tracking in dB outside 0 .. kMaxTrackingDb or a sample count outside
+// 1 .. kMaxSamples.
 void Validate(const PartTolerances& tolerances);
 
 // The end resistance a study of the tolerances can take: each sample's and each

@@ -87,11 +87,12 @@ double StereoDifferenceDb(const Network& network, const Conditions& conditions,
 // Two channels of a real build: each channel's fixed parts and pot tracks
 // drawn on their own within their tolerances (the left channel is sample k
 // of the study, the right one its own draw), and each dual-gang pot's two
-// gangs with centre shares that differ by up to trackingPercent: the right
-// gang's share is the left one's (spread by the taper spread) scaled by
-// 1 + trackingPercent / 100 times a deviation of the right channel's draw.
-// The largest left-right difference over the frequencies, one per sample;
-// its median and 95th percentile over the tolerances's samples.
+// gangs within its tracking (GangTrackingOf): the right gang's share at mid
+// rotation is the left one's (spread by the taper spread, or for a linear
+// pot by kDefaultLinearLawPercent) times 1 + sharePercent / 100 times a
+// deviation of the right channel's draw. The largest left-right difference
+// over the frequencies, one per sample; its median and 95th percentile over
+// the tolerances's samples.
 struct StereoSpread {
     double medianDb = 0;
     double p95Db = 0;
@@ -99,8 +100,12 @@ struct StereoSpread {
 StereoSpread AnalyseStereo(const Network& network, const Conditions& conditions,
                            const PartTolerances& tolerances, std::span<const double> frequenciesHz);
 
-// The right channel of sample k as AnalyseStereo builds it.
-BuiltNetwork BuildRightChannel(const Network& network, const Conditions& conditions,
-                               const PartTolerances& tolerances, int k);
+// The two channels of sample k as AnalyseStereo builds them.
+struct StereoPair {
+    BuiltNetwork left;
+    BuiltNetwork right;
+};
+StereoPair BuildStereoPair(const Network& network, const Conditions& conditions,
+                           const PartTolerances& tolerances, int k);
 
 } // namespace sorvane::analysis

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "sorvane/analysis/Network.h"
+#include "sorvane/analysis/Noise.h"
 #include "sorvane/analysis/Response.h"
 #include "sorvane/analysis/StandardValues.h"
 #include "sorvane/analysis/Tolerance.h"
@@ -49,6 +50,9 @@ public:
         // with --spice, the sample whose netlist is written.
         analysis::PartTolerances tolerance;
         std::optional<int> sample;
+        // The stage after the network (--stage-noise-nv,
+        // --stage-current-noise-pa), for the summary's noise figures.
+        analysis::StageNoise stage;
         // Values set by hand and a design to targets, applied to the
         // calculated network before any mode looks at it.
         DesignRequest design;
