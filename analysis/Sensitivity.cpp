@@ -69,6 +69,7 @@ SensitivityReport AnalyseSensitivity(const Network& network, const Conditions& c
     SensitivityReport report;
     // Each part's first-order variance at every frequency, and their sum.
     std::vector<double> total(frequencies.size());
+    std::vector<double> bought(frequencies.size());
     std::vector<std::vector<double>> variance;
     for (std::size_t i = 0; i < kTolerancedParts; ++i) {
         const std::vector<double> up = Moved(network, conditions, i, 1.0, omegas);
@@ -89,6 +90,7 @@ SensitivityReport AnalyseSensitivity(const Network& network, const Conditions& c
             }
             v[k] = std::pow(slope * sigma, 2);
             total[k] += v[k];
+            bought[k] += CanBeBoughtTighter(s.part) ? v[k] : 0.0;
         }
     }
     const auto share = [&](std::size_t i, std::size_t k) {
@@ -98,11 +100,19 @@ SensitivityReport AnalyseSensitivity(const Network& network, const Conditions& c
         total.begin(),
         std::max_element(total.begin(), total.begin() + static_cast<std::ptrdiff_t>(bandPoints))));
     report.worstHz = frequencies[worst];
+    const auto boughtWorst = static_cast<std::size_t>(
+        std::distance(bought.begin(),
+                      std::max_element(bought.begin(),
+                                       bought.begin() + static_cast<std::ptrdiff_t>(bandPoints))));
+    report.boughtWorstHz = frequencies[boughtWorst];
     for (std::size_t i = 0; i < kTolerancedParts; ++i) {
         for (std::size_t j = 0; j < kSensitivityHz.size(); ++j) {
             report.parts[i].spreadShare[j] = share(i, bandPoints + j);
         }
         report.parts[i].shareAtWorst = share(i, worst);
+        if (CanBeBoughtTighter(report.parts[i].part) && bought[boughtWorst] > 0.0) {
+            report.parts[i].boughtShare = variance[i][boughtWorst] / bought[boughtWorst];
+        }
     }
     const PartSensitivity most = RankedParts(report).front();
     report.mostSensitive = most.part;
@@ -125,9 +135,18 @@ std::string MattersMostText(const SensitivityReport& report,
     std::string text = std::string(Designator(report.mostSensitive)) + " gives " +
                        percent(100 * report.mostSensitiveShare) + " of the spread at " +
                        HertzText(report.worstHz, separator);
+    // A taper's spread is not bought tighter: the listener corrects it with
+    // the knob. The advice names the part one can buy.
+    if (!CanBeBoughtTighter(report.mostSensitive)) {
+        text += " (the knob's calibration)";
+    }
+    if (tighter && tighter->part != report.mostSensitive) {
+        text +=
+            "; of the parts one buys, " + std::string(Designator(tighter->part)) + " matters most";
+    }
     if (tighter) {
         text += "; bought within ±" + percent(tighter->toPercent) + " instead of ±" +
-                percent(tighter->fromPercent) + ", the 90 % band narrows from " +
+                percent(tighter->fromPercent) + ", the band the parts set narrows from " +
                 FormatFixed(tighter->band90FromDb, 2, separator) + " to " +
                 FormatFixed(tighter->band90ToDb, 2, separator) + " dB";
     }
@@ -160,24 +179,33 @@ std::optional<double> NextTighterPercent(Part part, double percent) {
     return *(below - 1);
 }
 
+bool CanBeBoughtTighter(Part part) {
+    return KindOf(part) != PartKind::Taper;
+}
+
 std::optional<TighterPart> AdviseTighterPart(const Network& network, const Conditions& conditions,
                                              const PartTolerances& tolerances,
                                              const SensitivityReport& report, int pointsPerDecade) {
-    const Part part = report.mostSensitive;
+    const PartSensitivity* most = nullptr;
+    for (const PartSensitivity& p : report.parts) {
+        if (CanBeBoughtTighter(p.part) && (!most || p.boughtShare > most->boughtShare)) {
+            most = &p;
+        }
+    }
+    if (!most || most->boughtShare == 0.0) {
+        return std::nullopt;
+    }
+    const Part part = most->part;
     const std::optional<double> tighter = NextTighterPercent(part, tolerances.percentOf(part));
-    if (!tighter || report.mostSensitiveShare == 0.0) {
+    if (!tighter) {
         return std::nullopt;
     }
     const std::vector<double> frequencies = SweepFrequencies(pointsPerDecade);
     const auto widest = [&](const PartPercents& percents) {
-        const SampledBand band = SampleBand(network, conditions, tolerances, percents, frequencies);
-        double width = 0;
-        for (std::size_t k = 0; k < frequencies.size(); ++k) {
-            width = std::max(width, band.p95Db[k] - band.p5Db[k]);
-        }
-        return width;
+        return WidestBand(SampleBand(network, conditions, tolerances, percents, frequencies))
+            .widthDb;
     };
-    PartPercents percents = PartPercentsOf(tolerances);
+    PartPercents percents = WithoutTaperSpread(PartPercentsOf(tolerances));
     TighterPart result;
     result.part = part;
     result.fromPercent = tolerances.percentOf(part);

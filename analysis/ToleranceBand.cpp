@@ -42,6 +42,25 @@ double PercentileDb(std::span<double> norms, double p) {
     return ScaledPercentile(norms, p, DbOfNorm);
 }
 
+// The p-quantile's standard error from the samples' order statistics (see
+// SampledBand): sqrt(p (1 - p) / n) over the density at the quantile, the
+// density read off the quantiles that many ranks either side. Near the ends
+// the span is cut to the samples and its slope taken over what is left.
+double PercentileErrorDb(std::span<double> norms, double p) {
+    const auto n = static_cast<double>(norms.size());
+    const double ranks = std::sqrt(n * p * (1.0 - p));
+    const double low = std::max(0.0, p - ranks / n);
+    const double high = std::min(1.0, p + ranks / n);
+    if (!(high > low)) {
+        return 0.0;
+    }
+    return ranks / n * (PercentileDb(norms, high) - PercentileDb(norms, low)) / (high - low);
+}
+
+// The 5th and 95th percentiles of one study are nearly independent: their
+// estimates' correlation is 0.05 * 0.05 / (0.05 * 0.95) = 1/19.
+constexpr double kTailCorrelation = 1.0 / 19.0;
+
 } // namespace
 
 double Percentile(std::span<double> values, double p) {
@@ -80,9 +99,40 @@ SampledBand SampleBand(const Network& network, const Conditions& conditions,
             band.p5Db.push_back(PercentileDb(at, 0.05));
             band.p50Db.push_back(PercentileDb(at, 0.50));
             band.p95Db.push_back(PercentileDb(at, 0.95));
+            const double low = PercentileErrorDb(at, 0.05);
+            const double high = PercentileErrorDb(at, 0.95);
+            band.widthErrorDb.push_back(std::sqrt(
+                std::max(0.0, low * low + high * high - 2 * kTailCorrelation * low * high)));
         }
     }
     return band;
+}
+
+BandWidth WidestBand(const SampledBand& band) {
+    BandWidth widest;
+    for (std::size_t f = 0; f < band.p5Db.size(); ++f) {
+        const double width = band.p95Db[f] - band.p5Db[f];
+        if (f == 0 || width > widest.widthDb) {
+            widest = {width, band.widthErrorDb[f]};
+        }
+    }
+    return widest;
+}
+
+int PlacesOfError(double standardErrorDb) {
+    constexpr int kMostPlaces = 3;
+    constexpr int kPlacesWithoutError = 2;
+    if (!(standardErrorDb > 0.0)) {
+        return kPlacesWithoutError;
+    }
+    return std::clamp(static_cast<int>(-std::floor(std::log10(standardErrorDb))), 0, kMostPlaces);
+}
+
+PartPercents WithoutTaperSpread(PartPercents percents) {
+    for (Part taper : {Part::R1Taper, Part::R3Taper}) {
+        percents[static_cast<std::size_t>(taper)] = 0.0;
+    }
+    return percents;
 }
 
 ToleranceBand AnalyseTolerance(const Network& network, const Conditions& conditions,
@@ -105,9 +155,15 @@ ToleranceBand AnalyseTolerance(const Network& network, const Conditions& conditi
         p.p95Db = sampled.p95Db[f];
         p.minDb = envelope.minDb[f];
         p.maxDb = envelope.maxDb[f];
-        band.band90WidthDb = std::max(band.band90WidthDb, p.p95Db - p.p5Db);
         band.envelopeWidthDb = std::max(band.envelopeWidthDb, p.maxDb - p.minDb);
     }
+    const BandWidth widest = WidestBand(sampled);
+    band.band90WidthDb = widest.widthDb;
+    band.band90WidthErrorDb = widest.standardErrorDb;
+    const BandWidth parts = WidestBand(
+        SampleBand(network, conditions, tolerances, WithoutTaperSpread(percents), frequencies));
+    band.band90WithoutTaperDb = parts.widthDb;
+    band.band90WithoutTaperErrorDb = parts.standardErrorDb;
     return band;
 }
 

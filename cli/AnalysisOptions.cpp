@@ -49,14 +49,23 @@ constexpr std::array<std::string_view, 10> kToleranceModifiers = {"--resistor-to
 constexpr std::array<std::string_view, 2> kStageModifiers = {"--stage-noise-nv",
                                                              "--stage-current-noise-pa"};
 
-constexpr std::array<std::string_view, 16> kModifiers = {"--treble",          "--bass",
-                                                         "--taper",           "--treble-taper",
-                                                         "--bass-taper",      "--pot-end-ohms",
-                                                         "--source-ohms",     "--load-ohms",
-                                                         "--load-farads",     "--points-per-decade",
-                                                         "--resistor-series", "--capacitor-series",
-                                                         DesignOptions::kSet, "--bass-target",
-                                                         "--treble-target",   "--flat-within"};
+constexpr std::array<std::string_view, 17> kModifiers = {"--treble",
+                                                         "--bass",
+                                                         "--taper",
+                                                         "--treble-taper",
+                                                         "--bass-taper",
+                                                         "--pot-end-ohms",
+                                                         "--source-ohms",
+                                                         "--load-ohms",
+                                                         "--load-farads",
+                                                         "--points-per-decade",
+                                                         "--resistor-series",
+                                                         "--capacitor-series",
+                                                         DesignOptions::kSet,
+                                                         "--bass-target",
+                                                         "--treble-target",
+                                                         "--flat-within",
+                                                         DesignOptions::kBuild};
 
 // The options that may be given more than once. Any other option given twice,
 // even with the same value, is a usage error rather than one of the two
@@ -466,6 +475,11 @@ std::string AnalysisOptions::checkUnusedModifiers(const Settings& settings) cons
         }
         if (option == "--sample" && settings.mode != Mode::Spice) {
             return "--sample works with --spice only";
+        }
+        // The standard values and the parts list show both builds already.
+        if (option == DesignOptions::kBuild && !sweeps) {
+            return "--build works with --response, --summary, --spice, --tolerance, "
+                   "--sensitivity or --noise";
         }
         if (IsStageModifier(option) && settings.mode != Mode::Summary) {
             return option + " works with --summary only";

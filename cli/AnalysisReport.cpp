@@ -145,21 +145,10 @@ std::string Padded(const std::string& text, std::size_t width) {
     return text + std::string(width > characters ? width - characters : 0, ' ');
 }
 
-// The standard values of the network: for a design to targets the set its
-// search found, else the pot first and the other parts rounded after it.
-analysis::StandardChoice StandardChoiceOf(const DesignedNetwork& designed,
-                                          const AnalysisOptions::Settings& s) {
-    if (designed.design) {
-        return designed.design->standard;
-    }
-    return analysis::ChooseStandardValues(designed.network(), s.conditions, s.resistorSeries,
-                                          s.capacitorSeries);
-}
-
 std::string StandardText(const DesignedNetwork& designed, const AnalysisOptions::Settings& s,
                          char separator) {
     const analysis::Network& network = designed.network();
-    const analysis::StandardChoice choice = StandardChoiceOf(designed, s);
+    const analysis::StandardChoice choice = DesignReport::standardChoice(designed, s);
     std::string out =
         "Standard values: resistors " + std::string(analysis::SeriesName(s.resistorSeries)) +
         ", capacitors " + std::string(analysis::SeriesName(s.capacitorSeries)) +
@@ -229,8 +218,8 @@ std::string AnalysisReport::format(const AnalysisOptions::Settings& settings,
     case AnalysisOptions::Mode::Noise:
         return NoiseCsv(network, settings);
     case AnalysisOptions::Mode::Parts:
-        return analysis::PartsListCsv(StandardChoiceOf(designed, settings), settings.conditions,
-                                      designed.edited.origins);
+        return analysis::PartsListCsv(DesignReport::standardChoice(designed, settings),
+                                      settings.conditions, designed.edited.origins);
     case AnalysisOptions::Mode::None:
         break;
     }
@@ -339,7 +328,7 @@ AnalysisReport::BatchMembers AnalysisReport::batchMembers(const Evaluation& eval
         summary = analysis::Summarize(designed.network(), settings.conditions);
         stage = analysis::MeasureStage(designed.network(), settings.conditions, settings.stage);
         tolerance = ToleranceReport::batchMembers(designed.network(), settings);
-        design = DesignReport::batchMembers(designed);
+        design = DesignReport::batchMembers(designed, settings);
     } catch (const std::logic_error& error) {
         // A record never goes without its figures and without saying why.
         return {",\"summary_error\":" + analysis::JsonString::quote(error.what()), true};

@@ -151,7 +151,10 @@ std::string Application::usage() {
            "                           (0 < DB <= 60, 10 Hz..40 kHz; default 12@100)\n"
            "  --treble-target DB@HZ    the same for treble (default 12@10k)\n"
            "  --flat-within DB         the centred curve's peak to peak over 20 Hz..20 kHz\n"
-           "                           (default 1); values set by hand stay as set\n" +
+           "                           (default 1); values set by hand stay as set\n"
+           "  --build B                calculated (default): the values as worked out;\n"
+           "                           standard: the standard values the parts list buys\n"
+           "                           (not with --standard or --parts, which show both)\n" +
            ToleranceUsage() +
            "  -h, --help       show this text\n"
            "  --version        show the version\n"

@@ -14,8 +14,11 @@ namespace {
 
 using analysis::QuantityKind;
 
-constexpr std::array<std::string_view, 4> kOptions = {DesignOptions::kSet, "--bass-target",
-                                                      "--treble-target", "--flat-within"};
+constexpr std::array<std::string_view, 5> kOptions = {DesignOptions::kSet, "--bass-target",
+                                                      "--treble-target", "--flat-within",
+                                                      DesignOptions::kBuild};
+
+constexpr std::array<Build, 2> kBuilds = {Build::Calculated, Build::Standard};
 
 std::string Refused(std::string_view option, std::string_view needs, const std::string& value) {
     return std::string(option) + " needs " + std::string(needs) + ", not '" +
@@ -82,10 +85,24 @@ bool DesignOptions::isDesignOption(std::string_view option) {
     return std::find(kOptions.begin(), kOptions.end(), option) != kOptions.end();
 }
 
+std::string_view DesignOptions::buildName(Build build) {
+    return build == Build::Standard ? "standard" : "calculated";
+}
+
 bool DesignOptions::read(const std::string& option, const std::string& value, char separator,
                          DesignRequest& request, std::string& error) {
     if (option == kSet) {
         return ReadSet(value, separator, request, error);
+    }
+    if (option == kBuild) {
+        const auto named = std::find_if(kBuilds.begin(), kBuilds.end(),
+                                        [&value](Build b) { return buildName(b) == value; });
+        if (named == kBuilds.end()) {
+            error = Refused(option, "calculated or standard", value);
+            return false;
+        }
+        request.build = *named;
+        return true;
     }
     analysis::Targets& targets = request.targets ? *request.targets : request.targets.emplace();
     if (option == "--flat-within") {

@@ -67,20 +67,47 @@ analysis::EditedNetwork DesignReport::withHandValues(const analysis::Network& ca
 
 DesignedNetwork DesignReport::designed(const analysis::EditedNetwork& edited,
                                        const AnalysisOptions::Settings& settings) {
-    DesignedNetwork result{edited, std::nullopt};
+    DesignedNetwork result{edited, std::nullopt, std::nullopt};
     if (settings.design.targets) {
         result.design = analysis::DesignToTargets(
             edited, settings.conditions,
             {*settings.design.targets, settings.resistorSeries, settings.capacitorSeries});
         result.edited = result.design->continuous;
     }
+    if (settings.design.build == Build::Standard) {
+        result.standardBuild = standardChoice(result, settings).network;
+    }
     return result;
 }
+
+analysis::StandardChoice DesignReport::standardChoice(const DesignedNetwork& designed,
+                                                      const AnalysisOptions::Settings& settings) {
+    if (designed.design) {
+        return designed.design->standard;
+    }
+    return analysis::ChooseStandardValues(designed.edited.network, settings.conditions,
+                                          settings.resistorSeries, settings.capacitorSeries);
+}
+
+namespace {
+
+// The values as worked out are what every summary studies unless told
+// otherwise: only the standard build is named.
+std::string BuildLine(const DesignedNetwork& designed, const AnalysisOptions::Settings& settings) {
+    if (!designed.standardBuild) {
+        return {};
+    }
+    return "Build studied: the standard values the parts list buys (resistors " +
+           std::string(analysis::SeriesName(settings.resistorSeries)) + ", capacitors " +
+           std::string(analysis::SeriesName(settings.capacitorSeries)) + ")\n";
+}
+
+} // namespace
 
 std::string DesignReport::summaryOpening(const DesignedNetwork& designed,
                                          const AnalysisOptions::Settings& settings,
                                          char separator) {
-    std::string out;
+    std::string out = BuildLine(designed, settings);
     if (const auto& d = designed.design) {
         out += TargetsLine(d->targets, separator);
         out += ReachLine("Fixed proportions", d->startReach, separator);
@@ -93,13 +120,13 @@ std::string DesignReport::summaryOpening(const DesignedNetwork& designed,
         out += Verdict(*d, separator);
         const analysis::ValueOrigin designedOrigin = analysis::ValueOrigin::Designed;
         out += "Designed values: " +
-               ValuesOf(designed.edited, designed.network(), designedOrigin, separator) +
+               ValuesOf(designed.edited, designed.edited.network, designedOrigin, separator) +
                "\nIn standard values: " +
                ValuesOf(designed.edited, d->standard.network, designedOrigin, separator) + "\n";
     }
     if (designed.edited.anySetByHand()) {
         out += "Set by hand: " +
-               ValuesOf(designed.edited, designed.network(), analysis::ValueOrigin::SetByHand,
+               ValuesOf(designed.edited, designed.edited.network, analysis::ValueOrigin::SetByHand,
                         separator) +
                "\n";
     }
@@ -115,8 +142,12 @@ std::string DesignReport::unmetNote(const DesignedNetwork& designed, char separa
            " dB (--summary compares the designs)";
 }
 
-std::string DesignReport::batchMembers(const DesignedNetwork& designed) {
-    std::string out = ",\"set_by_hand\":[";
+std::string DesignReport::batchMembers(const DesignedNetwork& designed,
+                                       const AnalysisOptions::Settings& settings) {
+    std::string out =
+        ",\"build\":" +
+        analysis::JsonString::quote(std::string(DesignOptions::buildName(settings.design.build))) +
+        ",\"set_by_hand\":[";
     bool first = true;
     for (analysis::Element e : analysis::kElements) {
         if (designed.edited.isSetByHand(e)) {
@@ -156,7 +187,7 @@ std::string DesignReport::batchMembers(const DesignedNetwork& designed) {
         }
         out += "}";
     };
-    values("designed_values", designed.network());
+    values("designed_values", designed.edited.network);
     values("designed_standard_values", d->standard.network);
     return out;
 }

@@ -2,6 +2,8 @@
 // Copyright (C) The Sorvane authors
 #include "sorvane/cli/ToleranceReport.h"
 
+#include "ReportNumbers.h"
+
 #include "sorvane/analysis/Export.h"
 #include "sorvane/analysis/GangTracking.h"
 #include "sorvane/analysis/JsonString.h"
@@ -86,31 +88,43 @@ std::string TrackingText(const analysis::Conditions& c, const analysis::PartTole
            of(c.bassTaper);
 }
 
-std::string MostSensitiveText(const analysis::Network& network, const AnalysisOptions::Settings& s,
-                              const Figures& f, char separator) {
-    const std::optional<analysis::TighterPart> tighter = analysis::AdviseTighterPart(
-        network, s.conditions, s.tolerance, f.sensitivity, s.pointsPerDecade);
+std::string Db(double value, double error, char separator) {
+    return report::WithError(value, error, "dB", separator);
+}
+
+// The part that matters most, and, of the parts one can buy tighter, the
+// one that matters most with what buying it tighter brings.
+std::string MostSensitiveText(const Figures& f, const std::optional<analysis::TighterPart>& tighter,
+                              char separator) {
     return std::string(analysis::caption::kMattersMost) + ": " +
            analysis::MattersMostText(f.sensitivity, tighter, separator) + "\n";
 }
 
-// Whether buying tighter parts or a finer series matters more: the 90 %
-// band against the largest change the standard values make.
+// Whether buying tighter parts or a finer series matters more: the band the
+// parts set (the taper spread is the knob's calibration, which no part
+// bought corrects) against the largest change the standard values make.
 void AdviseOnParts(const analysis::Network& network, const AnalysisOptions::Settings& s,
-                   const Figures& f, char separator, std::vector<std::string>& advice) {
+                   const Figures& f, const std::optional<analysis::TighterPart>& tighter,
+                   char separator, std::vector<std::string>& advice) {
     const double standardDb =
         analysis::ChooseStandardValues(network, s.conditions, s.resistorSeries, s.capacitorSeries)
             .worstChangeDb;
-    if (f.band.band90WidthDb <= standardDb) {
-        return;
+    const double partsDb = f.band.band90WithoutTaperDb;
+    if (tighter && partsDb > standardDb && standardDb > 0.0) {
+        advice.push_back(
+            "The fixed parts and the pot tracks spread the response over " +
+            FormatFixed(partsDb, 2, separator) + " dB (90 % band without the taper spread), " +
+            FormatFixed(partsDb / standardDb, 0, separator) +
+            " times the change the standard values make (" + FormatFixed(standardDb, 2, separator) +
+            " dB): buy " + std::string(analysis::Designator(tighter->part)) +
+            " tighter before a finer series.");
+    } else if (f.band.band90WidthDb > 2 * partsDb) {
+        advice.push_back("Most of the 90 % band (" +
+                         FormatFixed(f.band.band90WidthDb, 2, separator) + " dB, " +
+                         FormatFixed(partsDb, 2, separator) +
+                         " dB without it) is the pots' taper spread: the knob's calibration, "
+                         "which the listener corrects by turning the knob.");
     }
-    advice.push_back("The parts' tolerances spread the response over " +
-                     FormatFixed(f.band.band90WidthDb, 2, separator) + " dB (90 % band), " +
-                     FormatFixed(f.band.band90WidthDb / standardDb, 0, separator) +
-                     " times the change the standard values make (" +
-                     FormatFixed(standardDb, 2, separator) +
-                     " dB): buy tighter parts, starting with the one that matters most, before a "
-                     "finer series.");
 }
 
 } // namespace
@@ -162,15 +176,20 @@ std::string ToleranceReport::summaryText(const analysis::Network& network,
     const Figures f = FiguresOf(network, settings);
     std::string out = "Tolerances: " + TolerancesText(settings.tolerance, separator) + "\n";
     out += "90 % band of the samples (5th to 95th percentile), widest over the band: " +
-           FormatFixed(f.band.band90WidthDb, 2, separator) + " dB\n";
+           Db(f.band.band90WidthDb, f.band.band90WidthErrorDb, separator) + "\n";
+    out += "Without the taper spread (the knob's calibration, which the listener corrects by "
+           "turning the knob), the band the fixed parts and the pot tracks set: " +
+           Db(f.band.band90WithoutTaperDb, f.band.band90WithoutTaperErrorDb, separator) + "\n";
     out += "Worst case over every build within the tolerances, widest: " +
            FormatFixed(f.band.envelopeWidthDb, 2, separator) + " dB\n";
-    out += MostSensitiveText(network, settings, f, separator);
+    const std::optional<analysis::TighterPart> tighter = analysis::AdviseTighterPart(
+        network, settings.conditions, settings.tolerance, f.sensitivity, settings.pointsPerDecade);
+    out += MostSensitiveText(f, tighter, separator);
     out += "Stereo, two channels of parts within their tolerances, " +
            TrackingText(settings.conditions, settings.tolerance, separator) +
            ": the channels differ by up to " + FormatFixed(f.stereo.medianDb, 2, separator) +
            " dB (median), " + FormatFixed(f.stereo.p95Db, 2, separator) + " dB (95th percentile)\n";
-    AdviseOnParts(network, settings, f, separator, advice);
+    AdviseOnParts(network, settings, f, tighter, separator, advice);
     return out;
 }
 
@@ -181,6 +200,11 @@ std::string ToleranceReport::batchMembers(const analysis::Network& network,
         return analysis::JsonNumber(analysis::GangTrackingOf(taper, settings.tolerance).trackingDb);
     };
     return ",\"band90_width_db\":" + analysis::JsonNumber(f.band.band90WidthDb) +
+           ",\"band90_width_standard_error_db\":" +
+           analysis::JsonNumber(f.band.band90WidthErrorDb) + ",\"band90_width_without_taper_db\":" +
+           analysis::JsonNumber(f.band.band90WithoutTaperDb) +
+           ",\"band90_width_without_taper_standard_error_db\":" +
+           analysis::JsonNumber(f.band.band90WithoutTaperErrorDb) +
            ",\"envelope_width_db\":" + analysis::JsonNumber(f.band.envelopeWidthDb) +
            ",\"most_sensitive_part\":" +
            analysis::JsonString::quote(

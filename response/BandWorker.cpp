@@ -41,27 +41,30 @@ bool BandWorker::IsBusy() const {
     return working_;
 }
 
-std::pair<std::vector<BandPoint>, std::vector<BandPoint>> BandWorker::Work(const Job& job) {
+BandWorker::Result BandWorker::Work(const Job& job) {
     const std::vector<double> frequencies =
         analysis::SweepFrequencies(analysis::kDefaultPointsPerDecade);
     const analysis::PartPercents percents = analysis::PartPercentsOf(job.tolerance);
-    std::vector<BandPoint> band;
-    std::vector<BandPoint> envelope;
+    Result result;
     if (job.band) {
         const analysis::SampledBand sampled =
             analysis::SampleBand(job.network, job.conditions, job.tolerance, percents, frequencies);
         for (std::size_t i = 0; i < frequencies.size(); ++i) {
-            band.push_back({frequencies[i], sampled.p5Db[i], sampled.p95Db[i]});
+            result.band.push_back({frequencies[i], sampled.p5Db[i], sampled.p95Db[i]});
         }
+        result.width = analysis::WidestBand(sampled);
+        result.withoutTaper = analysis::WidestBand(
+            analysis::SampleBand(job.network, job.conditions, job.tolerance,
+                                 analysis::WithoutTaperSpread(percents), frequencies));
     }
     if (job.envelope) {
         const analysis::Envelope corners =
             analysis::WorstCaseEnvelope(job.network, job.conditions, percents, frequencies);
         for (std::size_t i = 0; i < frequencies.size(); ++i) {
-            envelope.push_back({frequencies[i], corners.minDb[i], corners.maxDb[i]});
+            result.envelope.push_back({frequencies[i], corners.minDb[i], corners.maxDb[i]});
         }
     }
-    return {std::move(band), std::move(envelope)};
+    return result;
 }
 
 void BandWorker::Run() {
@@ -78,7 +81,7 @@ void BandWorker::Run() {
             waiting_.reset();
             generation = generation_;
         }
-        std::pair<std::vector<BandPoint>, std::vector<BandPoint>> result;
+        Result result;
         try {
             result = Work(job);
         } catch (const std::exception&) {
@@ -95,7 +98,7 @@ void BandWorker::Run() {
                     current = generation == generation_;
                 }
                 if (current) {
-                    emit Ready(result.first, result.second);
+                    emit Ready(result);
                 }
             },
             Qt::QueuedConnection);

@@ -168,6 +168,7 @@ void ResponseWindow::ConnectPages() {
                     settings_.SetChoices(session_.choices());
                     standard_->Show(session_.standardChoice());
                     UpdatePlot();
+                    StudiedBuildChanged();
                 });
             });
     connect(standard_, &StandardValuesPage::DrawStandardToggled, this, [this](bool draw) {
@@ -175,6 +176,7 @@ void ResponseWindow::ConnectPages() {
             session_.setDrawStandard(draw);
             settings_.SetChoices(session_.choices());
             UpdatePlot();
+            StudiedBuildChanged();
         });
     });
     connect(kept_, &KeptCurvesPage::KeepRequested, this, [this] {

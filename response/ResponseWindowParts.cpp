@@ -40,13 +40,13 @@ void ResponseWindow::ConnectRealParts() {
             [this] { Guarded([this] { UpdateRealParts(); }); });
     bandWorker_ = new BandWorker(this);
     bandWorker_->setObjectName(QStringLiteral("bandWorker"));
-    connect(bandWorker_, &BandWorker::Ready, this,
-            [this](const std::vector<BandPoint>& band, const std::vector<BandPoint>& envelope) {
-                plot_->SetBand(band);
-                plot_->SetEnvelope(envelope);
-                partsThatMatter_->ShowWidths(WidestDb(band), WidestDb(envelope));
-                plot_->SetEnvelopeVisible(session_.choices().showEnvelope);
-            });
+    connect(bandWorker_, &BandWorker::Ready, this, [this](const BandWorker::Result& result) {
+        plot_->SetBand(result.band);
+        plot_->SetEnvelope(result.envelope);
+        partsThatMatter_->ShowWidths(WidestDb(result.band), WidestDb(result.envelope));
+        tolerances_->ShowWidths(result.width, result.withoutTaper);
+        plot_->SetEnvelopeVisible(session_.choices().showEnvelope);
+    });
     connect(tolerances_, &TolerancePanel::ToleranceChanged, this, [this] {
         Guarded([this] {
             session_.setTolerance(tolerances_->Tolerance(session_.choices().tolerance));
@@ -145,10 +145,25 @@ void ResponseWindow::RequestBand() {
         plot_->SetBand({});
         plot_->SetEnvelope({});
         partsThatMatter_->ShowWidths(std::nullopt, std::nullopt);
+        tolerances_->ShowWidths(std::nullopt, std::nullopt);
         return;
     }
-    bandWorker_->Request(
-        {session_.network(), c.conditions, c.tolerance, c.showBand, c.showEnvelope});
+    bandWorker_->Request({StudiedNetwork(), c.conditions, c.tolerance, c.showBand, c.showEnvelope});
+}
+
+const analysis::Network& ResponseWindow::StudiedNetwork() {
+    // With the standard values drawn, the band and the parts that matter are
+    // those of the build the parts list buys.
+    const std::optional<analysis::StandardChoice>& standard = session_.standardChoice();
+    if (session_.choices().drawStandard && standard) {
+        return standard->network;
+    }
+    return session_.network();
+}
+
+void ResponseWindow::StudiedBuildChanged() {
+    realPartsTimer_->start();
+    RequestBand();
 }
 
 void ResponseWindow::UpdateRealParts() {
@@ -156,7 +171,7 @@ void ResponseWindow::UpdateRealParts() {
         partsThatMatter_->Clear();
         return;
     }
-    const analysis::Network& network = session_.network();
+    const analysis::Network& network = StudiedNetwork();
     const SessionChoices& c = session_.choices();
     const analysis::SensitivityReport report =
         analysis::AnalyseSensitivity(network, c.conditions, c.tolerance);

@@ -3,6 +3,7 @@
 #include "sorvane/response/TolerancePanel.h"
 
 #include "sorvane/analysis/Quantity.h"
+#include "sorvane/response/NumberText.h"
 #include "sorvane/response/QuantityField.h"
 
 #include <QCheckBox>
@@ -45,6 +46,11 @@ TolerancePanel::TolerancePanel(char separator, QWidget* parent)
     band_->setAccessibleDescription(
         QStringLiteral("The shaded band from the 5th to the 95th percentile of the builds"));
     grid->addWidget(band_, 3, 0, 1, 4);
+    widths_ = new QLabel(this);
+    widths_->setObjectName(QStringLiteral("bandWidths"));
+    widths_->setWordWrap(true);
+    grid->addWidget(widths_, 4, 0, 1, 4);
+    ShowWidths(std::nullopt, std::nullopt);
 
     connect(potEnd_, &QuantityField::ValueEdited, this,
             [this](std::optional<double> ohms) { emit PotEndChanged(ohms.value_or(0.0)); });
@@ -97,6 +103,21 @@ void TolerancePanel::SetChoices(const analysis::PartTolerances& tolerance, doubl
 
 void TolerancePanel::RefusePotEnd(const QString& reason) {
     potEnd_->SetRefusal(reason);
+}
+
+void TolerancePanel::ShowWidths(const std::optional<analysis::BandWidth>& band,
+                                const std::optional<analysis::BandWidth>& withoutTaper) {
+    QString text;
+    if (band && withoutTaper) {
+        text =
+            QStringLiteral("Middle 90 % of builds: %1; without the taper spread, which the "
+                           "listener corrects by turning the knob: %2.")
+                .arg(WidthText(band->widthDb, band->standardErrorDb, separator_),
+                     WidthText(withoutTaper->widthDb, withoutTaper->standardErrorDb, separator_));
+    }
+    widths_->setText(text);
+    widths_->setAccessibleName(text.isEmpty() ? QStringLiteral("Band widths") : text);
+    widths_->setVisible(!text.isEmpty());
 }
 
 analysis::PartTolerances TolerancePanel::Tolerance(analysis::PartTolerances base) const {

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <stdexcept>
 #include <vector>
 
@@ -350,16 +351,40 @@ TEST(Sensitivity, NamesTheNextTighterTolerance) {
     }
 }
 
+// The taper spread matters most at the defaults (99.8 % at 20 Hz), but no
+// one sells a tighter one: the advice names the part that can be bought and
+// the band the parts set, which that part narrows.
 TEST(Sensitivity, TighteningThePartThatMattersNarrowsTheBand) {
     const PartTolerances tolerances;
     const SensitivityReport report = AnalyseSensitivity(Design100k(), Conditions{}, tolerances);
+    ASSERT_EQ(KindOf(report.mostSensitive), PartKind::Taper);
     const std::optional<TighterPart> advice =
         AdviseTighterPart(Design100k(), Conditions{}, tolerances, report);
     ASSERT_TRUE(advice.has_value());
-    EXPECT_EQ(advice->part, report.mostSensitive);
+    EXPECT_NE(KindOf(advice->part), PartKind::Taper);
+    // The band each part bought sets alone: the advice's part, chosen to
+    // first order, sets one of the widest (C2 1.05 dB against C3's 1.12 dB;
+    // R2, R4 and R5 below 0.5 dB).
+    const std::vector<double> frequencies = SweepFrequencies(kDefaultPointsPerDecade);
+    double widestDb = 0;
+    double advisedDb = 0;
+    for (Part part : kTolerancedPartList) {
+        if (KindOf(part) == PartKind::Taper) {
+            continue;
+        }
+        PartPercents alone{};
+        alone[static_cast<std::size_t>(part)] = tolerances.percentOf(part);
+        const double db =
+            WidestBand(SampleBand(Design100k(), Conditions{}, tolerances, alone, frequencies))
+                .widthDb;
+        std::printf("%s alone: %.3f dB\n", std::string(Designator(part)).c_str(), db);
+        widestDb = std::max(widestDb, db);
+        advisedDb = part == advice->part ? db : advisedDb;
+    }
+    EXPECT_GT(advisedDb, 0.8 * widestDb);
     EXPECT_EQ(advice->band90FromDb,
-              AnalyseTolerance(Design100k(), Conditions{}, tolerances).band90WidthDb);
-    EXPECT_LT(advice->band90ToDb, advice->band90FromDb);
+              AnalyseTolerance(Design100k(), Conditions{}, tolerances).band90WithoutTaperDb);
+    EXPECT_LT(advice->band90ToDb, advice->band90FromDb - 0.1);
 }
 
 // One channel's gangs with centre shares 10 % larger: the difference of two

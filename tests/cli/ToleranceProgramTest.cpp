@@ -181,8 +181,19 @@ TEST(TheSummaryMode, QuotesTheStudysWidthsPartAndStereoDifference) {
     const std::string& text = result.output;
     EXPECT_NEAR(NumberAfter(text, "(5th to 95th percentile), widest over the band: "),
                 band.band90WidthDb, 0.005);
+    EXPECT_NEAR(NumberAfter(text.substr(text.find("widest over the band: ")), " dB ± "),
+                band.band90WidthErrorDb, 0.005);
+    EXPECT_NEAR(NumberAfter(text, "the band the fixed parts and the pot tracks set: "),
+                band.band90WithoutTaperDb, 0.005);
     EXPECT_NEAR(NumberAfter(text, "every build within the tolerances, widest: "),
                 band.envelopeWidthDb, 0.005);
+    // The taper spread matters most, but the part to buy is one that is sold.
+    const auto tighter = analysis::AdviseTighterPart(Design47(), conditions, tolerances, report);
+    ASSERT_TRUE(tighter.has_value());
+    EXPECT_NE(text.find("(the knob's calibration); of the parts one buys, " +
+                        std::string(Designator(tighter->part)) + " matters most; bought within"),
+              std::string::npos)
+        << text;
     EXPECT_NE(text.find("Part that matters most: " + std::string(Designator(report.mostSensitive)) +
                         " gives "),
               std::string::npos)
@@ -254,6 +265,12 @@ TEST(TheSummaryInBatchMode, AddsTheStudysFields) {
     const analysis::ToleranceBand band =
         analysis::AnalyseTolerance(Design47(), conditions, tolerances);
     EXPECT_EQ(std::get<double>(summary.at("band90_width_db").value), band.band90WidthDb);
+    EXPECT_EQ(std::get<double>(summary.at("band90_width_standard_error_db").value),
+              band.band90WidthErrorDb);
+    EXPECT_EQ(std::get<double>(summary.at("band90_width_without_taper_db").value),
+              band.band90WithoutTaperDb);
+    EXPECT_EQ(std::get<double>(summary.at("band90_width_without_taper_standard_error_db").value),
+              band.band90WithoutTaperErrorDb);
     EXPECT_EQ(std::get<double>(summary.at("envelope_width_db").value), band.envelopeWidthDb);
     EXPECT_EQ(std::get<std::string>(summary.at("most_sensitive_part").value),
               analysis::Designator(

@@ -214,6 +214,12 @@ private slots:
         for (const QString& text : texts) {
             QVERIFY2(!text.contains(point), qPrintable(text));
         }
+        // The band's widths come from the band's own thread.
+        const auto* widths = response_->findChild<QLabel*>(QStringLiteral("bandWidths"));
+        QVERIFY(widths != nullptr);
+        QTRY_VERIFY(!widths->text().isEmpty());
+        QVERIFY2(widths->text().contains(comma), qPrintable(widths->text()));
+        QVERIFY2(!widths->text().contains(point), qPrintable(widths->text()));
     }
 };
 

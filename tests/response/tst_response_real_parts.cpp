@@ -13,6 +13,7 @@
 #include "sorvane/analysis/Quantity.h"
 #include "sorvane/analysis/Response.h"
 #include "sorvane/analysis/Sensitivity.h"
+#include "sorvane/analysis/StandardValues.h"
 #include "sorvane/analysis/ToleranceBand.h"
 #include "sorvane/analysis/Words.h"
 #include "sorvane/platform/TApplication.h"
@@ -31,6 +32,8 @@
 #include <QTableWidget>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 
 namespace {
 
@@ -52,15 +55,15 @@ const QString kBand = QStringLiteral("Parts' tolerances, 5-95 %");
 const QString kEnvelope = QStringLiteral("Worst case");
 
 // Whether the band drawn is the analysis' 5th and 95th percentiles.
-bool BandIs(const QWidget& response, const Conditions& conditions,
-            const PartTolerances& tolerances) {
+bool BandIs(const QWidget& response, const Conditions& conditions, const PartTolerances& tolerances,
+            const sorvane::analysis::Network& network = DesignFor("47")) {
     const QAreaSeries* area = Area(response, kBand);
     if (area == nullptr || !area->isVisible()) {
         return false;
     }
     const std::vector<double> f = sorvane::analysis::SweepFrequencies(50);
     const sorvane::analysis::SampledBand band = sorvane::analysis::SampleBand(
-        DesignFor("47"), conditions, tolerances, sorvane::analysis::PartPercentsOf(tolerances), f);
+        network, conditions, tolerances, sorvane::analysis::PartPercentsOf(tolerances), f);
     const QList<QPointF> low = area->lowerSeries()->points();
     const QList<QPointF> high = area->upperSeries()->points();
     if (static_cast<std::size_t>(low.size()) != f.size() ||
@@ -70,6 +73,42 @@ bool BandIs(const QWidget& response, const Conditions& conditions,
     for (std::size_t i = 0; i < f.size(); ++i) {
         const auto k = static_cast<qsizetype>(i);
         if (low[k].x() != f[i] || low[k].y() != band.p5Db[i] || high[k].y() != band.p95Db[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Whether the label gives the widths of the band and of the band without
+// the taper spread, each within half a unit of the last place shown, and
+// to the places its standard error supports: the error shown has its
+// first significant digit in the last place.
+bool WidthsAre(const QString& text, const sorvane::analysis::Network& network) {
+    const std::vector<double> f = sorvane::analysis::SweepFrequencies(50);
+    const PartTolerances tolerances;
+    const auto percents = sorvane::analysis::PartPercentsOf(tolerances);
+    const Conditions conditions = StartConditions(50, 50);
+    const std::array<sorvane::analysis::BandWidth, 2> expected = {
+        sorvane::analysis::WidestBand(
+            sorvane::analysis::SampleBand(network, conditions, tolerances, percents, f)),
+        sorvane::analysis::WidestBand(sorvane::analysis::SampleBand(
+            network, conditions, tolerances, sorvane::analysis::WithoutTaperSpread(percents), f))};
+    static const QRegularExpression figure(
+        QStringLiteral("Middle 90 % of builds: ([0-9.]+) dB \u00b1 ([0-9.]+) dB; without the "
+                       "taper spread, which the listener corrects by turning the knob: ([0-9.]+) "
+                       "dB \u00b1 ([0-9.]+) dB\\."));
+    const QRegularExpressionMatch match = figure.match(text);
+    if (!match.hasMatch()) {
+        return false;
+    }
+    for (int i = 0; i < 2; ++i) {
+        const QString error = match.captured(2 + 2 * i);
+        const auto places = error.size() - error.indexOf(u'.') - 1;
+        const double unit = std::pow(10.0, -static_cast<double>(places));
+        const auto& e = expected[static_cast<std::size_t>(i)];
+        if (std::abs(match.captured(1 + 2 * i).toDouble() - e.widthDb) > unit / 2 + 1e-12 ||
+            std::abs(error.toDouble() - e.standardErrorDb) > unit / 2 + 1e-12 ||
+            error.toDouble() < unit || error.toDouble() >= 10 * unit) {
             return false;
         }
     }
@@ -226,6 +265,48 @@ private slots:
         QVERIFY(!Area(*response, kBand)->isVisible());
         show->click();
         QTRY_VERIFY(BandIs(*response, StartConditions(50, 50), PartTolerances{}));
+    }
+
+    // The tolerance panel gives the band's width with and without the taper
+    // spread; with the standard values drawn, the band, the widths and the
+    // parts that matter are those of the standard build.
+    void theWidthsAndThePartsFollowTheBuildDrawn() {
+        const auto window = WindowWithDesign(QStringLiteral("33.3"));
+        QWidget* response = window->Response()->OpenResponseWindow();
+        const auto* widths = response->findChild<QLabel*>(QStringLiteral("bandWidths"));
+        QVERIFY(widths != nullptr);
+        const sorvane::analysis::Network calculated = DesignFor("33.3");
+        QTRY_VERIFY2(WidthsAre(widths->text(), calculated), qPrintable(widths->text()));
+        QCOMPARE(widths->accessibleName(), widths->text());
+        const sorvane::analysis::Network standard =
+            sorvane::analysis::ChooseStandardValues(calculated, StartConditions(50, 50)).network;
+        QCOMPARE(standard.R1, 25e3); // 33.3 kOhm pots are not sold
+        auto* draw = response->findChild<QCheckBox*>(QStringLiteral("drawStandard"));
+        QVERIFY(draw != nullptr && !draw->isChecked());
+        draw->click();
+        QTRY_VERIFY(BandIs(*response, StartConditions(50, 50), PartTolerances{}, standard));
+        QTRY_VERIFY2(WidthsAre(widths->text(), standard), qPrintable(widths->text()));
+        const auto report = sorvane::analysis::AnalyseSensitivity(standard, StartConditions(50, 50),
+                                                                  PartTolerances{});
+        const auto* table = response->findChild<QTableWidget*>(QStringLiteral("partsThatMatter"));
+        const double largest = *std::max_element(report.parts[0].spreadShare.begin(),
+                                                 report.parts[0].spreadShare.end());
+        const auto before = sorvane::analysis::AnalyseSensitivity(
+            calculated, StartConditions(50, 50), PartTolerances{});
+        QVERIFY(*std::max_element(before.parts[0].spreadShare.begin(),
+                                  before.parts[0].spreadShare.end()) != largest);
+        const QString r2 = QStringLiteral("R2");
+        QTRY_VERIFY([&] {
+            for (int row = 0; row < table->rowCount(); ++row) {
+                if (table->item(row, 0)->text() == r2) {
+                    return table->item(row, 2)->data(Qt::UserRole).toDouble() == largest;
+                }
+            }
+            return false;
+        }());
+        draw->click();
+        QTRY_VERIFY(BandIs(*response, StartConditions(50, 50), PartTolerances{}, calculated));
+        QTRY_VERIFY2(WidthsAre(widths->text(), calculated), qPrintable(widths->text()));
     }
 
     void thePartsTableWritesFrequenciesWithPrefixesAndItsHeadersWhole() {

@@ -31,6 +31,10 @@ struct PartSensitivity {
     // The part's share of the spread at the report's worstHz, where the spread
     // is largest: the one figure the parts are ranked and advised by.
     double shareAtWorst = 0;
+    // The share of the spread the parts that can be bought tighter set
+    // (CanBeBoughtTighter), where that is largest (the report's
+    // boughtWorstHz); 0 for a taper.
+    double boughtShare = 0;
 };
 
 struct SensitivityReport {
@@ -41,7 +45,13 @@ struct SensitivityReport {
     double worstHz = 0;
     Part mostSensitive = Part::R2;
     double mostSensitiveShare = 0;
+    double boughtWorstHz = 0;
 };
+
+// Whether a designer can buy the part tighter: a taper's spread is the
+// knob's calibration, which no catalogue sells tighter and the listener
+// corrects by turning the knob.
+bool CanBeBoughtTighter(Part part);
 
 SensitivityReport AnalyseSensitivity(const Network& network, const Conditions& conditions,
                                      const PartTolerances& tolerances,
@@ -57,9 +67,12 @@ std::vector<PartSensitivity> RankedParts(const SensitivityReport& report);
 // taper spreads 50, 30, 20 and 10 %. None below the smallest.
 std::optional<double> NextTighterPercent(Part part, double percent);
 
-// What buying the part that matters most at the next tighter tolerance
-// brings: the 90 % band's largest width (5th to 95th percentile, the
-// tolerances's samples) now and with that one part tighter.
+// What buying the part that matters most of those that can be bought
+// tighter (the largest boughtShare) at the next tighter tolerance brings:
+// the widest 90 % band (5th to 95th percentile, the tolerances's samples)
+// the parts set, with the taper spread at 0, now and with that one part
+// tighter. None when no such part spreads the response or none is sold
+// tighter.
 struct TighterPart {
     Part part = Part::R2;
     double fromPercent = 0;

@@ -23,10 +23,23 @@ struct BandPoint {
     double maxDb = 0;
 };
 
+// The widest p95 - p5 over a band of samples, with its standard error: the
+// spread the same study with another seed would show (see SampleBand).
+struct BandWidth {
+    double widthDb = 0;
+    double standardErrorDb = 0;
+};
+
 struct ToleranceBand {
     std::vector<BandPoint> points; // at SweepFrequencies(pointsPerDecade)
     double band90WidthDb = 0;      // the largest p95 - p5 over the band
+    double band90WidthErrorDb = 0; // its standard error
     double envelopeWidthDb = 0;    // the largest max - min over the band
+    // The same samples with the pots' taper spread at 0: the part of the
+    // band the fixed parts and the tracks set. The rest is the knob's
+    // calibration, which the listener corrects by turning the knob.
+    double band90WithoutTaperDb = 0;
+    double band90WithoutTaperErrorDb = 0;
 };
 
 // The p-quantile (0 <= p <= 1) of the values, reordering them: the order
@@ -37,12 +50,27 @@ double Percentile(std::span<double> values, double p);
 
 // The samples' percentiles at each frequency, with the parts' tolerances
 // given one by one (the tolerances's seed, samples and distribution).
+// widthErrorDb is the standard error of p95 - p5 from the samples' own
+// order statistics: a p-quantile of n samples moves by sqrt(n p (1 - p))
+// ranks from one study to the next, so the values that many ranks either
+// side of it span twice its standard error, whatever the distribution.
 struct SampledBand {
     std::vector<double> p5Db, p50Db, p95Db;
+    std::vector<double> widthErrorDb;
 };
 SampledBand SampleBand(const Network& network, const Conditions& conditions,
                        const PartTolerances& tolerances, const PartPercents& percents,
                        std::span<const double> frequenciesHz);
+
+// The widest p95 - p5 of the band and its standard error at that frequency.
+BandWidth WidestBand(const SampledBand& band);
+
+// The decimal places a width with this standard error supports: the
+// error's first significant digit, 0 to 3 places; 2 without an error.
+int PlacesOfError(double standardErrorDb);
+
+// The parts' percents with the tapers' spread at 0.
+PartPercents WithoutTaperSpread(PartPercents percents);
 
 // Nominal, percentiles and worst case over the sweep.
 ToleranceBand AnalyseTolerance(const Network& network, const Conditions& conditions,

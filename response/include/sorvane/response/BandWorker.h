@@ -4,6 +4,7 @@
 
 #include "sorvane/analysis/Network.h"
 #include "sorvane/analysis/Tolerance.h"
+#include "sorvane/analysis/ToleranceBand.h"
 #include "sorvane/response/PlotModel.h"
 
 #include <QObject>
@@ -43,13 +44,20 @@ public:
     // Whether a job is at work or waiting (for tests and benchmarks).
     bool IsBusy() const;
 
-    // The same job's band and envelope, out of the sweep's frequencies;
-    // empty where not asked for. What the worker does, on the caller's thread.
-    static std::pair<std::vector<BandPoint>, std::vector<BandPoint>> Work(const Job& job);
+    // The band and the envelope, out of the sweep's frequencies, empty where
+    // not asked for; with the band, its widest width and that of the band
+    // with the taper spread at 0, each with its standard error.
+    struct Result {
+        std::vector<BandPoint> band;
+        std::vector<BandPoint> envelope;
+        std::optional<analysis::BandWidth> width;
+        std::optional<analysis::BandWidth> withoutTaper;
+    };
+    // What the worker does, on the caller's thread.
+    static Result Work(const Job& job);
 
 signals:
-    void Ready(const std::vector<sorvane::response::BandPoint>& band,
-               const std::vector<sorvane::response::BandPoint>& envelope);
+    void Ready(const sorvane::response::BandWorker::Result& result);
 
 private:
     void Run();

@@ -105,6 +105,11 @@ private:
     void ConnectRealParts();
     void RequestBand();
     void UpdateRealParts();
+    // The network the band and the parts that matter study: the standard
+    // values when the window draws them, else the design.
+    const analysis::Network& StudiedNetwork();
+    // The band and the parts that matter again, for the build now studied.
+    void StudiedBuildChanged();
     // Pot ends as typed; a design that waited for ends that fit it is drawn
     // once they do (ResponseSession::offerDesign).
     void PotEndsTyped(double ohms);
