@@ -156,6 +156,7 @@ void ResponseWindow::ConnectPanels() {
     });
     ConnectPages();
     ConnectRealParts();
+    ConnectValuesAndTargets();
     connect(reset_, &QPushButton::clicked, this,
             [this] { Guarded([this] { ResetToDefaults(); }); });
 }
@@ -168,6 +169,7 @@ void ResponseWindow::ConnectPages() {
                     settings_.SetChoices(session_.choices());
                     standard_->Show(session_.standardChoice());
                     UpdatePlot();
+                    RefreshTargetDesign();
                 });
             });
     connect(standard_, &StandardValuesPage::DrawStandardToggled, this, [this](bool draw) {
@@ -272,11 +274,13 @@ void ResponseWindow::ShowDesign() {
         button->setEnabled(session_.design().has_value() && !session_.waitingDesign());
     }
     UpdateTitle();
+    ShowValues();
     standard_->Show(session_.standardChoice());
     UpdateFigures();
     UpdateKeptCurves();
     realPartsTimer_->start();
     RequestBand();
+    RefreshTargetDesign();
 }
 
 void ResponseWindow::KnobMoved(ResponseSession::Knob knob, int percent) {
@@ -302,6 +306,7 @@ void ResponseWindow::ChoicesChanged() {
     UpdatePlot();
     realPartsTimer_->start();
     RequestBand();
+    RefreshTargetDesign();
 }
 
 void ResponseWindow::ResetToDefaults() {
@@ -318,6 +323,9 @@ void ResponseWindow::UpdateTitle() {
     QString title = design ? QStringLiteral("Frequency response - R1 = R3 = %1 kOhm")
                                  .arg(PotText(design->potKiloOhms, separator_))
                            : QStringLiteral("Frequency response - no design yet");
+    if (const std::string note = session_.valuesNote(); design && !note.empty()) {
+        title += QStringLiteral(", %1").arg(QString::fromStdString(note));
+    }
     if (const auto& waiting = session_.waitingDesign()) {
         title += QStringLiteral(" (R1 = R3 = %1 kOhm waits for pot ends that fit)")
                      .arg(PotText(waiting->potKiloOhms, separator_));
