@@ -38,17 +38,6 @@ namespace {
 // The size the window was laid out for; a smaller screen gets less.
 constexpr QSize kPreferredSize(1120, 720);
 
-// A page that scrolls on a short screen.
-QScrollArea* ScrolledPage(QWidget* page, const char* name, const QString& accessibleName) {
-    auto* scroll = new QScrollArea();
-    scroll->setObjectName(QString::fromLatin1(name));
-    scroll->setAccessibleName(accessibleName);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(page);
-    return scroll;
-}
-
 } // namespace
 
 void ResponseWindow::BuildControls() {
@@ -153,14 +142,12 @@ QTabWidget* ResponseWindow::BuildPages(QWidget* parent) {
     pages_->addTab(standard_, QStringLiteral("&Standard values"));
     pages_->addTab(kept_, QStringLiteral("Kept c&urves"));
     // No Alt key is left for these two: Ctrl+Tab or Tab to the tabs and
-    // the arrow keys reach them.
-    pages_->addTab(ScrolledPage(values_ = new ValuesPage(separator_, nullptr), "valuesScroll",
-                                QStringLiteral("Values")),
-                   QStringLiteral("Values"));
-    valuesScroll_ = pages_->widget(pages_->count() - 1);
-    pages_->addTab(ScrolledPage(targets_ = new TargetsPage(separator_, nullptr), "targetsScroll",
-                                QStringLiteral("Targets")),
-                   QStringLiteral("Targets"));
+    // the arrow keys reach them. They scroll with the controls: a scroll
+    // area of their own, inside that one, left a field out of reach at 200 %.
+    values_ = new ValuesPage(separator_, pages_);
+    targets_ = new TargetsPage(separator_, pages_);
+    pages_->addTab(values_, QStringLiteral("Values"));
+    pages_->addTab(targets_, QStringLiteral("Targets"));
     // As wide as its figures need in the font in use, not a fixed count of
     // pixels: a larger desktop font clipped "4.66 kΩ at 20" at 380 px.
     figuresScroll->setMinimumWidth(figures_->minimumSizeHint().width() +

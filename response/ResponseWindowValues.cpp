@@ -127,7 +127,7 @@ void ResponseWindow::UseTargetDesign() {
         return;
     }
     ValuesChanged();
-    pages_->setCurrentWidget(valuesScroll_);
+    pages_->setCurrentWidget(values_);
 }
 
 } // namespace sorvane::response

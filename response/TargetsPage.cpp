@@ -49,15 +49,15 @@ TargetsPage::TargetsPage(char separator, QWidget* parent) : QWidget(parent), sep
     const QString decibels = QStringLiteral("decibels");
     const QString hertz = QStringLiteral("hertz");
     bassDb_ = AddField("bassTargetDb", QStringLiteral("Bass b&oost and cut (dB)"), Kind::Number,
-                       decibels, 0, 0);
-    bassHz_ = AddField("bassTargetHz", QStringLiteral("at fre&quency (Hz)"), Kind::Frequency, hertz,
-                       0, 2);
+                       decibels, 0);
+    bassHz_ =
+        AddField("bassTargetHz", QStringLiteral("Bass fre&quency (Hz)"), Kind::Frequency, hertz, 1);
     trebleDb_ = AddField("trebleTargetDb", QStringLiteral("Treble boost an&d cut (dB)"),
-                         Kind::Number, decibels, 1, 0);
-    trebleHz_ = AddField("trebleTargetHz", QStringLiteral("at frequency (H&z)"), Kind::Frequency,
-                         hertz, 1, 2);
+                         Kind::Number, decibels, 2);
+    trebleHz_ = AddField("trebleTargetHz", QStringLiteral("Treble frequency (H&z)"),
+                         Kind::Frequency, hertz, 3);
     flatWithin_ = AddField("flatWithin", QStringLiteral("Centre flat &within (dB)"), Kind::Number,
-                           decibels, 2, 0);
+                           decibels, 4);
     flatWithin_->SetAcceptedForms(
         QStringLiteral("Peak to peak of the curve with both knobs at centre, 20 Hz to 20 kHz"));
 
@@ -87,21 +87,18 @@ TargetsPage::TargetsPage(char separator, QWidget* parent) : QWidget(parent), sep
 }
 
 QuantityField* TargetsPage::AddField(const char* name, const QString& caption,
-                                     analysis::QuantityKind kind, const QString& unitName, int row,
-                                     int column) {
+                                     analysis::QuantityKind kind, const QString& unitName,
+                                     int row) {
     auto* field = new QuantityField(QString(), separator_, false, this);
     field->setObjectName(QString::fromLatin1(name));
     field->SetKind(kind, false);
     field->SetUnitName(unitName);
+    field->setAccessibleName(QString(caption).remove(u'&'));
     auto* label = new QLabel(caption, this);
     label->setBuddy(field);
-    field->setAccessibleName((row == 0   ? QStringLiteral("Bass ")
-                              : row == 1 ? QStringLiteral("Treble ")
-                                         : QString()) +
-                             QString(caption).remove(u'&'));
     auto* grid = static_cast<QGridLayout*>(static_cast<QVBoxLayout*>(layout())->itemAt(0));
-    grid->addWidget(label, row, column);
-    grid->addWidget(field, row, column + 1);
+    grid->addWidget(label, row, 0);
+    grid->addWidget(field, row, 1);
     connect(field, &QuantityField::ValueEdited, this, &TargetsPage::TargetsEdited);
     return field;
 }

@@ -55,10 +55,14 @@ ValuesPage::ValuesPage(char separator, QWidget* parent) : QWidget(parent), separ
         auto* mark = new QLabel(this);
         mark->setTextFormat(Qt::PlainText);
         mark->setObjectName(QStringLiteral("mark") + name);
-        grid->addWidget(caption, row, 0);
-        grid->addWidget(field, row, 1);
-        grid->addWidget(unit, row, 2);
-        grid->addWidget(mark, row, 3);
+        // The resistors beside the capacitors, each with its mark under it:
+        // nine rows made the page too tall for a laptop at 150 %.
+        const int column = capacitor ? 3 : 0;
+        const int at = 2 * (capacitor ? row - 5 : row);
+        grid->addWidget(caption, at, column);
+        grid->addWidget(field, at, column + 1);
+        grid->addWidget(unit, at, column + 2);
+        grid->addWidget(mark, at + 1, column + 1, 1, 2);
         const auto index = static_cast<std::size_t>(element);
         fields_[index] = field;
         marks_[index] = mark;
@@ -70,7 +74,7 @@ ValuesPage::ValuesPage(char separator, QWidget* parent) : QWidget(parent), separ
                 });
         ++row;
     }
-    grid->setColumnStretch(3, 1);
+    grid->setColumnMinimumWidth(2, 2 * grid->spacing());
     layout->addLayout(grid);
     back_ = new QPushButton(QStringLiteral("Bac&k to the calculated values"), this);
     back_->setObjectName(QStringLiteral("backToCalculated"));

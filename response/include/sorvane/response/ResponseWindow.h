@@ -154,7 +154,6 @@ private:
     FiguresPage* figures_ = nullptr;
     StandardValuesPage* standard_ = nullptr;
     KeptCurvesPage* kept_ = nullptr;
-    QWidget* valuesScroll_ = nullptr;
     ValuesPage* values_ = nullptr;
     TargetsPage* targets_ = nullptr;
     TargetWorker* targetWorker_ = nullptr;

@@ -42,7 +42,7 @@ signals:
 
 private:
     QuantityField* AddField(const char* name, const QString& caption, analysis::QuantityKind kind,
-                            const QString& unitName, int row, int column);
+                            const QString& unitName, int row);
 
     char separator_;
     QuantityField* bassDb_ = nullptr;
