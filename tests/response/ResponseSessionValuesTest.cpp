@@ -246,9 +246,14 @@ TEST(EditedValuesSession, ADesignWorkedOutForAnEarlierRequestIsNotTaken) {
     session.setTargets({{10, 100}, {12, 10e3}, 1});
     session.setTargetDesign(*earlier, design);
     EXPECT_EQ(session.targetDesign(), nullptr);
-    session.setTargets({{12, 100}, {12, 10e3}, 1});
+    // Nor does it push aside the design for the targets as they are.
+    session.designToTargets();
+    ASSERT_NE(session.targetDesign(), nullptr);
+    const double miss = session.targetDesign()->continuousReach.largestMissDb;
     session.setTargetDesign(*earlier, design);
-    EXPECT_NE(session.targetDesign(), nullptr);
+    ASSERT_NE(session.targetDesign(), nullptr);
+    EXPECT_EQ(session.targetDesign()->continuousReach.largestMissDb, miss);
+    EXPECT_EQ(session.targetDesign()->targets.bass.db, 10);
 }
 
 } // namespace
