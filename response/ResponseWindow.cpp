@@ -301,6 +301,10 @@ void ResponseWindow::KnobMoved(ResponseSession::Knob knob, int percent) {
 
 void ResponseWindow::ChoicesChanged() {
     settings_.SetChoices(session_.choices());
+    AnalyseAgain();
+}
+
+void ResponseWindow::AnalyseAgain() {
     standard_->Show(session_.standardChoice());
     UpdateFigures();
     UpdatePlot();

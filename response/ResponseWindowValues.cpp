@@ -71,12 +71,7 @@ void ResponseWindow::ValueTyped(analysis::Element element, double value) {
 void ResponseWindow::ValuesChanged() {
     ShowValues();
     UpdateTitle();
-    standard_->Show(session_.standardChoice());
-    UpdateFigures();
-    UpdatePlot();
-    realPartsTimer_->start();
-    RequestBand();
-    RefreshTargetDesign();
+    AnalyseAgain();
 }
 
 void ResponseWindow::ShowValues() {

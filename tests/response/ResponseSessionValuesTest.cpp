@@ -9,8 +9,7 @@
 #include "sorvane/response/ResponseSession.h"
 
 #include "../common/IndependentNodal.h"
-#include "sorvane/core/DecimalParsing.h"
-#include "sorvane/core/ElementCalculation.h"
+#include "SessionDesign.h"
 
 #include <gtest/gtest.h>
 
@@ -33,11 +32,6 @@ using sorvane::testcases::NodalSetting;
 using sorvane::testcases::NodalValues;
 using sorvane::testcases::TaperShare;
 using Knob = ResponseSession::Knob;
-
-sorvane::core::Design DesignOf(const char* kiloOhms) {
-    const sorvane::core::Extended r = sorvane::core::ParseDecimal(kiloOhms, '.');
-    return {r.toFloat().value(), sorvane::core::CalculateElements(r).values};
-}
 
 NodalValues ValuesOf(const Network& n) {
     return {n.R1, n.R2, n.R3, n.R4, n.R5, n.C1, n.C2, n.C3, n.C4};

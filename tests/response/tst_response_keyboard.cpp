@@ -20,16 +20,6 @@
 
 namespace {
 
-QWidget* OpenActiveResponse(sorvane::ui::TSorvane& window) {
-    QWidget* response = window.Response()->OpenResponseWindow();
-    if (response == nullptr || !QTest::qWaitForWindowExposed(response)) {
-        return nullptr;
-    }
-    response->activateWindow();
-    QApplication::setActiveWindow(response);
-    return QTest::qWaitForWindowActive(response) ? response : nullptr;
-}
-
 template <typename T> T* Child(const QWidget& response, const char* name) {
     return response.findChild<T*>(QString::fromLatin1(name));
 }

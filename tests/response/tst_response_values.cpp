@@ -18,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
-#include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -32,16 +31,6 @@ using sorvane::testcases::NodalValues;
 
 constexpr std::array<const char*, 9> kNames = {"R1", "R2", "R3", "R4", "R5",
                                                "C1", "C2", "C3", "C4"};
-
-QWidget* OpenActiveResponse(sorvane::ui::TSorvane& window) {
-    QWidget* response = window.Response()->OpenResponseWindow();
-    if (response == nullptr || !QTest::qWaitForWindowExposed(response)) {
-        return nullptr;
-    }
-    response->activateWindow();
-    QApplication::setActiveWindow(response);
-    return QTest::qWaitForWindowActive(response) ? response : nullptr;
-}
 
 void ShowPage(const QWidget& response, const QString& title) {
     auto* pages = response.findChild<QTabWidget*>(QStringLiteral("pages"));
@@ -191,20 +180,10 @@ private slots:
         QFile netlistFile(netlist);
         QVERIFY(netlistFile.open(QIODevice::ReadOnly));
         QVERIFY(netlistFile.readAll().contains("\n* Designed to targets: R2 = "));
-        QProcess ngspice;
-        ngspice.start(QStringLiteral("ngspice"), {QStringLiteral("-b"), netlist});
-        QVERIFY2(ngspice.waitForFinished(60000), "ngspice did not finish");
-        QCOMPARE(ngspice.exitCode(), 0);
         // ngspice's solution at 20 Hz, the first point, against the curve.
-        double ngspiceDb = qQNaN();
-        for (const QString& line :
-             QString::fromLocal8Bit(ngspice.readAllStandardOutput()).split(u'\n')) {
-            const QStringList fields = line.simplified().split(u' ');
-            if (fields.size() >= 3 && fields[0] == QStringLiteral("0")) {
-                ngspiceDb = fields[2].toDouble();
-                break;
-            }
-        }
+        QString output;
+        const double ngspiceDb = NgspiceFirstDb(netlist, output);
+        QVERIFY2(!qIsNaN(ngspiceDb), qPrintable(output));
         QVERIFY(qAbs(CurrentCurve(*response).first().y() - ngspiceDb) < 1e-3);
 
         const QString parts = folder.filePath(QStringLiteral("parts.csv"));

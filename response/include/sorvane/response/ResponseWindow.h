@@ -98,6 +98,8 @@ private:
     void ShowDesign();
     void KnobMoved(ResponseSession::Knob knob, int percent);
     void ChoicesChanged();
+    // Everything the values or the conditions decide, worked out again.
+    void AnalyseAgain();
 
     void UpdateTitle();
     void UpdatePlot(LegendUpdate legend = LegendUpdate::Now);
