@@ -3,6 +3,7 @@
 #include "sorvane/response/LoadPanel.h"
 
 #include "sorvane/analysis/Quantity.h"
+#include "sorvane/response/NumberText.h"
 #include "sorvane/response/QuantityField.h"
 
 #include <QFormLayout>
@@ -12,19 +13,6 @@
 #include <QSignalBlocker>
 
 namespace sorvane::response {
-
-namespace {
-
-// A field's text for a value: what a designer would type, with the
-// regional separator ("4,7k" under a German locale).
-QString FieldText(double value, char separator) {
-    if (value == 0.0) {
-        return QStringLiteral("0");
-    }
-    return QString::fromStdString(analysis::FormatQuantity(value, "", 6, separator)).remove(u' ');
-}
-
-} // namespace
 
 LoadPanel::LoadPanel(char separator, QWidget* parent)
     : QGroupBox(QStringLiteral("Source and load"), parent), separator_(separator) {

@@ -51,4 +51,11 @@ QString QuantityText(double value, const char* unit, char separator, int digits)
     return QString::fromStdString(analysis::FormatQuantity(value, unit, digits, separator));
 }
 
+QString FieldText(double value, char separator) {
+    if (value == 0.0) {
+        return QStringLiteral("0");
+    }
+    return QString::fromStdString(analysis::FormatQuantity(value, "", 6, separator)).remove(u' ');
+}
+
 } // namespace sorvane::response

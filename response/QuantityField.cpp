@@ -4,6 +4,8 @@
 
 #include "sorvane/analysis/Network.h"
 
+#include <cmath>
+
 namespace sorvane::response {
 
 QuantityField::QuantityField(const QString& text, char separator, bool emptyMeansNone,
@@ -57,6 +59,9 @@ void QuantityField::Read() {
             if (kind_ == analysis::QuantityKind::Capacitance) {
                 return analysis::IsAcceptedFarads(v);
             }
+            if (kind_ != analysis::QuantityKind::Resistance) {
+                return std::isfinite(v); // its range is the user's of the value to say
+            }
             return (zeroAllowed_ && v == 0.0) || analysis::IsAcceptedOhms(v);
         };
         valid_ = parsed && accepted(*parsed);
@@ -69,12 +74,26 @@ void QuantityField::Read() {
                           : QStringLiteral("QLineEdit { border: 2px solid #d02020; color: #1a1a1a; "
                                            "background: #fff0f0; }"));
     const QChar point = QChar::fromLatin1(separator_);
-    const QString invalid =
-        kind_ == analysis::QuantityKind::Capacitance
-            ? QStringLiteral("Not a capacitance from 1 fF to 1 F: write e.g. 2n2, 2") + point +
-                  QStringLiteral("2 nF, 1e-10 or 0")
-            : QStringLiteral("Not a resistance from 1 m\u03a9 to 1 T\u03a9: write e.g. 4k7, 4") +
-                  point + QStringLiteral("7k or 1e3");
+    QString invalid;
+    switch (kind_) {
+    case analysis::QuantityKind::Capacitance:
+        invalid = QStringLiteral("Not a capacitance from 1 fF to 1 F: write e.g. 2n2, 2") + point +
+                  QStringLiteral("2 nF, 1e-10 or 0");
+        break;
+    case analysis::QuantityKind::Frequency:
+        invalid = QStringLiteral("Not a frequency: write e.g. 100, 10k or 1") + point +
+                  QStringLiteral("5 kHz");
+        break;
+    case analysis::QuantityKind::Number:
+    case analysis::QuantityKind::Percentage:
+        invalid = QStringLiteral("Not a number: write e.g. 12 or 1") + point + QStringLiteral("5");
+        break;
+    case analysis::QuantityKind::Resistance:
+        invalid =
+            QStringLiteral("Not a resistance from 1 m\u03a9 to 1 T\u03a9: write e.g. 4k7, 4") +
+            point + QStringLiteral("7k or 1e3");
+        break;
+    }
     const QString why = !valid_ ? invalid : refusal_;
     setToolTip(!marked ? forms_ : forms_.isEmpty() ? why : why + u'\n' + forms_);
     // A screen reader hears neither a frame colour nor a tool tip on hover:

@@ -52,7 +52,8 @@ TitleBlock ResponseWindow::PlotTitle() const {
                      c.loadOhms,
                      c.loadFarads,
                      {},
-                     choices.relativeGain};
+                     choices.relativeGain,
+                     session_.editedValueLines()};
     if (choices.showBand || choices.showEnvelope) {
         title.tolerances = choices.tolerance;
     }
@@ -63,16 +64,31 @@ bool ResponseWindow::ExportNetlist(const QString& path) {
     if (!session_.design()) {
         return false;
     }
-    return exporter_->SaveBytes(path, QByteArray::fromStdString(analysis::SpiceNetlist(
-                                          session_.network(), session_.conditions())));
+    if (!session_.valuesEdited()) {
+        return exporter_->SaveBytes(path, QByteArray::fromStdString(analysis::SpiceNetlist(
+                                              session_.network(), session_.conditions())));
+    }
+    // Values typed or designed are no single-precision results: written to
+    // the last digit, and named under the title line (which SPICE takes as
+    // the title whatever it says).
+    std::string netlist =
+        analysis::SpiceNetlist(session_.network(), session_.conditions(),
+                               analysis::kDefaultPointsPerDecade, analysis::NetlistValues::Exact);
+    std::string notes;
+    for (const std::string& line : session_.editedValueLines()) {
+        notes += "* " + line + "\n";
+    }
+    netlist.insert(netlist.find('\n') + 1, notes);
+    return exporter_->SaveBytes(path, QByteArray::fromStdString(netlist));
 }
 
 bool ResponseWindow::ExportPartsList(const QString& path) {
     if (!session_.design() || !session_.standardChoice()) {
         return false;
     }
-    return exporter_->SaveBytes(path, QByteArray::fromStdString(analysis::PartsListCsv(
-                                          *session_.standardChoice(), session_.conditions())));
+    return exporter_->SaveBytes(
+        path, QByteArray::fromStdString(analysis::PartsListCsv(
+                  *session_.standardChoice(), session_.conditions(), session_.edited().origins)));
 }
 
 bool ResponseWindow::SavePlot(const QString& path) {

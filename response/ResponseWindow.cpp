@@ -156,6 +156,7 @@ void ResponseWindow::ConnectPanels() {
     });
     ConnectPages();
     ConnectRealParts();
+    ConnectValuesAndTargets();
     connect(reset_, &QPushButton::clicked, this,
             [this] { Guarded([this] { ResetToDefaults(); }); });
 }
@@ -169,6 +170,7 @@ void ResponseWindow::ConnectPages() {
                     standard_->Show(session_.standardChoice());
                     UpdatePlot();
                     StudiedBuildChanged();
+                    RefreshTargetDesign();
                 });
             });
     connect(standard_, &StandardValuesPage::DrawStandardToggled, this, [this](bool draw) {
@@ -274,11 +276,13 @@ void ResponseWindow::ShowDesign() {
         button->setEnabled(session_.design().has_value() && !session_.waitingDesign());
     }
     UpdateTitle();
+    ShowValues();
     standard_->Show(session_.standardChoice());
     UpdateFigures();
     UpdateKeptCurves();
     realPartsTimer_->start();
     RequestBand();
+    RefreshTargetDesign();
 }
 
 void ResponseWindow::KnobMoved(ResponseSession::Knob knob, int percent) {
@@ -299,11 +303,16 @@ void ResponseWindow::KnobMoved(ResponseSession::Knob knob, int percent) {
 
 void ResponseWindow::ChoicesChanged() {
     settings_.SetChoices(session_.choices());
+    AnalyseAgain();
+}
+
+void ResponseWindow::AnalyseAgain() {
     standard_->Show(session_.standardChoice());
     UpdateFigures();
     UpdatePlot();
     realPartsTimer_->start();
     RequestBand();
+    RefreshTargetDesign();
 }
 
 void ResponseWindow::ResetToDefaults() {
@@ -320,6 +329,9 @@ void ResponseWindow::UpdateTitle() {
     QString title = design ? QStringLiteral("Frequency response - R1 = R3 = %1 kOhm")
                                  .arg(PotText(design->potKiloOhms, separator_))
                            : QStringLiteral("Frequency response - no design yet");
+    if (const std::string note = session_.valuesNote(); design && !note.empty()) {
+        title += QStringLiteral(", %1").arg(QString::fromStdString(note));
+    }
     if (const auto& waiting = session_.waitingDesign()) {
         title += QStringLiteral(" (R1 = R3 = %1 kOhm waits for pot ends that fit)")
                      .arg(PotText(waiting->potKiloOhms, separator_));

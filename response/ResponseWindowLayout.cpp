@@ -14,7 +14,9 @@
 #include "sorvane/response/PartsThatMatterPage.h"
 #include "sorvane/response/ResponseWindow.h"
 #include "sorvane/response/StandardValuesPage.h"
+#include "sorvane/response/TargetsPage.h"
 #include "sorvane/response/TolerancePanel.h"
+#include "sorvane/response/ValuesPage.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -139,6 +141,13 @@ QTabWidget* ResponseWindow::BuildPages(QWidget* parent) {
     pages_->addTab(partsScroll, QStringLiteral("W&hich part matters"));
     pages_->addTab(standard_, QStringLiteral("&Standard values"));
     pages_->addTab(kept_, QStringLiteral("Kept c&urves"));
+    // No Alt key is left for these two: Ctrl+Tab or Tab to the tabs and
+    // the arrow keys reach them. They scroll with the controls: a scroll
+    // area of their own, inside that one, left a field out of reach at 200 %.
+    values_ = new ValuesPage(separator_, pages_);
+    targets_ = new TargetsPage(separator_, pages_);
+    pages_->addTab(values_, QStringLiteral("Values"));
+    pages_->addTab(targets_, QStringLiteral("Targets"));
     // As wide as its figures need in the font in use, not a fixed count of
     // pixels: a larger desktop font clipped "4.66 kΩ at 20" at 380 px.
     figuresScroll->setMinimumWidth(figures_->minimumSizeHint().width() +

@@ -14,6 +14,10 @@ const std::array<QColor, 5> kFamilyColors = {QColor(0x45, 0x75, 0xb4), QColor(0x
                                              QColor(0x9a, 0x9a, 0x9a), QColor(0xfc, 0x8d, 0x59),
                                              QColor(0xd7, 0x30, 0x27)};
 const QColor kStandardColor(0x1a, 0x98, 0x50);
+// The fixed proportions beside edited values, and a design to the targets:
+// apart from the families' blues and oranges and the standard green.
+const QColor kCalculatedColor(0x8c, 0x6b, 0xb1);
+const QColor kDesignedColor(0xc5, 0x1b, 0x7d);
 } // namespace
 
 QString CurrentCurveName(const analysis::Conditions& conditions) {
@@ -43,6 +47,15 @@ std::vector<BodePlot::Curve> SessionCurves(ResponseSession& session, const QStri
     if (session.choices().drawStandard) {
         curves.push_back({QStringLiteral("Set, standard values"), BodePlot::Emphasis::Standard,
                           kStandardColor, session.standardSweep()});
+    }
+    if (session.valuesEdited()) {
+        curves.push_back({QStringLiteral("Calculated values"), BodePlot::Emphasis::Standard,
+                          kCalculatedColor, session.calculatedSweep()});
+    }
+    if (const analysis::TargetDesign* design = session.targetDesign();
+        design != nullptr && design->continuous.network != session.network()) {
+        curves.push_back({QStringLiteral("Designed to targets"), BodePlot::Emphasis::Standard,
+                          kDesignedColor, session.targetDesignSweep()});
     }
     return curves;
 }

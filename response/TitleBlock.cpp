@@ -40,6 +40,7 @@ std::vector<std::string> TitleLines(const TitleBlock& block, char separator) {
     lines.push_back("Tone control R1 = R3 = " +
                     analysis::FormatElementValue(static_cast<double>(block.potKiloOhms) * 1000.0,
                                                  "Ω", separator));
+    lines.insert(lines.end(), block.editedValues.begin(), block.editedValues.end());
     lines.push_back(block.trebleTaper == block.bassTaper
                         ? "Taper " + block.trebleTaper
                         : "Taper treble " + block.trebleTaper + ", bass " + block.bassTaper);

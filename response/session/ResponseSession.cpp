@@ -28,7 +28,9 @@ void ResponseSession::setDesign(const std::optional<core::Design>& design) {
         analysis::Validate(network, choices_.conditions);
     }
     design_ = design;
-    network_ = network;
+    calculated_ = network;
+    edited_ = {network, {}};
+    targetDesign_.reset();
     familyKey_.reset();
     standardStale_ = true;
 }
@@ -100,7 +102,7 @@ void ResponseSession::setPotEndOhms(double ohms) {
     if (design_) {
         // An end resistance the pot cannot hold, or that the shortest track
         // of the tolerance study cannot, is refused before it is taken.
-        analysis::Validate(network_, conditions, choices_.tolerance);
+        analysis::Validate(edited_.network, conditions, choices_.tolerance);
     }
     choices_.conditions = conditions;
     conditionsChanged();
@@ -110,7 +112,7 @@ void ResponseSession::setTolerance(const analysis::PartTolerances& tolerance) {
     if (design_) {
         // A wider pot tolerance shortens the shortest track the study builds,
         // which must still hold the end resistance.
-        analysis::Validate(network_, choices_.conditions, tolerance);
+        analysis::Validate(edited_.network, choices_.conditions, tolerance);
     } else {
         analysis::Validate(tolerance);
     }
@@ -162,8 +164,9 @@ const std::optional<analysis::StandardChoice>& ResponseSession::standardChoice()
     if (standardStale_) {
         standard_.reset();
         if (design_) {
-            standard_ = analysis::ChooseStandardValues(
-                network_, choices_.conditions, choices_.resistorSeries, choices_.capacitorSeries);
+            standard_ =
+                analysis::ChooseStandardValues(edited_.network, choices_.conditions,
+                                               choices_.resistorSeries, choices_.capacitorSeries);
         }
         standardStale_ = false;
     }
@@ -184,7 +187,7 @@ const std::vector<std::vector<analysis::ResponsePoint>>& ResponseSession::family
         for (const int percent : kFamilyPercents) {
             analysis::Conditions family = choices_.conditions;
             (treble ? family.treblePercent : family.bassPercent) = percent;
-            family_.push_back(analysis::Response(network_, family).sweep());
+            family_.push_back(analysis::Response(edited_.network, family).sweep());
         }
         familyKey_.emplace(key, lastMoved_);
     }
@@ -195,7 +198,7 @@ std::vector<analysis::ResponsePoint> ResponseSession::currentSweep() const {
     if (!design_) {
         return {};
     }
-    return analysis::Response(network_, choices_.conditions).sweep();
+    return analysis::Response(edited_.network, choices_.conditions).sweep();
 }
 
 std::vector<analysis::ResponsePoint> ResponseSession::standardSweep() {
@@ -217,15 +220,171 @@ std::string ResponseSession::designName() const {
 
 std::string ResponseSession::currentLabel() const {
     const analysis::Conditions& c = choices_.conditions;
+    const std::string note = valuesNote();
+    const std::string name = note.empty() ? designName() : designName() + " " + note;
     const std::string treble =
         "treble " + analysis::FormatNumber(c.treblePercent, 3, separator_) + " %";
     const std::string bass = "bass " + analysis::FormatNumber(c.bassPercent, 3, separator_) + " %";
     if (c.trebleTaper == c.bassTaper) {
-        return designName() + ", " + treble + ", " + bass + ", " +
+        return name + ", " + treble + ", " + bass + ", " +
                analysis::TaperName(c.trebleTaper, separator_);
     }
-    return designName() + ", " + treble + " " + analysis::TaperName(c.trebleTaper, separator_) +
-           ", " + bass + " " + analysis::TaperName(c.bassTaper, separator_);
+    return name + ", " + treble + " " + analysis::TaperName(c.trebleTaper, separator_) + ", " +
+           bass + " " + analysis::TaperName(c.bassTaper, separator_);
+}
+
+void ResponseSession::setValue(analysis::Element element, double value) {
+    if (!design_) {
+        return;
+    }
+    analysis::EditedNetwork edited = edited_;
+    const std::size_t index = static_cast<std::size_t>(element);
+    if (value == analysis::ValueOf(calculated_, element)) {
+        analysis::ValueOf(edited.network, element) = value;
+        edited.origins[index] = analysis::ValueOrigin::Calculated;
+    } else {
+        const analysis::HandValue hand{element, value};
+        // The one home of what a value may be.
+        analysis::ValueOf(edited.network, element) = analysis::ValueOf(
+            analysis::WithHandValues(edited.network, {&hand, 1}).network, element);
+        edited.origins[index] = analysis::ValueOrigin::SetByHand;
+    }
+    // A pot shorter than its ends, or than the ends of the shortest track
+    // the tolerance study builds, is refused before it is taken.
+    analysis::Validate(edited.network, choices_.conditions, choices_.tolerance);
+    edited_ = edited;
+    valuesChanged();
+}
+
+void ResponseSession::backToCalculated() {
+    edited_ = {calculated_, {}};
+    valuesChanged();
+}
+
+void ResponseSession::valuesChanged() {
+    familyKey_.reset();
+    standardStale_ = true;
+}
+
+namespace {
+
+bool AnyOf(const analysis::EditedNetwork& edited, analysis::ValueOrigin origin) {
+    return std::find(edited.origins.begin(), edited.origins.end(), origin) != edited.origins.end();
+}
+
+} // namespace
+
+std::string ResponseSession::valuesNote() const {
+    using analysis::ValueOrigin;
+    std::string note;
+    if (AnyOf(edited_, ValueOrigin::Designed)) {
+        note = std::string(analysis::OriginName(ValueOrigin::Designed));
+    }
+    if (AnyOf(edited_, ValueOrigin::SetByHand)) {
+        note += (note.empty() ? "values " : ", values ") +
+                std::string(analysis::OriginName(ValueOrigin::SetByHand));
+    }
+    return note;
+}
+
+std::vector<std::string> ResponseSession::editedValueLines() const {
+    using analysis::ValueOrigin;
+    std::vector<std::string> lines;
+    for (const ValueOrigin origin : {ValueOrigin::SetByHand, ValueOrigin::Designed}) {
+        std::string values;
+        for (const analysis::Element e : analysis::kElements) {
+            if (edited_.originOf(e) == origin) {
+                values +=
+                    (values.empty() ? "" : ", ") + std::string(analysis::ElementName(e)) + " = " +
+                    analysis::FormatQuantity(analysis::ValueOf(edited_.network, e),
+                                             analysis::IsCapacitor(e) ? "F" : "Ω", 4, separator_);
+            }
+        }
+        if (!values.empty()) {
+            std::string name(analysis::OriginName(origin));
+            name[0] = static_cast<char>(name[0] - 'a' + 'A');
+            lines.push_back(name + ": " + values);
+        }
+    }
+    return lines;
+}
+
+void ResponseSession::setTargets(const analysis::Targets& targets) {
+    analysis::ValidateTargets(targets);
+    targets_ = targets;
+}
+
+std::optional<ResponseSession::TargetRequest> ResponseSession::targetRequest() const {
+    if (!design_) {
+        return std::nullopt;
+    }
+    TargetRequest request{{calculated_, {}},
+                          choices_.conditions,
+                          targets_,
+                          choices_.resistorSeries,
+                          choices_.capacitorSeries};
+    for (const analysis::Element e : analysis::kElements) {
+        if (edited_.isSetByHand(e)) {
+            analysis::ValueOf(request.start.network, e) = analysis::ValueOf(edited_.network, e);
+            request.start.origins[static_cast<std::size_t>(e)] = analysis::ValueOrigin::SetByHand;
+        }
+    }
+    request.conditions.treblePercent = 50;
+    request.conditions.bassPercent = 50;
+    return request;
+}
+
+analysis::TargetDesign ResponseSession::DesignFor(const TargetRequest& request) {
+    return analysis::DesignToTargets(
+        request.start, request.conditions,
+        {request.targets, request.resistorSeries, request.capacitorSeries});
+}
+
+void ResponseSession::designToTargets() {
+    if (const std::optional<TargetRequest> request = targetRequest()) {
+        targetDesign_.emplace(*request, DesignFor(*request));
+    }
+}
+
+void ResponseSession::setTargetDesign(const TargetRequest& request,
+                                      const analysis::TargetDesign& design) {
+    if (request == targetRequest()) {
+        targetDesign_.emplace(request, design);
+    }
+}
+
+const analysis::TargetDesign* ResponseSession::targetDesign() const {
+    if (!targetDesign_ || targetDesign_->first != targetRequest()) {
+        return nullptr;
+    }
+    return &targetDesign_->second;
+}
+
+bool ResponseSession::useTargetDesign() {
+    const analysis::TargetDesign* designed = targetDesign();
+    if (designed == nullptr) {
+        return false;
+    }
+    // Validated as every design is: the pots are the ones as given.
+    analysis::Validate(designed->continuous.network, choices_.conditions, choices_.tolerance);
+    edited_ = designed->continuous;
+    valuesChanged();
+    return true;
+}
+
+std::vector<analysis::ResponsePoint> ResponseSession::targetDesignSweep() const {
+    const analysis::TargetDesign* designed = targetDesign();
+    if (designed == nullptr) {
+        return {};
+    }
+    return analysis::Response(designed->continuous.network, choices_.conditions).sweep();
+}
+
+std::vector<analysis::ResponsePoint> ResponseSession::calculatedSweep() const {
+    if (!design_ || !valuesEdited()) {
+        return {};
+    }
+    return analysis::Response(calculated_, choices_.conditions).sweep();
 }
 
 bool ResponseSession::keepCurrent() {

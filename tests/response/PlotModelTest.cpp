@@ -207,14 +207,16 @@ TEST(WidestTest, IsTheGreatestHighMinusLowOrNoneForNoBand) {
 }
 
 TEST(TitleLinesTest, NamesDesignTapersKnobsSourceAndLoad) {
-    TitleBlock shared{47.0f, "log 10 %", "log 10 %", 70, 50, 100, 1e6, 100e-12, {}, false};
-    TitleBlock split{4.7f, "log 10 %", "linear", 0, 100, 0, std::nullopt, 0, {}, false};
-    TitleBlock capacitive{0.1f, "linear",     "linear", 12.5, 50,
-                          4700, std::nullopt, 2.2e-9,   {},   false};
+    TitleBlock shared{47.0f, "log 10 %", "log 10 %", 70, 50, 100, 1e6, 100e-12, {}, false, {}};
+    TitleBlock split{4.7f, "log 10 %", "linear", 0, 100, 0, std::nullopt, 0, {}, false, {}};
+    TitleBlock capacitive{0.1f,         "linear", "linear", 12.5,  50, 4700,
+                          std::nullopt, 2.2e-9,   {},       false, {}};
     TitleBlock banded = shared;
     banded.tolerances = sorvane::analysis::PartTolerances{};
     banded.tolerances->capacitorPercent = 2.5;
     banded.relativeGain = true;
+    TitleBlock edited = split;
+    edited.editedValues = {"Set by hand: R2 = 4,7 kΩ", "Designed to targets: C1 = 1,2 nF"};
     const std::vector<TitleCase> cases = {
         {shared,
          '.',
@@ -234,6 +236,11 @@ TEST(TitleLinesTest, NamesDesignTapersKnobsSourceAndLoad) {
           "Source 100 Ω, load 1 MΩ with 100 pF",
           "Parts R ±5 %, C ±2,5 %, pot tracks ±20 %, taper spread ±30 %",
           "Gain relative to 1 kHz"}},
+        {edited,
+         ',',
+         {"Tone control R1 = R3 = 4,7 kΩ", "Set by hand: R2 = 4,7 kΩ",
+          "Designed to targets: C1 = 1,2 nF", "Taper treble log 10 %, bass linear",
+          "Knobs treble 0 %, bass 100 %", "Ideal source, open load"}},
     };
     for (const TitleCase& c : cases) {
         EXPECT_EQ(TitleLines(c.block, c.separator), c.lines);

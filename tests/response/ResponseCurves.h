@@ -13,6 +13,7 @@
 
 #include <QChartView>
 #include <QLineSeries>
+#include <QProcess>
 
 // The design the calculation makes of a pot resistance in kilo-ohms,
 // written with ".".
@@ -48,4 +49,27 @@ inline QList<QPointF> CurrentCurve(const QWidget& response) {
         }
     }
     return {};
+}
+
+// ngspice's own solution of a netlist the window wrote, at the sweep's first
+// frequency (20 Hz), in dB; not a number when ngspice failed, with what it
+// said in `output`.
+inline double NgspiceFirstDb(const QString& netlist, QString& output) {
+    QProcess ngspice;
+    ngspice.start(QStringLiteral("ngspice"), {QStringLiteral("-b"), netlist});
+    if (!ngspice.waitForFinished(60000)) {
+        output = QStringLiteral("ngspice did not finish");
+        return qQNaN();
+    }
+    output = QString::fromLocal8Bit(ngspice.readAllStandardOutput());
+    if (ngspice.exitCode() != 0) {
+        return qQNaN();
+    }
+    for (const QString& line : output.split(u'\n')) {
+        const QStringList fields = line.simplified().split(u' ');
+        if (fields.size() >= 3 && fields[0] == QStringLiteral("0")) {
+            return fields[2].toDouble();
+        }
+    }
+    return qQNaN();
 }

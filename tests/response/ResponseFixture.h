@@ -70,6 +70,18 @@ inline std::unique_ptr<sorvane::ui::TSorvane> WindowWithDesign(const QString& in
     return window;
 }
 
+// Opens the response window and gives it the keyboard, as a click on it
+// does (the offscreen platform moves the keyboard only when told).
+inline QWidget* OpenActiveResponse(sorvane::ui::TSorvane& window) {
+    QWidget* response = window.Response()->OpenResponseWindow();
+    if (response == nullptr || !QTest::qWaitForWindowExposed(response)) {
+        return nullptr;
+    }
+    response->activateWindow();
+    QApplication::setActiveWindow(response);
+    return QTest::qWaitForWindowActive(response) ? response : nullptr;
+}
+
 // The response window's settings go to a folder of the test's own, so a test
 // never reads or changes a user's, and every program starts as on a first run.
 inline void UsePrivateSettings(const QString& folder) {

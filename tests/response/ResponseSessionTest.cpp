@@ -7,8 +7,7 @@
 
 #include "sorvane/response/ResponseSession.h"
 
-#include "sorvane/core/DecimalParsing.h"
-#include "sorvane/core/ElementCalculation.h"
+#include "SessionDesign.h"
 
 #include <gtest/gtest.h>
 
@@ -24,11 +23,6 @@ using sorvane::analysis::Series;
 using sorvane::analysis::Taper;
 using sorvane::response::ResponseSession;
 using Knob = ResponseSession::Knob;
-
-sorvane::core::Design DesignOf(const char* kiloOhms) {
-    const sorvane::core::Extended r = sorvane::core::ParseDecimal(kiloOhms, '.');
-    return {r.toFloat().value(), sorvane::core::CalculateElements(r).values};
-}
 
 bool Same(const std::vector<ResponsePoint>& a, const std::vector<ResponsePoint>& b) {
     if (a.size() != b.size()) {

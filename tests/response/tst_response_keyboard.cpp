@@ -20,16 +20,6 @@
 
 namespace {
 
-QWidget* OpenActiveResponse(sorvane::ui::TSorvane& window) {
-    QWidget* response = window.Response()->OpenResponseWindow();
-    if (response == nullptr || !QTest::qWaitForWindowExposed(response)) {
-        return nullptr;
-    }
-    response->activateWindow();
-    QApplication::setActiveWindow(response);
-    return QTest::qWaitForWindowActive(response) ? response : nullptr;
-}
-
 template <typename T> T* Child(const QWidget& response, const char* name) {
     return response.findChild<T*>(QString::fromLatin1(name));
 }
@@ -92,13 +82,27 @@ private slots:
 
     void tabFromTrebleReachesSavePlotOnEveryPage_data() {
         QTest::addColumn<int>("page");
-        QTest::newRow("figures, with the evenness table") << 0;
-        QTest::newRow("which part matters, with its table") << 1;
-        QTest::newRow("standard values, with their table") << 2;
-        QTest::newRow("kept curves") << 3;
+        // Controls of the page that Tab must stop at on the way.
+        QTest::addColumn<QStringList>("stops");
+        QTest::newRow("figures, with the evenness table") << 0 << QStringList();
+        QTest::newRow("which part matters, with its table") << 1 << QStringList();
+        QTest::newRow("standard values, with their table") << 2 << QStringList();
+        QTest::newRow("kept curves") << 3 << QStringList();
+        QStringList values;
+        for (const char* name : {"R1", "R2", "R3", "R4", "R5", "C1", "C2", "C3", "C4"}) {
+            values.append(QStringLiteral("value") + QString::fromLatin1(name));
+        }
+        // Back is enabled only once a value is edited.
+        QTest::newRow("values, nine fields") << 4 << values;
+        QTest::newRow("targets, five fields and Design")
+            << 5
+            << QStringList{QStringLiteral("bassTargetDb"),   QStringLiteral("bassTargetHz"),
+                           QStringLiteral("trebleTargetDb"), QStringLiteral("trebleTargetHz"),
+                           QStringLiteral("flatWithin"),     QStringLiteral("designToTargets")};
     }
     void tabFromTrebleReachesSavePlotOnEveryPage() {
         QFETCH(int, page);
+        QFETCH(QStringList, stops);
         const auto window = WindowWithDesign(QStringLiteral("47"));
         QVERIFY(window);
         QWidget* response = OpenActiveResponse(*window);
@@ -112,6 +116,10 @@ private slots:
         QStringList passed = TabUntil(*Child<QWidget>(*response, "savePlot"), 80);
         QVERIFY2(!passed.isEmpty(), "Tab never reached Save plot");
         QCOMPARE(passed.removeDuplicates(), 0);
+        for (const QString& stop : stops) {
+            QVERIFY2(passed.contains(stop),
+                     qPrintable(stop + QStringLiteral(" never had the focus")));
+        }
     }
 
     void escapeOnAnOpenListClosesTheListAndLeavesTheWindowOpen() {

@@ -19,7 +19,9 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
+#include <QTabWidget>
 
 namespace {
 
@@ -88,39 +90,61 @@ private slots:
         for (QWidget* w : response->findChildren<QComboBox*>()) {
             controls.append(w);
         }
+        // The first page, and the values and targets pages in their turn:
+        // the controls of the one in front.
+        auto* pages = response->findChild<QTabWidget*>(QStringLiteral("pages"));
+        QVERIFY(pages != nullptr);
         int checked = 0;
-        for (QWidget* control : controls) {
-            if (!control->isVisibleTo(response) || !control->window()->isAncestorOf(control) ||
-                control->window() != response) {
-                continue;
+        for (const QString& title :
+             {pages->tabText(0), QStringLiteral("Values"), QStringLiteral("Targets")}) {
+            for (int page = 0; page < pages->count(); ++page) {
+                if (pages->tabText(page) == title) {
+                    pages->setCurrentIndex(page);
+                }
             }
-            // Not on a page in the background, not a part of another control
-            // (a spin box's own line edit).
-            if (!control->isVisible() || control->objectName().startsWith(QStringLiteral("qt_"))) {
-                continue;
-            }
-            // A control in a scrolled area is brought into view as a Tab
-            // to it does, then it must lie inside every area's view too.
-            const QList<QScrollArea*> areas = ScrollAreasAround(*control, *response);
-            for (QScrollArea* area : areas) {
-                area->ensureWidgetVisible(control, 0, 0);
-            }
-            const QRect inWindow(control->mapTo(response, QPoint(0, 0)), control->size());
-            QVERIFY2(
-                response->rect().contains(inWindow),
-                qPrintable(control->objectName() + QStringLiteral(" lies outside the window")));
-            for (const QScrollArea* area : areas) {
-                const QRect view(area->viewport()->mapTo(response, QPoint(0, 0)),
-                                 area->viewport()->size());
+            QCOMPARE(pages->tabText(pages->currentIndex()), title);
+            // Laid out as it is shown, at the next turn of the event loop.
+            QCoreApplication::processEvents();
+            for (QWidget* control : controls) {
+                if (!control->isVisibleTo(response) || !control->window()->isAncestorOf(control) ||
+                    control->window() != response) {
+                    continue;
+                }
+                // Not on a page in the background, not a part of another control
+                // (a spin box's own line edit).
+                if (!control->isVisible() ||
+                    control->objectName().startsWith(QStringLiteral("qt_"))) {
+                    continue;
+                }
+                // A control in a scrolled area is brought into view as a Tab
+                // to it does, then it must lie inside every area's view too.
+                const QList<QScrollArea*> areas = ScrollAreasAround(*control, *response);
+                for (QScrollArea* area : areas) {
+                    // The whole control: ensureWidgetVisible shows only a
+                    // line edit's cursor.
+                    const QPoint at = control->mapTo(area->widget(), QPoint(0, 0));
+                    const int halfWidth = control->width() / 2;
+                    const int halfHeight = control->height() / 2;
+                    area->ensureVisible(at.x() + halfWidth, at.y() + halfHeight, halfWidth,
+                                        halfHeight);
+                }
+                const QRect inWindow(control->mapTo(response, QPoint(0, 0)), control->size());
                 QVERIFY2(
-                    view.contains(inWindow),
-                    qPrintable(control->objectName() + QStringLiteral(" cannot be scrolled to")));
+                    response->rect().contains(inWindow),
+                    qPrintable(control->objectName() + QStringLiteral(" lies outside the window")));
+                for (const QScrollArea* area : areas) {
+                    const QRect view(area->viewport()->mapTo(response, QPoint(0, 0)),
+                                     area->viewport()->size());
+                    QVERIFY2(view.contains(inWindow),
+                             qPrintable(control->objectName() +
+                                        QStringLiteral(" cannot be scrolled to")));
+                }
+                QVERIFY2(control->height() >= control->minimumSizeHint().height(),
+                         qPrintable(control->objectName() + QStringLiteral(" is squeezed")));
+                ++checked;
             }
-            QVERIFY2(control->height() >= control->minimumSizeHint().height(),
-                     qPrintable(control->objectName() + QStringLiteral(" is squeezed")));
-            ++checked;
         }
-        QVERIFY(checked >= 10);
+        QVERIFY(checked >= 30);
     }
 
     void thePlotHasHalfTheWidthAndWholeNumbersOnItsAxes() {

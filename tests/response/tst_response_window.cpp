@@ -24,7 +24,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
-#include <QProcess>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -431,20 +430,9 @@ private slots:
         QVERIFY(QMetaObject::invokeMethod(response, "ExportNetlist", Q_RETURN_ARG(bool, written),
                                           Q_ARG(QString, netlist)));
         QVERIFY(written);
-        QProcess ngspice;
-        ngspice.start(QStringLiteral("ngspice"), {QStringLiteral("-b"), netlist});
-        QVERIFY2(ngspice.waitForFinished(60000), "ngspice did not finish");
-        const QString output = QString::fromLocal8Bit(ngspice.readAllStandardOutput());
-        QCOMPARE(ngspice.exitCode(), 0);
         // ngspice's own solution at 20 Hz against the window's curve.
-        double ngspiceDb = qQNaN();
-        for (const QString& line : output.split(u'\n')) {
-            const QStringList fields = line.simplified().split(u' ');
-            if (fields.size() >= 3 && fields[0] == QStringLiteral("0")) {
-                ngspiceDb = fields[2].toDouble();
-                break;
-            }
-        }
+        QString output;
+        const double ngspiceDb = NgspiceFirstDb(netlist, output);
         QVERIFY2(!qIsNaN(ngspiceDb), qPrintable(output));
         QVERIFY(qAbs(CurrentCurve(*response).first().y() - ngspiceDb) < 0.01);
 

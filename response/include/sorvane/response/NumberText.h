@@ -19,5 +19,8 @@ QString PotText(float kiloOhms, char separator);
 QString WidthText(double decibels, double errorDecibels, char separator);
 // A value with an SI prefix and unit: "4.7 kΩ".
 QString QuantityText(double value, const char* unit, char separator, int digits = 3);
+// A field's text for a value: what a designer would type, in six digits
+// with the regional separator and no unit ("4,7k" under a German locale).
+QString FieldText(double value, char separator);
 
 } // namespace sorvane::response

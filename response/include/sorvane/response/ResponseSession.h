@@ -2,9 +2,11 @@
 // Copyright (C) The Sorvane authors
 #pragma once
 
+#include "sorvane/analysis/Elements.h"
 #include "sorvane/analysis/Network.h"
 #include "sorvane/analysis/Response.h"
 #include "sorvane/analysis/StandardValues.h"
+#include "sorvane/analysis/TargetDesign.h"
 #include "sorvane/analysis/Tolerance.h"
 #include "sorvane/core/TextDesign.h"
 
@@ -78,7 +80,60 @@ public:
     // the tolerances as chosen: half the shortest track the study builds.
     double potEndLimitOhms(const core::Design& design) const;
     const std::optional<core::Design>& design() const { return design_; }
-    const analysis::Network& network() const { return network_; }
+    // The values every analysis works on: the design's calculated ones, some
+    // set by hand or designed to targets. A new design from the main window
+    // starts again from its calculated values: the edits were made against
+    // the proportions of the design they replaced.
+    const analysis::Network& network() const { return edited_.network; }
+    const analysis::EditedNetwork& edited() const { return edited_; }
+    const analysis::Network& calculatedNetwork() const { return calculated_; }
+    bool valuesEdited() const { return edited_.network != calculated_; }
+    // One value as typed (ohms or farads); the calculated value again is no
+    // edit. Throws std::invalid_argument, naming the element, for a value the
+    // analysis refuses under the conditions and tolerances as chosen (a pot
+    // too short for its ends), leaving the values as they were.
+    void setValue(analysis::Element element, double value);
+    void backToCalculated();
+    // "designed to targets", "values set by hand" (both, with a comma), or
+    // empty while every value is the calculated one.
+    std::string valuesNote() const;
+    // "Set by hand: R2 = 10 kΩ, C3 = 47 nF" and "Designed to targets: …",
+    // one line for each origin that has values.
+    std::vector<std::string> editedValueLines() const;
+
+    // What the designer asks of the network; refused (std::invalid_argument)
+    // as analysis::ValidateTargets refuses.
+    const analysis::Targets& targets() const { return targets_; }
+    void setTargets(const analysis::Targets& targets);
+    // Everything a design to the targets depends on: the calculated values
+    // with those set by hand (not the designed ones, which it finds again),
+    // the conditions with the knobs at centre (it takes its own positions),
+    // the targets and the series.
+    struct TargetRequest {
+        analysis::EditedNetwork start;
+        analysis::Conditions conditions;
+        analysis::Targets targets;
+        analysis::Series resistorSeries = analysis::kDefaultResistorSeries;
+        analysis::Series capacitorSeries = analysis::kDefaultCapacitorSeries;
+        bool operator==(const TargetRequest&) const = default;
+    };
+    // None without a design.
+    std::optional<TargetRequest> targetRequest() const;
+    static analysis::TargetDesign DesignFor(const TargetRequest& request);
+    // Works the design out here (the window does it on a thread of its own
+    // and hands the result over with setTargetDesign).
+    void designToTargets();
+    // Taken only while it answers the request as things stand now.
+    void setTargetDesign(const TargetRequest& request, const analysis::TargetDesign& design);
+    // The last design while it answers the values, conditions and targets
+    // as they are; none once any of them changed.
+    const analysis::TargetDesign* targetDesign() const;
+    // The design's continuous optimum becomes the values; false without one.
+    bool useTargetDesign();
+    // The designed network and the calculated one at the knobs as set; empty
+    // without a design (or without values that differ from the calculated).
+    std::vector<analysis::ResponsePoint> targetDesignSweep() const;
+    std::vector<analysis::ResponsePoint> calculatedSweep() const;
 
     const SessionChoices& choices() const { return choices_; }
     const analysis::Conditions& conditions() const { return choices_.conditions; }
@@ -124,11 +179,15 @@ public:
 
 private:
     void conditionsChanged();
+    void valuesChanged();
 
     char separator_;
     std::optional<core::Design> design_;
     std::optional<core::Design> waiting_;
-    analysis::Network network_;
+    analysis::Network calculated_;
+    analysis::EditedNetwork edited_;
+    analysis::Targets targets_;
+    std::optional<std::pair<TargetRequest, analysis::TargetDesign>> targetDesign_;
     SessionChoices choices_ = Defaults();
     Knob lastMoved_ = Knob::Bass;
     std::optional<analysis::StandardChoice> standard_;

@@ -31,7 +31,10 @@ class LoadPanel;
 class PlotExporter;
 class PartsThatMatterPage;
 class StandardValuesPage;
+class TargetsPage;
+class TargetWorker;
 class TolerancePanel;
+class ValuesPage;
 
 // The frequency response of the design the main window last calculated: a
 // separate top-level window owned by the main window, which follows every
@@ -95,6 +98,8 @@ private:
     void ShowDesign();
     void KnobMoved(ResponseSession::Knob knob, int percent);
     void ChoicesChanged();
+    // Everything the values or the conditions decide, worked out again.
+    void AnalyseAgain();
 
     void UpdateTitle();
     void UpdatePlot(LegendUpdate legend = LegendUpdate::Now);
@@ -116,6 +121,19 @@ private:
     void MarkPotEnds();
     void ShowWaiting();
     void ShowChoices();
+
+    // The values as edited and the design to the targets
+    // (ResponseWindowValues.cpp): each edit is analysed at once, a design
+    // off this thread, and asked again while the targets or what they are
+    // designed for change once Design was chosen.
+    void ConnectValuesAndTargets();
+    void ValueTyped(analysis::Element element, double value);
+    void ValuesChanged();
+    void ShowValues();
+    void TargetsTyped();
+    void RequestTargetDesign();
+    void RefreshTargetDesign();
+    void UseTargetDesign();
 
     // The exports' buttons and dialogs (PlotExporter's), and the plot's
     // title block.
@@ -143,6 +161,10 @@ private:
     FiguresPage* figures_ = nullptr;
     StandardValuesPage* standard_ = nullptr;
     KeptCurvesPage* kept_ = nullptr;
+    ValuesPage* values_ = nullptr;
+    TargetsPage* targets_ = nullptr;
+    TargetWorker* targetWorker_ = nullptr;
+    bool designAsked_ = false;
     QPushButton* reset_ = nullptr;
     QTimer* legendTimer_ = nullptr;
     QString currentName_;

@@ -27,11 +27,15 @@ struct TitleBlock {
     // plot shows either; gains relative to 1 kHz instead of absolute.
     std::optional<analysis::PartTolerances> tolerances;
     bool relativeGain = false;
+    // The values no longer the calculated ones, a line for each origin:
+    // "Set by hand: R2 = 10 kΩ", "Designed to targets: R4 = 1.2 kΩ, …".
+    std::vector<std::string> editedValues;
 };
 
 // The lines of the title block, in kΩ, nF, µF with the given decimal
 // separator:
 //   "Tone control R1 = R3 = 47 kΩ"
+//   the edited values' lines, as given
 //   "Taper log 10 %"  (or "Taper treble log 10 %, bass linear")
 //   "Knobs treble 70 %, bass 50 %"
 //   "Source 100 Ω, load 1 MΩ with 100 pF"  ("ideal source", "open load")
