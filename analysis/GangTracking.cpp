@@ -4,6 +4,7 @@
 
 #include "GoldenSection.h"
 #include "sorvane/analysis/Quantity.h"
+#include "sorvane/analysis/Words.h"
 
 #include <algorithm>
 #include <cmath>
@@ -94,6 +95,22 @@ GangTracking GangTrackingOf(const Taper& nominal, const PartTolerances& toleranc
         (worst(mid) < db ? low : high) = mid;
     }
     return {high, db};
+}
+
+std::string GangTrackingText(const Conditions& conditions, const PartTolerances& tolerances,
+                             char separator) {
+    const auto of = [&](const Taper& taper) {
+        const GangTracking g = GangTrackingOf(taper, tolerances);
+        return FormatFixed(g.trackingDb, 2, separator) + " dB from 0 to " +
+               FormatNumber(-kTrackingRangeDb, 3, separator) +
+               " dB (shares at mid rotation within " + FormatNumber(g.sharePercent, 3, separator) +
+               " %)";
+    };
+    if (conditions.trebleTaper == conditions.bassTaper) {
+        return "gangs tracking within " + of(conditions.trebleTaper);
+    }
+    return "treble gangs tracking within " + of(conditions.trebleTaper) + ", bass gangs within " +
+           of(conditions.bassTaper);
 }
 
 } // namespace sorvane::analysis

@@ -71,23 +71,6 @@ std::string TolerancesText(const analysis::PartTolerances& tolerances, char sepa
            std::to_string(tolerances.seed) + ")";
 }
 
-// The gangs' tracking in the datasheet form, with the spread of the shares
-// the study draws for it; a line for each pot when their tapers differ.
-std::string TrackingText(const analysis::Conditions& c, const analysis::PartTolerances& t,
-                         char separator) {
-    const auto of = [&](const analysis::Taper& taper) {
-        const analysis::GangTracking g = analysis::GangTrackingOf(taper, t);
-        return FormatFixed(g.trackingDb, 2, separator) + " dB from 0 to " +
-               analysis::FormatNumber(-analysis::kTrackingRangeDb, 3, separator) +
-               " dB (shares at mid rotation within " + Percent(g.sharePercent, separator) + ")";
-    };
-    if (c.trebleTaper == c.bassTaper) {
-        return "gangs tracking within " + of(c.trebleTaper);
-    }
-    return "treble gangs tracking within " + of(c.trebleTaper) + ", bass gangs within " +
-           of(c.bassTaper);
-}
-
 std::string Db(double value, double error, char separator) {
     return report::WithError(value, error, "dB", separator);
 }
@@ -186,7 +169,7 @@ std::string ToleranceReport::summaryText(const analysis::Network& network,
         network, settings.conditions, settings.tolerance, f.sensitivity, settings.pointsPerDecade);
     out += MostSensitiveText(f, tighter, separator);
     out += "Stereo, two channels of parts within their tolerances, " +
-           TrackingText(settings.conditions, settings.tolerance, separator) +
+           analysis::GangTrackingText(settings.conditions, settings.tolerance, separator) +
            ": the channels differ by up to " + FormatFixed(f.stereo.medianDb, 2, separator) +
            " dB (median), " + FormatFixed(f.stereo.p95Db, 2, separator) + " dB (95th percentile)\n";
     AdviseOnParts(network, settings, f, tighter, separator, advice);

@@ -228,12 +228,11 @@ void FiguresPage::ShowNoise(const analysis::NoiseFigures& noise, char separator)
                         noise.snrDb);
 }
 
-void FiguresPage::ShowStereo(const analysis::StereoSpread& stereo, double trackingPercent,
+void FiguresPage::ShowStereo(const analysis::StereoSpread& stereo, const std::string& tracking,
                              char separator) {
     stereo_->Set(Magnitude(stereo.medianDb, separator, 2) + QStringLiteral(" median, ") +
                      Magnitude(stereo.p95Db, separator, 2) +
-                     QStringLiteral(" at the 95th percentile, gangs within ") +
-                     Percent(trackingPercent, separator),
+                     QStringLiteral(" at the 95th percentile, ") + QString::fromStdString(tracking),
                  stereo.p95Db);
 }
 

@@ -243,7 +243,7 @@ void ResponseWindow::OnReport(const ui::CalculationReport& report) {
     QString why;
     switch (report.outcome) {
     case Outcome::OutOfRange:
-        why = QStringLiteral("%1 kOhm is outside the range the calculation accepts").arg(input);
+        why = QStringLiteral("%1 kΩ is outside the range the calculation accepts").arg(input);
         break;
     case Outcome::Invalid:
         why = QStringLiteral("\"%1\" is not a number").arg(input);
@@ -256,7 +256,7 @@ void ResponseWindow::OnReport(const ui::CalculationReport& report) {
     }
     const auto& design = session_.design();
     const QString still =
-        design ? QStringLiteral("still showing the last valid design, R1 = R3 = %1 kOhm.")
+        design ? QStringLiteral("still showing the last valid design, R1 = R3 = %1 kΩ.")
                      .arg(PotText(design->potKiloOhms, separator_))
                : QStringLiteral("no valid design yet.");
     ShowStatus(why + QStringLiteral(": ") + still);
@@ -326,14 +326,14 @@ void ResponseWindow::ResetToDefaults() {
 
 void ResponseWindow::UpdateTitle() {
     const auto& design = session_.design();
-    QString title = design ? QStringLiteral("Frequency response - R1 = R3 = %1 kOhm")
+    QString title = design ? QStringLiteral("Frequency response - R1 = R3 = %1 kΩ")
                                  .arg(PotText(design->potKiloOhms, separator_))
                            : QStringLiteral("Frequency response - no design yet");
     if (const std::string note = session_.valuesNote(); design && !note.empty()) {
         title += QStringLiteral(", %1").arg(QString::fromStdString(note));
     }
     if (const auto& waiting = session_.waitingDesign()) {
-        title += QStringLiteral(" (R1 = R3 = %1 kOhm waits for pot ends that fit)")
+        title += QStringLiteral(" (R1 = R3 = %1 kΩ waits for pot ends that fit)")
                      .arg(PotText(waiting->potKiloOhms, separator_));
     }
     setWindowTitle(title);

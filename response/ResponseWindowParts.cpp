@@ -5,6 +5,7 @@
 // pot ends, the band and the envelope around the curve as set, the parts
 // that matter and the figures that follow the knobs once they rest.
 
+#include "sorvane/analysis/GangTracking.h"
 #include "sorvane/analysis/Noise.h"
 #include "sorvane/analysis/Sensitivity.h"
 #include "sorvane/analysis/ToleranceBand.h"
@@ -17,6 +18,8 @@
 #include "sorvane/response/PartsThatMatterPage.h"
 #include "sorvane/response/PlotModel.h"
 #include "sorvane/response/ResponseWindow.h"
+
+#include "sorvane/analysis/GangTracking.h"
 #include "sorvane/response/StandardValuesPage.h"
 #include "sorvane/response/TolerancePanel.h"
 
@@ -100,7 +103,7 @@ void ResponseWindow::MarkPotEnds() {
         return;
     }
     tolerances_->RefusePotEnd(
-        QStringLiteral("Below %1 for R1 = R3 = %2 kOhm: half the shortest track the pot "
+        QStringLiteral("Below %1 for R1 = R3 = %2 kΩ: half the shortest track the pot "
                        "tolerance allows")
             .arg(QuantityText(session_.potEndLimitOhms(*design), "\u03a9", separator_),
                  PotText(design->potKiloOhms, separator_)));
@@ -117,12 +120,12 @@ void ResponseWindow::ShowWaiting() {
     UpdateTitle();
     const auto& shown = session_.design();
     ShowStatus(
-        QStringLiteral("R1 = R3 = %1 kOhm cannot take pot ends of %2: they must stay below %3. "
+        QStringLiteral("R1 = R3 = %1 kΩ cannot take pot ends of %2: they must stay below %3. "
                        "%4 Change Pot ends on the page Which part matters.")
             .arg(PotText(waiting.potKiloOhms, separator_),
                  QuantityText(session_.conditions().potEndOhms, "\u03a9", separator_),
                  QuantityText(session_.potEndLimitOhms(waiting), "\u03a9", separator_),
-                 shown ? QStringLiteral("Still showing R1 = R3 = %1 kOhm.")
+                 shown ? QStringLiteral("Still showing R1 = R3 = %1 kΩ.")
                              .arg(PotText(shown->potKiloOhms, separator_))
                        : QStringLiteral("Nothing is drawn until then.")));
 }
@@ -182,7 +185,8 @@ void ResponseWindow::UpdateRealParts() {
     const std::vector<double> frequencies =
         analysis::SweepFrequencies(analysis::kDefaultPointsPerDecade);
     figures_->ShowStereo(analysis::AnalyseStereo(network, c.conditions, c.tolerance, frequencies),
-                         c.tolerance.trackingPercent, separator_);
+                         analysis::GangTrackingText(c.conditions, c.tolerance, separator_),
+                         separator_);
 }
 
 } // namespace sorvane::response

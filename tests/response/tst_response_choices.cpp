@@ -212,7 +212,7 @@ private slots:
         QVERIFY(status->isVisibleTo(response));
         QVERIFY2(status->text().startsWith(QStringLiteral("The analysis failed: ")),
                  qPrintable(status->text()));
-        QCOMPARE(response->windowTitle(), QStringLiteral("Frequency response - R1 = R3 = 47 kOhm"));
+        QCOMPARE(response->windowTitle(), QStringLiteral("Frequency response - R1 = R3 = 47 kΩ"));
         auto* bass = response->findChild<QSlider*>(QStringLiteral("bass"));
         bass->setValue(70);
         QVERIFY(SameCurve(

@@ -61,8 +61,7 @@ private slots:
     }
 
     void theTitleWritesThePotWithAComma() {
-        QCOMPARE(response_->windowTitle(),
-                 QStringLiteral("Frequency response - R1 = R3 = 4,7 kOhm"));
+        QCOMPARE(response_->windowTitle(), QStringLiteral("Frequency response - R1 = R3 = 4,7 kΩ"));
     }
 
     void aFieldReadsAValueWithAComma_data() {

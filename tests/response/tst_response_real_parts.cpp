@@ -20,6 +20,7 @@
 
 #include <QAreaSeries>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -184,6 +185,26 @@ private slots:
         }
     }
 
+    // The stereo figure names the gangs' tracking as the command line does,
+    // in datasheet terms: linear pots have their own 1 dB from 0 to -40 dB,
+    // not the log pots' 10 % of the share.
+    void theStereoFigureNamesTheGangsTrackingOfTheTapersChosen() {
+        const auto window = WindowWithDesign(QStringLiteral("47"));
+        QWidget* response = window->Response()->OpenResponseWindow();
+        auto* stereo = response->findChild<QLabel*>(QStringLiteral("stereo"));
+        QVERIFY(stereo != nullptr);
+        QTRY_VERIFY(
+            stereo->text().contains(QStringLiteral("gangs tracking within 1.45 dB from 0 to -40 dB "
+                                                   "(shares at mid rotation within 10 %)")));
+        for (const char* name : {"trebleTaper", "bassTaper"}) {
+            auto* box = response->findChild<QComboBox*>(QString::fromLatin1(name));
+            box->setCurrentIndex(box->findData(0.5));
+        }
+        QTRY_VERIFY2(stereo->text().contains(
+                         QStringLiteral("gangs tracking within 1.00 dB from 0 to -40 dB")),
+                     qPrintable(stereo->text()));
+    }
+
     // The table and the advice under it by one rule: at 47 k the largest
     // share anywhere (the bass taper's, at 20 Hz) and the largest at 100 Hz,
     // 1 kHz or 10 kHz (the treble taper's) are different parts; 2 kΩ of pot
@@ -289,12 +310,11 @@ private slots:
         const auto report = sorvane::analysis::AnalyseSensitivity(standard, StartConditions(50, 50),
                                                                   PartTolerances{});
         const auto* table = response->findChild<QTableWidget*>(QStringLiteral("partsThatMatter"));
-        const double largest = *std::max_element(report.parts[0].spreadShare.begin(),
-                                                 report.parts[0].spreadShare.end());
+        // R2's share where the spread is largest, the figure the table ranks by.
+        const double largest = report.parts[0].shareAtWorst;
         const auto before = sorvane::analysis::AnalyseSensitivity(
             calculated, StartConditions(50, 50), PartTolerances{});
-        QVERIFY(*std::max_element(before.parts[0].spreadShare.begin(),
-                                  before.parts[0].spreadShare.end()) != largest);
+        QVERIFY(before.parts[0].shareAtWorst != largest);
         const QString r2 = QStringLiteral("R2");
         QTRY_VERIFY([&] {
             for (int row = 0; row < table->rowCount(); ++row) {
@@ -355,10 +375,10 @@ private slots:
                  qPrintable(ends->accessibleDescription()));
         const auto* status = response->findChild<QLabel*>(QStringLiteral("status"));
         QVERIFY2(status->isVisibleTo(response) &&
-                     status->text().contains(QStringLiteral("Still showing R1 = R3 = 22 kOhm")),
+                     status->text().contains(QStringLiteral("Still showing R1 = R3 = 22 kΩ")),
                  qPrintable(status->text()));
         QVERIFY(response->windowTitle().startsWith(
-            QStringLiteral("Frequency response - R1 = R3 = 22 kOhm (R1 = R3 = 2.2 kOhm waits")));
+            QStringLiteral("Frequency response - R1 = R3 = 22 kΩ (R1 = R3 = 2.2 kΩ waits")));
         for (const char* button : {"netlist", "partsList", "savePlot"}) {
             QVERIFY2(!response->findChild<QPushButton*>(QString::fromLatin1(button))->isEnabled(),
                      button);
@@ -367,8 +387,7 @@ private slots:
         ends->selectAll();
         QTest::keyClicks(ends, QStringLiteral("470"));
         QCOMPARE(ends->property("invalid").toBool(), false);
-        QCOMPARE(response->windowTitle(),
-                 QStringLiteral("Frequency response - R1 = R3 = 2.2 kOhm"));
+        QCOMPARE(response->windowTitle(), QStringLiteral("Frequency response - R1 = R3 = 2.2 kΩ"));
         QVERIFY(status->isHidden());
         QVERIFY(response->findChild<QPushButton*>(QStringLiteral("savePlot"))->isEnabled());
         Conditions conditions = StartConditions(50, 50);

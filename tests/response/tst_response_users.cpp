@@ -190,8 +190,7 @@ private slots:
         QApplication::setActiveWindow(window.get());
         Type(*window, QStringLiteral("100"));
         PressAltC(*window);
-        QCOMPARE(response->windowTitle(),
-                 QStringLiteral("Frequency response - R1 = R3 = 100 kOhm"));
+        QCOMPARE(response->windowTitle(), QStringLiteral("Frequency response - R1 = R3 = 100 kΩ"));
         const QList<QPointF> drawn = NamedCurve(*response, label);
         QCOMPARE(static_cast<std::size_t>(drawn.size()), kept.size());
         QCOMPARE(drawn.at(100).y(), kept.at(100).magnitudeDb);

@@ -97,9 +97,9 @@ private slots:
         QTest::addColumn<bool>("calculate");
         QTest::addColumn<QString>("title");
         QTest::newRow("after_calculating")
-            << "47" << true << "Frequency response - R1 = R3 = 47 kOhm";
+            << "47" << true << "Frequency response - R1 = R3 = 47 kΩ";
         QTest::newRow("typed_not_calculated")
-            << "4.7" << false << "Frequency response - R1 = R3 = 4.7 kOhm";
+            << "4.7" << false << "Frequency response - R1 = R3 = 4.7 kΩ";
         QTest::newRow("nothing_valid_typed")
             << "4x7" << false << "Frequency response - no design yet";
         QTest::newRow("out_of_range_typed")
@@ -323,8 +323,7 @@ private slots:
         const ShownBox box = PressAltC(*window);
         QVERIFY2(!box.shown, qPrintable(box.text));
 
-        QCOMPARE(response->windowTitle(),
-                 QStringLiteral("Frequency response - R1 = R3 = 220 kOhm"));
+        QCOMPARE(response->windowTitle(), QStringLiteral("Frequency response - R1 = R3 = 220 kΩ"));
         QVERIFY(CurrentCurve(*response) != before);
         QCOMPARE(
             Figure(*response, "lossAt1kHz"),
@@ -352,12 +351,12 @@ private slots:
         BackToMainWindow(*window);
         Type(*window, typed);
         PressAltC(*window);
-        QCOMPARE(response->windowTitle(), QStringLiteral("Frequency response - R1 = R3 = 47 kOhm"));
+        QCOMPARE(response->windowTitle(), QStringLiteral("Frequency response - R1 = R3 = 47 kΩ"));
         QCOMPARE(CurrentCurve(*response), before);
         const auto* status = response->findChild<QLabel*>(QStringLiteral("status"));
         QVERIFY(status->isVisible());
         QVERIFY2(status->text().contains(reason) && status->text().contains(typed) &&
-                     status->text().contains(QStringLiteral("47 kOhm")),
+                     status->text().contains(QStringLiteral("47 kΩ")),
                  qPrintable(status->text()));
     }
 
@@ -388,7 +387,7 @@ private slots:
         QVERIFY(PressAltC(*window).shown);
         const QString text = response->findChild<QLabel*>(QStringLiteral("status"))->text();
         const QString rest = QStringLiteral(
-            "\" is not a number: still showing the last valid design, R1 = R3 = 47 kOhm.");
+            "\" is not a number: still showing the last valid design, R1 = R3 = 47 kΩ.");
         QCOMPARE(Visible(text), Visible(u'"' + typed + rest));
         QVERIFY(text.endsWith(rest));
         const qsizetype restStart = text.size() - rest.size();

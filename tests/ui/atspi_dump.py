@@ -147,7 +147,7 @@ def check_after_99999(app):
         failures.append("the range warning was not announced as an alert")
 
 
-RESPONSE_TITLE = "Frequency response - R1 = R3 = 47 kOhm"
+RESPONSE_TITLE = "Frequency response - R1 = R3 = 47 kΩ"
 # Every design of the calculation has the same shape, whatever R1: with an
 # ideal source and an open load, 21.73 dB at 1 kHz with the knobs at centre
 # (the command line's manual, for 100 kOhm).

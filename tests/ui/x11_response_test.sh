@@ -51,8 +51,8 @@ xdotool mousemove_relative 30 10
 sleep 0.2
 xdotool click 1
 
-response=$(timeout 20 xdotool search --sync --onlyvisible --name '^Frequency response - R1 = R3 = 47 kOhm$' |
-    head -n 1) || fail "no window titled 'Frequency response - R1 = R3 = 47 kOhm' appeared"
+response=$(timeout 20 xdotool search --sync --onlyvisible --name '^Frequency response - R1 = R3 = 47 kΩ$' |
+    head -n 1) || fail "no window titled 'Frequency response - R1 = R3 = 47 kΩ' appeared"
 [ -n "$response" ] || fail "the response window did not appear"
 mapped=$(charting)
 echo "$mapped" | grep -q Qt6Charts || fail "Qt Charts is not mapped with the window open"

@@ -2,8 +2,11 @@
 // Copyright (C) The Sorvane authors
 #pragma once
 
+#include "sorvane/analysis/Network.h"
 #include "sorvane/analysis/Taper.h"
 #include "sorvane/analysis/Tolerance.h"
+
+#include <string>
 
 namespace sorvane::analysis {
 
@@ -39,5 +42,11 @@ struct GangTracking {
 // no small share for the percent to be of. Throws std::invalid_argument for
 // a trackingDb that no share within kMaxPercent reaches.
 GangTracking GangTrackingOf(const Taper& nominal, const PartTolerances& tolerances);
+
+// "gangs tracking within 1.45 dB from 0 to -40 dB (shares at mid rotation
+// within 10 %)", or a phrase for each pot when their tapers differ: how
+// every front end names the tracking its stereo figure assumes.
+std::string GangTrackingText(const Conditions& conditions, const PartTolerances& tolerances,
+                             char separator = '.');
 
 } // namespace sorvane::analysis

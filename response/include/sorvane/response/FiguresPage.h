@@ -37,7 +37,8 @@ public:
     void ShowNoise(const analysis::NoiseFigures& noise, char separator);
     // The largest left-right difference of two channels built from parts
     // within their tolerances, with gangs within `trackingPercent`.
-    void ShowStereo(const analysis::StereoSpread& stereo, double trackingPercent, char separator);
+    void ShowStereo(const analysis::StereoSpread& stereo, const std::string& tracking,
+                    char separator);
     void Clear();
 
 private:
