@@ -322,9 +322,11 @@ const scenarios = {
                 args: ['22', '80', '20', '0.5', '600', '100000', '1e-9', '.'] },
             // C1 below 50 pF: a build warning.
             { hash: '#r=2200&rl=10k', args: ['2200', '50', '50', '0.1', '0', '10000', '0', '.'] },
+            // Under German the figures, the warnings and the advice write ",".
+            { hash: '#r=4.7&rs=600&cl=2.2n', lang: 'de-DE', args: ['4.7', '50', '50', '0.1', '600', '-1', '2.2e-9', ','] },
         ];
         for (const c of cases) {
-            await withPage({}, async ({ page, open }) => {
+            await withPage({ lang: c.lang }, async ({ page, open }) => {
                 await open(c.hash);
                 await page.waitForSelector('#figures dd');
                 const native = execFileSync(oracle, ['summary', ...c.args], { encoding: 'utf8' })
@@ -337,7 +339,11 @@ const scenarios = {
                 }
                 assert.deepEqual(shown, native, c.hash);
                 assert.ok(c.hash !== cases[2].hash || json.warnings.length > 0, 'a case with a build warning');
-                const loss = parseFloat(shown[0].split(': ')[1]);
+                const loss = parseFloat(shown[0].split(': ')[1].replace(',', '.'));
+                if (c.lang) {
+                    assert.doesNotMatch(shown.join('\n'), /\d\.\d/, 'no "." between digits under German');
+                    assert.ok((await listed(page, 'advice')).some((text) => /\d,\d/.test(text)), 'advice with a ","');
+                }
                 assert.ok(Math.abs(loss - json.loss_at_1khz_db) <= 0.005, `${loss} against ${json.loss_at_1khz_db}`);
                 if (c.hash.includes('rlog')) {
                     assert.equal(await page.$eval('#taper', (e) => e.selectedOptions[0].textContent),

@@ -24,7 +24,7 @@ const scenarios = {
             assert.equal(await page.$eval('#capacitor-series', (e) => e.value), 'E12');
             const shown = await notes(page);
             assert.equal(shown.length, 4, shown.join('\n'));
-            for (const [key, value, reason] of [['treble', 'abc', /0 to 100/], ['taper', '__proto__', /lin, log/],
+            for (const [key, value, reason] of [['treble', 'abc', /0 to 100/], ['taper', '__proto__', /the tapers are log, lin, rlog/],
                 ['cseries', 'constructor', /E6, E12/], ['zoom', '2', /no such setting/]]) {
                 const line = shown.find((l) => l.startsWith(`The link's ${key}, “${value}”`));
                 assert.ok(line, `${key} named in ${shown.join(' | ')}`);
