@@ -43,17 +43,10 @@ QWidget* ResponseWindow::BuildExports() {
 TitleBlock ResponseWindow::PlotTitle() const {
     const analysis::Conditions& c = session_.conditions();
     const SessionChoices& choices = session_.choices();
-    TitleBlock title{session_.design() ? session_.design()->potKiloOhms : 0.0f,
-                     analysis::TaperName(c.trebleTaper, separator_),
-                     analysis::TaperName(c.bassTaper, separator_),
-                     c.treblePercent,
-                     c.bassPercent,
-                     c.sourceOhms,
-                     c.loadOhms,
-                     c.loadFarads,
-                     {},
-                     choices.relativeGain,
-                     session_.editedValueLines()};
+    TitleBlock title = analysis::TitleBlockOf(
+        session_.design() ? session_.design()->potKiloOhms : 0.0f, c, separator_);
+    title.relativeGain = choices.relativeGain;
+    title.editedValues = session_.editedValueLines();
     if (choices.showBand || choices.showEnvelope) {
         title.tolerances = choices.tolerance;
     }

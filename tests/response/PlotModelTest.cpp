@@ -7,7 +7,7 @@
 #include "sorvane/response/PlotModel.h"
 #include "sorvane/analysis/Network.h"
 #include "sorvane/analysis/Response.h"
-#include "sorvane/response/TitleBlock.h"
+#include "sorvane/analysis/TitleBlock.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +19,8 @@ namespace {
 
 using sorvane::analysis::ResponsePoint;
 using namespace sorvane::response;
+using sorvane::analysis::TitleBlock;
+using sorvane::analysis::TitleLines;
 
 struct TickCase {
     double lowHz;

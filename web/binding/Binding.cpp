@@ -18,6 +18,7 @@
 #include "sorvane/analysis/SummaryJson.h"
 #include "sorvane/analysis/SummaryLines.h"
 #include "sorvane/analysis/Taper.h"
+#include "sorvane/analysis/TitleBlock.h"
 #include "sorvane/analysis/Words.h"
 #include "sorvane/core/DecimalSeparator.h"
 #include "sorvane/core/ElementCalculation.h"
@@ -50,6 +51,7 @@ std::string JsonStrings(const std::vector<std::string>& texts) {
 
 struct State {
     std::optional<analysis::Network> network; // of the last input that calculated
+    float potKiloOhms = 0;                     // its R1 = R3 as calculated
     analysis::Conditions conditions;
     std::string text;            // the last text answer
     std::vector<double> numbers; // the last sweep
@@ -87,6 +89,7 @@ std::string CalculationAnswer(const char* input, char separator) {
     }
     const core::Design& design = *typed.design;
     Current().network = analysis::Network::fromDesign(design.potKiloOhms, design.values);
+    Current().potKiloOhms = design.potKiloOhms;
     const auto texts = core::FormatElements(design.values, separator);
     return "{\"outcome\":\"calculated\",\"results\":" +
            JsonStrings(std::vector<std::string>(texts.begin(), texts.end())) + "}";
@@ -249,6 +252,14 @@ const char* sv_tapers(int separator) {
                Quoted(analysis::TaperName(analysis::Taper(share), Separator(separator))) + "}";
     }
     return Answer(out + "]");
+}
+
+const char* sv_title_lines(int separator) {
+    const char shown = Separator(separator);
+    return Guarded([shown](const analysis::Network&, const analysis::Conditions& conditions) {
+        return JsonStrings(analysis::TitleLines(
+            analysis::TitleBlockOf(Current().potKiloOhms, conditions, shown), shown));
+    });
 }
 
 } // extern "C"

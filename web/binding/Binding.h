@@ -57,4 +57,8 @@ SV_EXPORT const char* sv_format_quantity(double value, const char* unit, int dig
 // [{"share": 0.1, "name": "log 10 % (A)"}, ...].
 SV_EXPORT const char* sv_tapers(int separator);
 
+// The lines a saved plot carries, as the response window's exports write
+// them, for the design and conditions as set: ["Tone control R1 = R3 = 47 kΩ", ...].
+SV_EXPORT const char* sv_title_lines(int separator);
+
 } // extern "C"

@@ -8,7 +8,7 @@
 // the figures and the page never waits for either; the newest request wins.
 import { kTapers, type Knob, type LinkState } from './link';
 import { showMessage, type MessagePart } from './messages';
-import { curvePaths, frameKey, lastCurvePaths, plotSvg, type Curve } from './plot';
+import { curvePaths, frameKey, kWidth, lastCurvePaths, plotSvg, type Curve } from './plot';
 import { Latest, RemoteEngine } from './remote';
 import type { Conditions, Engine, StandardChoice, Sweep } from './wasm';
 
@@ -89,8 +89,8 @@ export class Analysis {
             () => this.figuresEngine.call('netlist')));
         element('export-csv').addEventListener('click', () => void this.downloadText('sorvane-parts.csv', 'text/csv',
             () => this.figuresEngine.call('partsCsv', ...this.series())));
-        element('export-svg').addEventListener('click', () =>
-            this.designed && download('sorvane-response.svg', 'image/svg+xml', plotSvg(this.curves, this.separator)));
+        element('export-svg').addEventListener('click', () => void this.savedPlot().then((svg) =>
+            svg !== null && download('sorvane-response.svg', 'image/svg+xml', svg)));
         element('export-png').addEventListener('click', () => this.designed && void this.downloadPng());
         this.setEnabled();
         // Drawn anew when its place changes width, so that its text keeps
@@ -315,9 +315,21 @@ export class Analysis {
         download(name, type, await text());
     }
 
+    // The plot as it is saved: desktop width, with the title block the
+    // response window's exports carry, for the design and conditions as set.
+    private async savedPlot(): Promise<string | null> {
+        const conditions = this.designed ? this.conditions() : null;
+        if (conditions === null || this.curves.length === 0) return null;
+        await this.figuresEngine.call('setConditions', conditions);
+        const title = await this.figuresEngine.call('titleLines', this.separator);
+        return plotSvg(this.curves, this.separator, kWidth, title);
+    }
+
     private async downloadPng(): Promise<void> {
+        const svg = await this.savedPlot();
+        if (svg === null) return;
         const image = new Image();
-        const url = URL.createObjectURL(new Blob([plotSvg(this.curves, this.separator)], { type: 'image/svg+xml' }));
+        const url = URL.createObjectURL(new Blob([svg], { type: 'image/svg+xml' }));
         try {
             image.src = url;
             await image.decode();

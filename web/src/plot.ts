@@ -156,9 +156,12 @@ function pane(g: Geometry, curves: Curve[], top: number, pick: (s: Sweep) => Flo
     return parts.join('');
 }
 
+const kTitleLine = 17;
+
 // A whole SVG document, width wide (as far as kMinWidth .. kWidth allow): it
-// stands alone when downloaded.
-export function plotSvg(curves: Curve[], separator: string, width = kWidth): string {
+// stands alone when downloaded, and then carries the title block's lines
+// above the plot (the design and the conditions it was drawn under).
+export function plotSvg(curves: Curve[], separator: string, width = kWidth, title: string[] = []): string {
     const g = geometry(width);
     const r = ranges(curves);
     const columns = Math.max(1, Math.min(4, Math.floor((g.width - kLeft) / kLegendColumn)));
@@ -170,10 +173,15 @@ export function plotSvg(curves: Curve[], separator: string, width = kWidth): str
         return `<line x1="${lx}" x2="${lx + 18}" y1="${ly - 4}" y2="${ly - 4}" stroke="${c.colour}" stroke-width="${c.current ? 2.5 : 1.3}"/>` +
             `<text x="${lx + 24}" y="${ly}" class="${c.current ? 'tick legend-current' : 'tick'}">${escapeXml(c.name)}</text>`;
     }).join('');
-    return `<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 ${g.width} ${height}" width="${g.width}" height="${height}" role="img" aria-label="Bode plot of the network">` +
+    const body = kPanes.map((p, i) => pane(g, curves, paneTop(g, i), p.pick, p.step, p.unit, p.title, separator, r[i])).join('') +
+        legend;
+    const above = title.length === 0 ? 0 : title.length * kTitleLine + 12;
+    const block = title.map((line, i) =>
+        `<text x="${kLeft}" y="${18 + i * kTitleLine}" class="${i === 0 ? 'title' : 'tick'}">${escapeXml(line)}</text>`).join('');
+    const total = height + above;
+    return `<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 ${g.width} ${total}" width="${g.width}" height="${total}" role="img" aria-label="Bode plot of the network">` +
         '<style>.grid{stroke:#e3e3e3;stroke-width:1}.grid.major{stroke:#c8c8c8}.frame{fill:none;stroke:#777}' +
         '.tick{font:12px sans-serif;fill:#333}.title{font:bold 13px sans-serif;fill:#111}</style>' +
-        `<rect width="${g.width}" height="${height}" fill="#fff"/>` +
-        kPanes.map((p, i) => pane(g, curves, paneTop(g, i), p.pick, p.step, p.unit, p.title, separator, r[i])).join('') +
-        legend + '</svg>';
+        `<rect width="${g.width}" height="${total}" fill="#fff"/>` + block +
+        (above === 0 ? body : `<g transform="translate(0 ${above})">${body}</g>`) + '</svg>';
 }

@@ -24,6 +24,7 @@ interface RawModule {
     _sv_parts_csv(resistors: number, capacitors: number): number;
     _sv_parse_quantity(text: number, kind: number, separator: number): number;
     _sv_format_quantity(value: number, unit: number, digits: number, separator: number): number;
+    _sv_title_lines(separator: number): number;
 }
 
 declare const SorvaneModule: () => Promise<RawModule>;
@@ -170,5 +171,11 @@ export class Engine {
     formatQuantity(value: number, unit: string, digits: number, separator: string): string {
         return this.withText(unit, (u) =>
             this.m.UTF8ToString(this.m._sv_format_quantity(value, u, digits, separator.charCodeAt(0))));
+    }
+
+    // The lines a saved plot carries, as the response window's exports
+    // write them, for the design and the conditions as set.
+    titleLines(separator: string): string[] {
+        return this.json<string[]>(this.m._sv_title_lines(separator.charCodeAt(0)));
     }
 }

@@ -254,17 +254,22 @@ const scenarios = {
         });
     },
     async 'export-svg'() {
-        await withPage({}, async ({ page, browser, open }) => {
-            await designed(page, open);
+        await withPage({ lang: 'de-DE' }, async ({ page, browser, open }) => {
+            await open('#r=4.7&treble=70&bass=50&taper=lin&rs=600&rl=100k&cl=2.2n');
             const files = await downloads(browser);
             try {
                 await page.click('#export-svg');
                 await files.wait('sorvane-response.svg');
-                const parsed = execFileSync('python3', ['-c',
-                    'import sys,xml.etree.ElementTree as E;r=E.parse(sys.argv[1]).getroot();print(r.tag, len(r.findall(".//{http://www.w3.org/2000/svg}path")))',
-                    path.join(files.dir, 'sorvane-response.svg')], { encoding: 'utf8' }).trim();
+                const parsed = JSON.parse(execFileSync('python3', ['-c',
+                    'import sys,json,xml.etree.ElementTree as E;r=E.parse(sys.argv[1]).getroot();n="{http://www.w3.org/2000/svg}";' +
+                    'print(json.dumps([r.tag,len(r.findall(".//"+n+"path")),[t.text for t in r.findall(".//"+n+"text")]]))',
+                    path.join(files.dir, 'sorvane-response.svg')], { encoding: 'utf8' }));
                 // Six curves (five of the family, the setting) in each of the two panes.
-                assert.equal(parsed, '{http://www.w3.org/2000/svg}svg 12');
+                assert.deepEqual(parsed.slice(0, 2), ['{http://www.w3.org/2000/svg}svg', 12]);
+                // The title block the response window's exports carry, with
+                // the page's separator: the design and what it was drawn under.
+                assert.deepEqual(parsed[2].slice(0, 4), ['Tone control R1 = R3 = 4,7 kΩ', 'Taper linear (B)',
+                    'Knobs treble 70 %, bass 50 %', 'Source 600 Ω, load 100 kΩ with 2,2 nF']);
             } finally {
                 files.remove();
             }

@@ -2,7 +2,7 @@
 // Copyright (C) The Sorvane authors
 #pragma once
 
-#include "sorvane/response/TitleBlock.h"
+#include "sorvane/analysis/TitleBlock.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -16,6 +16,14 @@ class QPainter;
 class QWidget;
 
 namespace sorvane::response {
+
+// The title block and the proposed file names are the analysis' own, so that
+// the web page's saved plots say the same.
+using analysis::ExportKind;
+using analysis::ProposedFileName;
+using analysis::TitleBlock;
+using analysis::TitleLines;
+
 
 // The response window's exports as a designer meets them: the save dialogs
 // (proposing a name that names the design, in the folder last saved to),

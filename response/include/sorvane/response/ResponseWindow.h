@@ -3,7 +3,7 @@
 #pragma once
 
 #include "sorvane/response/ResponseSession.h"
-#include "sorvane/response/TitleBlock.h"
+#include "sorvane/analysis/TitleBlock.h"
 #include "sorvane/response/WindowSettings.h"
 #include "sorvane/ui/ResponseHost.h"
 

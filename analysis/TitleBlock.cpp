@@ -1,32 +1,33 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) The Sorvane authors
-#include "sorvane/response/TitleBlock.h"
+#include "sorvane/analysis/TitleBlock.h"
 
 #include "sorvane/analysis/Quantity.h"
+#include "sorvane/analysis/Words.h"
 
 #include <array>
 #include <charconv>
 
-namespace sorvane::response {
+namespace sorvane::analysis {
 
 namespace {
 
 std::string Percent(double percent, char separator) {
-    return analysis::FormatNumber(percent, 3, separator) + " %";
+    return FormatNumber(percent, 3, separator) + " %";
 }
 
 std::string Conditions(const TitleBlock& block, char separator) {
     std::string text =
         block.sourceOhms > 0
-            ? "Source " + analysis::FormatQuantity(block.sourceOhms, "Ω", 3, separator)
+            ? "Source " + FormatQuantity(block.sourceOhms, "Ω", 3, separator)
             : std::string("Ideal source");
     if (block.loadOhms) {
-        text += ", load " + analysis::FormatQuantity(*block.loadOhms, "Ω", 3, separator);
+        text += ", load " + FormatQuantity(*block.loadOhms, "Ω", 3, separator);
         if (block.loadFarads > 0) {
-            text += " with " + analysis::FormatQuantity(block.loadFarads, "F", 3, separator);
+            text += " with " + FormatQuantity(block.loadFarads, "F", 3, separator);
         }
     } else if (block.loadFarads > 0) {
-        text += ", load " + analysis::FormatQuantity(block.loadFarads, "F", 3, separator);
+        text += ", load " + FormatQuantity(block.loadFarads, "F", 3, separator);
     } else {
         text += ", open load";
     }
@@ -38,7 +39,7 @@ std::string Conditions(const TitleBlock& block, char separator) {
 std::vector<std::string> TitleLines(const TitleBlock& block, char separator) {
     std::vector<std::string> lines;
     lines.push_back("Tone control R1 = R3 = " +
-                    analysis::FormatElementValue(static_cast<double>(block.potKiloOhms) * 1000.0,
+                    FormatElementValue(static_cast<double>(block.potKiloOhms) * 1000.0,
                                                  "Ω", separator));
     lines.insert(lines.end(), block.editedValues.begin(), block.editedValues.end());
     lines.push_back(block.trebleTaper == block.bassTaper
@@ -48,7 +49,7 @@ std::vector<std::string> TitleLines(const TitleBlock& block, char separator) {
                     Percent(block.bassPercent, separator));
     lines.push_back(Conditions(block, separator));
     if (block.tolerances) {
-        const analysis::PartTolerances& t = *block.tolerances;
+        const PartTolerances& t = *block.tolerances;
         lines.push_back("Parts R ±" + Percent(t.resistorPercent, separator) + ", C ±" +
                         Percent(t.capacitorPercent, separator) + ", pot tracks ±" +
                         Percent(t.potTrackPercent, separator) + ", taper spread ±" +
@@ -58,6 +59,19 @@ std::vector<std::string> TitleLines(const TitleBlock& block, char separator) {
         lines.push_back("Gain relative to 1 kHz");
     }
     return lines;
+}
+
+TitleBlock TitleBlockOf(float potKiloOhms, const Conditions& c, char separator) {
+    TitleBlock block;
+    block.potKiloOhms = potKiloOhms;
+    block.trebleTaper = TaperName(c.trebleTaper, separator);
+    block.bassTaper = TaperName(c.bassTaper, separator);
+    block.treblePercent = c.treblePercent;
+    block.bassPercent = c.bassPercent;
+    block.sourceOhms = c.sourceOhms;
+    block.loadOhms = c.loadOhms;
+    block.loadFarads = c.loadFarads;
+    return block;
 }
 
 std::string ProposedFileName(float potKiloOhms, ExportKind kind) {
@@ -87,4 +101,4 @@ std::string ProposedFileName(float potKiloOhms, ExportKind kind) {
     return name;
 }
 
-} // namespace sorvane::response
+} // namespace sorvane::analysis

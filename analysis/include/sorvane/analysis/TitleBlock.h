@@ -6,13 +6,14 @@
 // propose: a plot handed on must name the design and the conditions it was
 // drawn under, or it reads as any tone control.
 
+#include "sorvane/analysis/Network.h"
 #include "sorvane/analysis/Tolerance.h"
 
 #include <optional>
 #include <string>
 #include <vector>
 
-namespace sorvane::response {
+namespace sorvane::analysis {
 
 struct TitleBlock {
     float potKiloOhms = 0;     // R1 = R3 as calculated
@@ -25,7 +26,7 @@ struct TitleBlock {
     double loadFarads = 0;          // 0: no load capacitance
     // The tolerances behind the shaded band or the worst case, when the
     // plot shows either; gains relative to 1 kHz instead of absolute.
-    std::optional<analysis::PartTolerances> tolerances;
+    std::optional<PartTolerances> tolerances;
     bool relativeGain = false;
     // The values no longer the calculated ones, a line for each origin:
     // "Set by hand: R2 = 10 kΩ", "Designed to targets: R4 = 1.2 kΩ, …".
@@ -43,6 +44,11 @@ struct TitleBlock {
 //   "Gain relative to 1 kHz" (when so drawn)
 std::vector<std::string> TitleLines(const TitleBlock& block, char separator);
 
+// The block of a design drawn under the conditions given: its tapers named as
+// every front end names them, its knobs, source and load; no band, absolute
+// gains, no edited values (the caller adds what its plot shows).
+TitleBlock TitleBlockOf(float potKiloOhms, const Conditions& conditions, char separator);
+
 enum class ExportKind { Netlist, PartsList, PlotPng, PlotSvg };
 
 // The file name the save dialog proposes, naming the design in the
@@ -51,4 +57,4 @@ enum class ExportKind { Netlist, PartsList, PlotPng, PlotSvg };
 // "sorvane-0k1-parts.csv".
 std::string ProposedFileName(float potKiloOhms, ExportKind kind);
 
-} // namespace sorvane::response
+} // namespace sorvane::analysis
