@@ -16,11 +16,10 @@ std::string Percent(double percent, char separator) {
     return FormatNumber(percent, 3, separator) + " %";
 }
 
-std::string Conditions(const TitleBlock& block, char separator) {
-    std::string text =
-        block.sourceOhms > 0
-            ? "Source " + FormatQuantity(block.sourceOhms, "Ω", 3, separator)
-            : std::string("Ideal source");
+std::string SourceAndLoad(const TitleBlock& block, char separator) {
+    std::string text = block.sourceOhms > 0
+                           ? "Source " + FormatQuantity(block.sourceOhms, "Ω", 3, separator)
+                           : std::string("Ideal source");
     if (block.loadOhms) {
         text += ", load " + FormatQuantity(*block.loadOhms, "Ω", 3, separator);
         if (block.loadFarads > 0) {
@@ -38,16 +37,16 @@ std::string Conditions(const TitleBlock& block, char separator) {
 
 std::vector<std::string> TitleLines(const TitleBlock& block, char separator) {
     std::vector<std::string> lines;
-    lines.push_back("Tone control R1 = R3 = " +
-                    FormatElementValue(static_cast<double>(block.potKiloOhms) * 1000.0,
-                                                 "Ω", separator));
+    lines.push_back(
+        "Tone control R1 = R3 = " +
+        FormatElementValue(static_cast<double>(block.potKiloOhms) * 1000.0, "Ω", separator));
     lines.insert(lines.end(), block.editedValues.begin(), block.editedValues.end());
     lines.push_back(block.trebleTaper == block.bassTaper
                         ? "Taper " + block.trebleTaper
                         : "Taper treble " + block.trebleTaper + ", bass " + block.bassTaper);
     lines.push_back("Knobs treble " + Percent(block.treblePercent, separator) + ", bass " +
                     Percent(block.bassPercent, separator));
-    lines.push_back(Conditions(block, separator));
+    lines.push_back(SourceAndLoad(block, separator));
     if (block.tolerances) {
         const PartTolerances& t = *block.tolerances;
         lines.push_back("Parts R ±" + Percent(t.resistorPercent, separator) + ", C ±" +

@@ -19,6 +19,8 @@ namespace {
 
 using sorvane::analysis::ResponsePoint;
 using namespace sorvane::response;
+using sorvane::analysis::ExportKind;
+using sorvane::analysis::ProposedFileName;
 using sorvane::analysis::TitleBlock;
 using sorvane::analysis::TitleLines;
 

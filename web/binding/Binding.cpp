@@ -51,7 +51,7 @@ std::string JsonStrings(const std::vector<std::string>& texts) {
 
 struct State {
     std::optional<analysis::Network> network; // of the last input that calculated
-    float potKiloOhms = 0;                     // its R1 = R3 as calculated
+    float potKiloOhms = 0;                    // its R1 = R3 as calculated
     analysis::Conditions conditions;
     std::string text;            // the last text answer
     std::vector<double> numbers; // the last sweep

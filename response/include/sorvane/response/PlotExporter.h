@@ -24,7 +24,6 @@ using analysis::ProposedFileName;
 using analysis::TitleBlock;
 using analysis::TitleLines;
 
-
 // The response window's exports as a designer meets them: the save dialogs
 // (proposing a name that names the design, in the folder last saved to),
 // the size of a PNG, the title block over a saved plot, the atomic write

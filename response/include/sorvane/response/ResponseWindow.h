@@ -2,8 +2,8 @@
 // Copyright (C) The Sorvane authors
 #pragma once
 
-#include "sorvane/response/ResponseSession.h"
 #include "sorvane/analysis/TitleBlock.h"
+#include "sorvane/response/ResponseSession.h"
 #include "sorvane/response/WindowSettings.h"
 #include "sorvane/ui/ResponseHost.h"
 
@@ -138,8 +138,8 @@ private:
     // The exports' buttons and dialogs (PlotExporter's), and the plot's
     // title block.
     QWidget* BuildExports();
-    void AskAndExport(ExportKind kind);
-    TitleBlock PlotTitle() const;
+    void AskAndExport(analysis::ExportKind kind);
+    analysis::TitleBlock PlotTitle() const;
     // The switches under the plot and "Copy results".
     QWidget* BuildPlotOptions();
 
