@@ -22,7 +22,7 @@ KeptCurvesPage::KeptCurvesPage(QWidget* parent) : QWidget(parent) {
     remove_->setObjectName(QStringLiteral("removeCurve"));
     remove_->setAccessibleDescription(QStringLiteral("Takes the chosen curve off the plot"));
     auto* note = new QLabel(QStringLiteral("Up to %1 curves, kept when the design changes.")
-                                .arg(ResponseSession::kMaxKeptCurves),
+                                .arg(session::Session::kMaxKeptCurves),
                             this);
     note->setTextFormat(Qt::PlainText);
     note->setWordWrap(true);
@@ -44,10 +44,10 @@ KeptCurvesPage::KeptCurvesPage(QWidget* parent) : QWidget(parent) {
     Show({}, false);
 }
 
-void KeptCurvesPage::Show(const std::vector<KeptCurve>& kept, bool canKeep) {
+void KeptCurvesPage::Show(const std::vector<session::KeptCurve>& kept, bool canKeep) {
     const int row = list_->currentRow();
     list_->clear();
-    for (const KeptCurve& curve : kept) {
+    for (const session::KeptCurve& curve : kept) {
         list_->addItem(QString::fromStdString(curve.label));
     }
     if (list_->count() > 0) {

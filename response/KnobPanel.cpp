@@ -30,15 +30,15 @@ QString PercentText(int percent) {
 KnobPanel::KnobPanel(char separator, QWidget* parent)
     : QGroupBox(QStringLiteral("Knobs"), parent), separator_(separator) {
     setObjectName(QStringLiteral("knobs"));
-    treble_ = AddSlider(QStringLiteral("&Treble"), ResponseSession::Knob::Treble, trebleText_);
-    bass_ = AddSlider(QStringLiteral("&Bass"), ResponseSession::Knob::Bass, bassText_);
+    treble_ = AddSlider(QStringLiteral("&Treble"), session::Session::Knob::Treble, trebleText_);
+    bass_ = AddSlider(QStringLiteral("&Bass"), session::Session::Knob::Bass, bassText_);
     treble_->setObjectName(QStringLiteral("treble"));
     bass_->setObjectName(QStringLiteral("bass"));
 
     trebleTaper_ = AddTaperBox("trebleTaper", QStringLiteral("Treble pot taper"),
-                               ResponseSession::Knob::Treble);
+                               session::Session::Knob::Treble);
     bassTaper_ =
-        AddTaperBox("bassTaper", QStringLiteral("Bass pot taper"), ResponseSession::Knob::Bass);
+        AddTaperBox("bassTaper", QStringLiteral("Bass pot taper"), session::Session::Knob::Bass);
     // One box under the other, each named for its pot, across the whole
     // panel: beside each other and behind the caption column they made the
     // panel wider than half a laptop screen at 150 %. (No letter is left for
@@ -53,10 +53,10 @@ KnobPanel::KnobPanel(char separator, QWidget* parent)
     boxes->addWidget(bassTaper_, 1, 1);
     boxes->setColumnStretch(1, 1);
     static_cast<QFormLayout*>(layout())->addRow(boxes);
-    SetChoices(ResponseSession::Defaults().conditions);
+    SetChoices(session::Session::Defaults().conditions);
 }
 
-QSlider* KnobPanel::AddSlider(const QString& caption, ResponseSession::Knob knob, QLabel*& text) {
+QSlider* KnobPanel::AddSlider(const QString& caption, session::Session::Knob knob, QLabel*& text) {
     if (layout() == nullptr) {
         new QFormLayout(this);
     }
@@ -103,7 +103,7 @@ void KnobPanel::SetChoices(const analysis::Conditions& conditions) {
 namespace sorvane::response {
 
 QComboBox* KnobPanel::AddTaperBox(const char* name, const QString& accessibleName,
-                                  ResponseSession::Knob knob) {
+                                  session::Session::Knob knob) {
     auto* box = new NamedComboBox(this);
     box->setObjectName(QString::fromLatin1(name));
     box->setAccessibleName(accessibleName);

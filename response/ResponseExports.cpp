@@ -42,7 +42,7 @@ QWidget* ResponseWindow::BuildExports() {
 
 TitleBlock ResponseWindow::PlotTitle() const {
     const analysis::Conditions& c = session_.conditions();
-    const SessionChoices& choices = session_.choices();
+    const session::SessionChoices& choices = session_.choices();
     TitleBlock title = analysis::TitleBlockOf(
         session_.design() ? session_.design()->potKiloOhms : 0.0f, c, separator_);
     title.relativeGain = choices.relativeGain;

@@ -134,11 +134,11 @@ ResponseWindow::~ResponseWindow() {
 }
 
 void ResponseWindow::ConnectPanels() {
-    connect(knobs_, &KnobPanel::KnobMoved, this, [this](ResponseSession::Knob knob, int percent) {
+    connect(knobs_, &KnobPanel::KnobMoved, this, [this](session::Session::Knob knob, int percent) {
         Guarded([=, this] { KnobMoved(knob, percent); });
     });
     connect(knobs_, &KnobPanel::TaperChosen, this,
-            [this](ResponseSession::Knob knob, analysis::Taper taper) {
+            [this](session::Session::Knob knob, analysis::Taper taper) {
                 Guarded([=, this] {
                     session_.setTaper(knob, taper);
                     ChoicesChanged();
@@ -285,7 +285,7 @@ void ResponseWindow::ShowDesign() {
     RefreshTargetDesign();
 }
 
-void ResponseWindow::KnobMoved(ResponseSession::Knob knob, int percent) {
+void ResponseWindow::KnobMoved(session::Session::Knob knob, int percent) {
     session_.setKnob(knob, percent);
     // Of the figures only the port impedances at the knobs as set depend on
     // the knobs (the others name their own settings or search over all of
@@ -316,7 +316,7 @@ void ResponseWindow::AnalyseAgain() {
 }
 
 void ResponseWindow::ResetToDefaults() {
-    session_.setChoices(ResponseSession::Defaults());
+    session_.setChoices(session::Session::Defaults());
     ShowChoices();
     ChoicesChanged();
     if (!isMaximized() && !isFullScreen()) {
@@ -391,7 +391,7 @@ void ResponseWindow::UpdateFigures() {
 
 void ResponseWindow::UpdateKeptCurves() {
     kept_->Show(session_.kept(), session_.design().has_value() &&
-                                     session_.kept().size() < ResponseSession::kMaxKeptCurves);
+                                     session_.kept().size() < session::Session::kMaxKeptCurves);
     UpdatePlot();
 }
 

@@ -131,7 +131,7 @@ void ResponseWindow::ShowWaiting() {
 }
 
 void ResponseWindow::ShowChoices() {
-    const SessionChoices& c = session_.choices();
+    const session::SessionChoices& c = session_.choices();
     knobs_->SetChoices(c.conditions);
     load_->SetConditions(c.conditions);
     standard_->SetChoices(c.resistorSeries, c.capacitorSeries, c.drawStandard);
@@ -142,7 +142,7 @@ void ResponseWindow::ShowChoices() {
 }
 
 void ResponseWindow::RequestBand() {
-    const SessionChoices& c = session_.choices();
+    const session::SessionChoices& c = session_.choices();
     if (!session_.design() || (!c.showBand && !c.showEnvelope)) {
         bandWorker_->Cancel();
         plot_->SetBand({});
@@ -175,7 +175,7 @@ void ResponseWindow::UpdateRealParts() {
         return;
     }
     const analysis::Network& network = StudiedNetwork();
-    const SessionChoices& c = session_.choices();
+    const session::SessionChoices& c = session_.choices();
     const analysis::SensitivityReport report =
         analysis::AnalyseSensitivity(network, c.conditions, c.tolerance);
     partsThatMatter_->Show(report,

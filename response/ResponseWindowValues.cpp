@@ -44,7 +44,7 @@ void ResponseWindow::ConnectValuesAndTargets() {
     connect(targets_, &TargetsPage::UseRequested, this,
             [this] { Guarded([this] { UseTargetDesign(); }); });
     connect(targetWorker_, &TargetWorker::Ready, this,
-            [this](const ResponseSession::TargetRequest& request,
+            [this](const session::Session::TargetRequest& request,
                    const analysis::TargetDesign& design) {
                 Guarded([&, this] {
                     session_.setTargetDesign(request, design);
@@ -96,7 +96,7 @@ void ResponseWindow::TargetsTyped() {
 }
 
 void ResponseWindow::RequestTargetDesign() {
-    const std::optional<ResponseSession::TargetRequest> request = session_.targetRequest();
+    const std::optional<session::Session::TargetRequest> request = session_.targetRequest();
     if (!request || session_.waitingDesign()) {
         return;
     }
@@ -113,7 +113,7 @@ void ResponseWindow::RefreshTargetDesign() {
         RequestTargetDesign();
         return;
     }
-    const SessionChoices& c = session_.choices();
+    const session::SessionChoices& c = session_.choices();
     targets_->ShowDesign(session_.targetDesign(), c.resistorSeries, c.capacitorSeries);
 }
 

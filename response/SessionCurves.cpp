@@ -26,36 +26,36 @@ QString CurrentCurveName(const analysis::Conditions& conditions) {
         .arg(conditions.bassPercent);
 }
 
-std::vector<BodePlot::Curve> SessionCurves(ResponseSession& session, const QString& currentName) {
+std::vector<BodePlot::Curve> SessionCurves(session::Session& model, const QString& currentName) {
     std::vector<BodePlot::Curve> curves;
-    if (!session.design()) {
+    if (!model.design()) {
         return curves;
     }
-    const bool treble = session.lastMoved() == ResponseSession::Knob::Treble;
-    const auto& family = session.familySweeps();
+    const bool treble = model.lastMoved() == session::Session::Knob::Treble;
+    const auto& family = model.familySweeps();
     for (std::size_t i = 0; i < family.size(); ++i) {
         curves.push_back({QStringLiteral("%1 %2 %")
                               .arg(treble ? QStringLiteral("Treble") : QStringLiteral("Bass"))
-                              .arg(ResponseSession::kFamilyPercents.at(i)),
+                              .arg(session::Session::kFamilyPercents.at(i)),
                           BodePlot::Emphasis::Family, kFamilyColors.at(i), family[i]});
     }
-    for (const KeptCurve& kept : session.kept()) {
+    for (const session::KeptCurve& kept : model.kept()) {
         curves.push_back({QString::fromStdString(kept.label), BodePlot::Emphasis::Kept,
                           BodePlot::KeptColor(kept.colourSlot), kept.points});
     }
-    curves.push_back({currentName, BodePlot::Emphasis::Current, QColor(), session.currentSweep()});
-    if (session.choices().drawStandard) {
+    curves.push_back({currentName, BodePlot::Emphasis::Current, QColor(), model.currentSweep()});
+    if (model.choices().drawStandard) {
         curves.push_back({QStringLiteral("Set, standard values"), BodePlot::Emphasis::Standard,
-                          kStandardColor, session.standardSweep()});
+                          kStandardColor, model.standardSweep()});
     }
-    if (session.valuesEdited()) {
+    if (model.valuesEdited()) {
         curves.push_back({QStringLiteral("Calculated values"), BodePlot::Emphasis::Standard,
-                          kCalculatedColor, session.calculatedSweep()});
+                          kCalculatedColor, model.calculatedSweep()});
     }
-    if (const analysis::TargetDesign* design = session.targetDesign();
-        design != nullptr && design->continuous.network != session.network()) {
+    if (const analysis::TargetDesign* design = model.targetDesign();
+        design != nullptr && design->continuous.network != model.network()) {
         curves.push_back({QStringLiteral("Designed to targets"), BodePlot::Emphasis::Standard,
-                          kDesignedColor, session.targetDesignSweep()});
+                          kDesignedColor, model.targetDesignSweep()});
     }
     return curves;
 }

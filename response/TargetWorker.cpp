@@ -21,7 +21,7 @@ TargetWorker::~TargetWorker() {
     pool_.waitForDone();
 }
 
-void TargetWorker::Request(const ResponseSession::TargetRequest& request) {
+void TargetWorker::Request(const session::Session::TargetRequest& request) {
     const std::lock_guard lock(mutex_);
     ++generation_;
     waiting_ = request;
@@ -38,7 +38,7 @@ bool TargetWorker::IsBusy() const {
 
 void TargetWorker::Run() {
     for (;;) {
-        std::optional<ResponseSession::TargetRequest> request;
+        std::optional<session::Session::TargetRequest> request;
         std::uint64_t generation = 0;
         {
             const std::lock_guard lock(mutex_);
@@ -52,7 +52,7 @@ void TargetWorker::Run() {
         std::optional<analysis::TargetDesign> design;
         QString why;
         try {
-            design = ResponseSession::DesignFor(*request);
+            design = session::Session::DesignFor(*request);
         } catch (const std::exception& error) {
             why = QString::fromUtf8(error.what());
         }

@@ -42,8 +42,8 @@ WindowSettings::WindowSettings()
     : settings_(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Sorvane"),
                 QStringLiteral("response-window")) {}
 
-SessionChoices WindowSettings::Choices() const {
-    SessionChoices c = ResponseSession::Defaults();
+session::SessionChoices WindowSettings::Choices() const {
+    session::SessionChoices c = session::Session::Defaults();
     analysis::Conditions& k = c.conditions;
     k.treblePercent = Number(settings_, QStringLiteral("treble"), IsKnob).value_or(k.treblePercent);
     k.bassPercent = Number(settings_, QStringLiteral("bass"), IsKnob).value_or(k.bassPercent);
@@ -79,7 +79,7 @@ SessionChoices WindowSettings::Choices() const {
     return c;
 }
 
-void WindowSettings::SetChoices(const SessionChoices& c) {
+void WindowSettings::SetChoices(const session::SessionChoices& c) {
     const analysis::Conditions& k = c.conditions;
     settings_.setValue(QStringLiteral("treble"), k.treblePercent);
     settings_.setValue(QStringLiteral("bass"), k.bassPercent);

@@ -1,10 +1,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Copyright (C) The Sorvane authors
 #
-# Fails when a source or header of the core or the analysis includes anything
-# but the standard library (and Eigen, for the analysis), its own public
-# headers and those of the layers below it, or its own private headers by bare
-# name; or when an include path climbs out of its root with "..". The
+# Fails when a source or header of the core, the analysis or the session
+# includes anything but the standard library (and Eigen, for the analysis),
+# its own public headers and those of the layers below it, or its own private
+# headers by bare name; or when an include path climbs out of its root with "..". The
 # compiler alone does not catch all of it: the system include path holds Qt,
 # <eigen3/...> and more, and a relative path reaches any file of the tree.
 #
@@ -34,9 +34,11 @@ set(core_below "")
 set(core_angle "^$")
 set(analysis_below core)
 set(analysis_angle "^Eigen/[A-Za-z]+$")
+set(session_below core analysis)
+set(session_angle "^$")
 
 set(faults "")
-foreach(layer core analysis)
+foreach(layer core analysis session)
     set(root ${SOURCE_DIR}/${layer})
     file(GLOB_RECURSE files RELATIVE ${root} ${root}/*.h ${root}/*.cpp)
     foreach(file IN LISTS files)
@@ -86,4 +88,4 @@ if(faults)
     list(JOIN faults "\n" text)
     message(FATAL_ERROR "Includes outside the layers:\n${text}")
 endif()
-message(STATUS "The core and the analysis include only what their layers allow.")
+message(STATUS "The core, the analysis and the session include only what their layers allow.")

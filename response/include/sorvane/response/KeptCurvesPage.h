@@ -2,7 +2,7 @@
 // Copyright (C) The Sorvane authors
 #pragma once
 
-#include "sorvane/response/ResponseSession.h"
+#include "sorvane/session/Session.h"
 
 #include <QWidget>
 
@@ -22,7 +22,7 @@ public:
     explicit KeptCurvesPage(QWidget* parent);
 
     // Lists the kept curves; `canKeep`: a design is shown and there is room.
-    void Show(const std::vector<KeptCurve>& kept, bool canKeep);
+    void Show(const std::vector<session::KeptCurve>& kept, bool canKeep);
     QPushButton* KeepButton() const { return keep_; }
 
 signals:

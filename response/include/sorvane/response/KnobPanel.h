@@ -3,7 +3,7 @@
 #pragma once
 
 #include "sorvane/analysis/Taper.h"
-#include "sorvane/response/ResponseSession.h"
+#include "sorvane/session/Session.h"
 
 #include <QGroupBox>
 
@@ -31,13 +31,13 @@ public:
     const std::vector<QLabel*>& Captions() const { return captions_; }
 
 signals:
-    void KnobMoved(ResponseSession::Knob knob, int percent);
-    void TaperChosen(sorvane::response::ResponseSession::Knob knob, analysis::Taper taper);
+    void KnobMoved(session::Session::Knob knob, int percent);
+    void TaperChosen(sorvane::session::Session::Knob knob, analysis::Taper taper);
 
 private:
-    QSlider* AddSlider(const QString& caption, ResponseSession::Knob knob, QLabel*& text);
+    QSlider* AddSlider(const QString& caption, session::Session::Knob knob, QLabel*& text);
     QComboBox* AddTaperBox(const char* name, const QString& accessibleName,
-                           ResponseSession::Knob knob);
+                           session::Session::Knob knob);
     void ShowTaper(QComboBox* box, const analysis::Taper& taper) const;
     QString TaperText(const analysis::Taper& taper) const;
 

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "sorvane/analysis/TitleBlock.h"
-#include "sorvane/response/ResponseSession.h"
 #include "sorvane/response/WindowSettings.h"
+#include "sorvane/session/Session.h"
 #include "sorvane/ui/ResponseHost.h"
 
 #include <QWidget>
@@ -39,7 +39,7 @@ class ValuesPage;
 // The frequency response of the design the main window last calculated: a
 // separate top-level window owned by the main window, which follows every
 // press of Calculate! through the host. It lays out the plot and the panels
-// over one ResponseSession, wires them to it and to the host, and says in
+// over one session::Session, wires them to it and to the host, and says in
 // its status line what went wrong.
 class ResponseWindow : public QWidget {
     Q_OBJECT
@@ -61,7 +61,7 @@ public:
     // the kept curves stay.
     Q_INVOKABLE void ResetToDefaults();
 
-    const ResponseSession& Session() const { return session_; }
+    const session::Session& Session() const { return session_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -96,7 +96,7 @@ private:
     // A new design (which the analysis may refuse), then shown everywhere.
     void SetDesign(const std::optional<ui::Design>& design);
     void ShowDesign();
-    void KnobMoved(ResponseSession::Knob knob, int percent);
+    void KnobMoved(session::Session::Knob knob, int percent);
     void ChoicesChanged();
     // Everything the values or the conditions decide, worked out again.
     void AnalyseAgain();
@@ -116,7 +116,7 @@ private:
     // The band and the parts that matter again, for the build now studied.
     void StudiedBuildChanged();
     // Pot ends as typed; a design that waited for ends that fit it is drawn
-    // once they do (ResponseSession::offerDesign).
+    // once they do (session::Session::offerDesign).
     void PotEndsTyped(double ohms);
     void MarkPotEnds();
     void ShowWaiting();
@@ -145,7 +145,7 @@ private:
 
     ui::ResponseHost& host_;
     char separator_;
-    ResponseSession session_;
+    session::Session session_;
     WindowSettings settings_;
 
     AnnouncedLabel* status_ = nullptr;

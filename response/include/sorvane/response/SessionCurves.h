@@ -3,7 +3,7 @@
 #pragma once
 
 #include "sorvane/response/BodePlot.h"
-#include "sorvane/response/ResponseSession.h"
+#include "sorvane/session/Session.h"
 
 #include <QString>
 
@@ -17,6 +17,6 @@ QString CurrentCurveName(const analysis::Conditions& conditions);
 // What the plot draws for a session: the family of the knob last moved, the
 // kept curves, the curve as set (named `currentName`) and, when switched on,
 // the curve with standard values. Nothing without a design.
-std::vector<BodePlot::Curve> SessionCurves(ResponseSession& session, const QString& currentName);
+std::vector<BodePlot::Curve> SessionCurves(session::Session& model, const QString& currentName);
 
 } // namespace sorvane::response

@@ -2,7 +2,7 @@
 // Copyright (C) The Sorvane authors
 #pragma once
 
-#include "sorvane/response/ResponseSession.h"
+#include "sorvane/session/Session.h"
 
 #include <QObject>
 #include <QString>
@@ -26,12 +26,12 @@ public:
     // Waits for the design at work; its result is not delivered.
     ~TargetWorker() override;
 
-    void Request(const ResponseSession::TargetRequest& request);
+    void Request(const session::Session::TargetRequest& request);
     bool IsBusy() const;
 
 signals:
     // On the window's thread, for the request it answers.
-    void Ready(const sorvane::response::ResponseSession::TargetRequest& request,
+    void Ready(const sorvane::session::Session::TargetRequest& request,
                const sorvane::analysis::TargetDesign& design);
     void Failed(const QString& why);
 
@@ -39,7 +39,7 @@ private:
     void Run();
 
     mutable std::mutex mutex_;
-    std::optional<ResponseSession::TargetRequest> waiting_;
+    std::optional<session::Session::TargetRequest> waiting_;
     bool working_ = false;
     std::uint64_t generation_ = 0;
     QThreadPool pool_;

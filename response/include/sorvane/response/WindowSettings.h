@@ -2,7 +2,7 @@
 // Copyright (C) The Sorvane authors
 #pragma once
 
-#include "sorvane/response/ResponseSession.h"
+#include "sorvane/session/Session.h"
 
 #include <QByteArray>
 #include <QSettings>
@@ -18,8 +18,8 @@ class WindowSettings {
 public:
     WindowSettings();
 
-    SessionChoices Choices() const;
-    void SetChoices(const SessionChoices& choices);
+    session::SessionChoices Choices() const;
+    void SetChoices(const session::SessionChoices& choices);
     QByteArray Geometry() const;
     QByteArray Splitter() const;
     void SetLayout(const QByteArray& geometry, const QByteArray& splitter);

@@ -5,7 +5,7 @@
 // its knob moves, the kept curves and their names, the standard values
 // following the series, a refused design and the first-run choices.
 
-#include "sorvane/response/ResponseSession.h"
+#include "sorvane/session/Session.h"
 
 #include "SessionDesign.h"
 
@@ -21,8 +21,8 @@ using sorvane::analysis::Response;
 using sorvane::analysis::ResponsePoint;
 using sorvane::analysis::Series;
 using sorvane::analysis::Taper;
-using sorvane::response::ResponseSession;
-using Knob = ResponseSession::Knob;
+using sorvane::session::Session;
+using Knob = Session::Knob;
 
 bool Same(const std::vector<ResponsePoint>& a, const std::vector<ResponsePoint>& b) {
     if (a.size() != b.size()) {
@@ -38,19 +38,18 @@ bool Same(const std::vector<ResponsePoint>& a, const std::vector<ResponsePoint>&
 }
 
 // The family a fresh solution gives for the conditions, the knob swept.
-void ExpectFamilyOf(ResponseSession& session, Knob knob) {
+void ExpectFamilyOf(Session& session, Knob knob) {
     const auto& family = session.familySweeps();
-    ASSERT_EQ(family.size(), ResponseSession::kFamilyPercents.size());
+    ASSERT_EQ(family.size(), Session::kFamilyPercents.size());
     for (std::size_t i = 0; i < family.size(); ++i) {
         Conditions c = session.conditions();
-        (knob == Knob::Treble ? c.treblePercent : c.bassPercent) =
-            ResponseSession::kFamilyPercents[i];
+        (knob == Knob::Treble ? c.treblePercent : c.bassPercent) = Session::kFamilyPercents[i];
         EXPECT_TRUE(Same(family[i], Response(session.network(), c).sweep())) << "curve " << i;
     }
 }
 
-TEST(ResponseSession, TheFamilyFollowsEveryChangeButItsOwnKnob) {
-    ResponseSession session('.');
+TEST(Session, TheFamilyFollowsEveryChangeButItsOwnKnob) {
+    Session session('.');
     session.setDesign(DesignOf("47"));
     session.setKnob(Knob::Bass, 30);
     ExpectFamilyOf(session, Knob::Bass);
@@ -69,7 +68,7 @@ TEST(ResponseSession, TheFamilyFollowsEveryChangeButItsOwnKnob) {
     session.setDesign(DesignOf("220"));
     ExpectFamilyOf(session, Knob::Bass);
     // The other knob set at once, as remembered choices set it.
-    sorvane::response::SessionChoices choices = session.choices();
+    sorvane::session::SessionChoices choices = session.choices();
     choices.conditions.treblePercent = 90;
     session.setChoices(choices);
     ExpectFamilyOf(session, Knob::Bass);
@@ -88,7 +87,7 @@ class KeptCurveLabel : public testing::TestWithParam<LabelCase> {};
 
 TEST_P(KeptCurveLabel, NamesTheDesignTheKnobsAndTheTaper) {
     const LabelCase& c = GetParam();
-    ResponseSession session(c.separator);
+    Session session(c.separator);
     session.setDesign(DesignOf(c.kiloOhms));
     session.setKnob(Knob::Treble, c.treble);
     session.setKnob(Knob::Bass, c.bass);
@@ -107,8 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
                     LabelCase{"1000", '.', 50, 50, 0.30,
                               "1000k, treble 50 %, bass 50 %, log 30 %"}));
 
-TEST(ResponseSession, KeepsUpToEightCurvesThroughANewDesignAndRemovesTheOneChosen) {
-    ResponseSession session('.');
+TEST(Session, KeepsUpToEightCurvesThroughANewDesignAndRemovesTheOneChosen) {
+    Session session('.');
     EXPECT_FALSE(session.keepCurrent()); // nothing to keep without a design
     session.setDesign(DesignOf("47"));
     for (int percent = 0; percent < 8; ++percent) {
@@ -130,8 +129,8 @@ TEST(ResponseSession, KeepsUpToEightCurvesThroughANewDesignAndRemovesTheOneChose
     EXPECT_EQ(session.kept().back().label, "100k, treble 70 %, bass 50 %, log 10 % (A)");
 }
 
-TEST(ResponseSession, AKeptCurveKeepsItsColourWhenAnotherIsRemoved) {
-    ResponseSession session('.');
+TEST(Session, AKeptCurveKeepsItsColourWhenAnotherIsRemoved) {
+    Session session('.');
     session.setDesign(DesignOf("47"));
     for (int keep = 0; keep < 3; ++keep) {
         ASSERT_TRUE(session.keepCurrent());
@@ -145,8 +144,8 @@ TEST(ResponseSession, AKeptCurveKeepsItsColourWhenAnotherIsRemoved) {
     EXPECT_EQ(session.kept()[2].colourSlot, 0U);
 }
 
-TEST(ResponseSession, ADesignThePotEndsDoNotFitWaitsForEndsThatDo) {
-    ResponseSession session('.');
+TEST(Session, ADesignThePotEndsDoNotFitWaitsForEndsThatDo) {
+    Session session('.');
     ASSERT_FALSE(session.offerDesign(DesignOf("22")));
     session.setPotEndOhms(2000);
     // 2.2 kΩ tracks, 20 % short at worst: 880 Ω at each end at most.
@@ -169,8 +168,8 @@ TEST(ResponseSession, ADesignThePotEndsDoNotFitWaitsForEndsThatDo) {
     EXPECT_FALSE(session.waitingDesign().has_value());
 }
 
-TEST(ResponseSession, TheStandardValuesFollowTheSeriesAndTheConditions) {
-    ResponseSession session('.');
+TEST(Session, TheStandardValuesFollowTheSeriesAndTheConditions) {
+    Session session('.');
     EXPECT_FALSE(session.standardChoice());
     session.setDesign(DesignOf("47"));
     const auto expect = [&](Series r, Series c) {
@@ -189,8 +188,8 @@ TEST(ResponseSession, TheStandardValuesFollowTheSeriesAndTheConditions) {
     expect(Series::E6, Series::E6);
 }
 
-TEST(ResponseSession, ARefusedDesignLeavesTheOneShown) {
-    ResponseSession session('.');
+TEST(Session, ARefusedDesignLeavesTheOneShown) {
+    Session session('.');
     session.setDesign(DesignOf("47"));
     sorvane::core::Design bad = DesignOf("47");
     bad.values.R2 = -1;
@@ -206,8 +205,8 @@ TEST(ResponseSession, ARefusedDesignLeavesTheOneShown) {
 
 // As the command line starts (its manual: an ideal source, an open load, no
 // load capacitance, a log pot with 10 % at centre; E24 and E12).
-TEST(ResponseSession, FirstRunChoicesAreTheCommandLines) {
-    const auto defaults = ResponseSession::Defaults();
+TEST(Session, FirstRunChoicesAreTheCommandLines) {
+    const auto defaults = Session::Defaults();
     EXPECT_EQ(defaults.conditions.sourceOhms, 0.0);
     EXPECT_FALSE(defaults.conditions.loadOhms);
     EXPECT_EQ(defaults.conditions.loadFarads, 0.0);
@@ -217,15 +216,15 @@ TEST(ResponseSession, FirstRunChoicesAreTheCommandLines) {
     EXPECT_EQ(defaults.resistorSeries, Series::E24);
     EXPECT_EQ(defaults.capacitorSeries, Series::E12);
     EXPECT_FALSE(defaults.drawStandard);
-    EXPECT_EQ(ResponseSession('.').choices(), defaults);
+    EXPECT_EQ(Session('.').choices(), defaults);
 }
 
 } // namespace
 
 namespace {
 
-TEST(ResponseSession, AKeptCurveNamesEachPotsTaperWhenTheyDiffer) {
-    ResponseSession session('.');
+TEST(Session, AKeptCurveNamesEachPotsTaperWhenTheyDiffer) {
+    Session session('.');
     session.setDesign(DesignOf("47"));
     session.setKnob(Knob::Treble, 70);
     session.setTaper(Knob::Bass, Taper(0.90));
@@ -237,8 +236,8 @@ TEST(ResponseSession, AKeptCurveNamesEachPotsTaperWhenTheyDiffer) {
     EXPECT_TRUE(Same(session.kept().back().points, Response(session.network(), expected).sweep()));
 }
 
-TEST(ResponseSession, AnEndResistanceOrToleranceTheAnalysisRefusesLeavesTheChoices) {
-    ResponseSession session('.');
+TEST(Session, AnEndResistanceOrToleranceTheAnalysisRefusesLeavesTheChoices) {
+    Session session('.');
     session.setDesign(DesignOf("47"));
     session.setPotEndOhms(100);
     EXPECT_EQ(session.conditions().potEndOhms, 100.0);
@@ -254,8 +253,8 @@ TEST(ResponseSession, AnEndResistanceOrToleranceTheAnalysisRefusesLeavesTheChoic
 // The study builds the 47 kOhm pot down to 37.6 kOhm at the default -20 %:
 // 20 kOhm at each end fits the pot but not that track, and a pot tolerance
 // that shortens the track below the ends already set is refused too.
-TEST(ResponseSession, AnEndResistanceTheShortestStudiedTrackCannotHoldIsRefused) {
-    ResponseSession session('.');
+TEST(Session, AnEndResistanceTheShortestStudiedTrackCannotHoldIsRefused) {
+    Session session('.');
     session.setDesign(DesignOf("47"));
     EXPECT_THROW(session.setPotEndOhms(20e3), std::invalid_argument);
     EXPECT_EQ(session.conditions().potEndOhms, 0.0);

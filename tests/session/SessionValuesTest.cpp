@@ -6,7 +6,7 @@
 // solution, back to the calculated values, a new design from the main
 // window, and a design to targets carried over to the values.
 
-#include "sorvane/response/ResponseSession.h"
+#include "sorvane/session/Session.h"
 
 #include "../common/IndependentNodal.h"
 #include "SessionDesign.h"
@@ -26,12 +26,12 @@ using sorvane::analysis::Network;
 using sorvane::analysis::ResponsePoint;
 using sorvane::analysis::Taper;
 using sorvane::analysis::ValueOrigin;
-using sorvane::response::ResponseSession;
+using sorvane::session::Session;
 using sorvane::testcases::NodalDb;
 using sorvane::testcases::NodalSetting;
 using sorvane::testcases::NodalValues;
 using sorvane::testcases::TaperShare;
-using Knob = ResponseSession::Knob;
+using Knob = Session::Knob;
 
 NodalValues ValuesOf(const Network& n) {
     return {n.R1, n.R2, n.R3, n.R4, n.R5, n.C1, n.C2, n.C3, n.C4};
@@ -72,7 +72,7 @@ class EditedValues : public testing::TestWithParam<EditCase> {};
 
 TEST_P(EditedValues, GiveEveryCurveOfANodalSolutionOfThoseValues) {
     const EditCase& c = GetParam();
-    ResponseSession session('.');
+    Session session('.');
     session.setDesign(DesignOf(c.kiloOhms));
     session.setTaper(Taper(c.midShare));
     session.setSourceOhms(c.sourceOhms);
@@ -94,10 +94,10 @@ TEST_P(EditedValues, GiveEveryCurveOfANodalSolutionOfThoseValues) {
     EXPECT_LT(LargestGapDb(session.currentSweep(), expected, setting), 1e-6);
     // The family (the bass swept last) and a kept curve are of the same values.
     const auto& family = session.familySweeps();
-    ASSERT_EQ(family.size(), ResponseSession::kFamilyPercents.size());
+    ASSERT_EQ(family.size(), Session::kFamilyPercents.size());
     for (std::size_t i = 0; i < family.size(); ++i) {
         NodalSetting swept = setting;
-        swept.bassShare = TaperShare(ResponseSession::kFamilyPercents[i], c.midShare);
+        swept.bassShare = TaperShare(Session::kFamilyPercents[i], c.midShare);
         EXPECT_LT(LargestGapDb(family[i], expected, swept), 1e-6) << "curve " << i;
     }
     ASSERT_TRUE(session.keepCurrent());
@@ -141,9 +141,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, EditedValues,
                          });
 
 TEST(EditedValuesSession, BackToTheCalculatedValuesRestoresTheFixedProportions) {
-    ResponseSession fresh('.');
+    Session fresh('.');
     fresh.setDesign(DesignOf("47"));
-    ResponseSession session('.');
+    Session session('.');
     session.setDesign(DesignOf("47"));
     const double calculatedR2 = session.network().R2;
     session.setValue(Element::R2, 10e3);
@@ -163,7 +163,7 @@ TEST(EditedValuesSession, BackToTheCalculatedValuesRestoresTheFixedProportions) 
 }
 
 TEST(EditedValuesSession, ARefusedValueLeavesTheValuesAndANewDesignStartsFromItsOwn) {
-    ResponseSession session('.');
+    Session session('.');
     session.setDesign(DesignOf("47"));
     session.setValue(Element::R4, 2.2e3);
     const auto before = session.edited();
@@ -196,7 +196,7 @@ double NodalMissDb(const Network& n, const sorvane::analysis::Targets& t) {
 }
 
 TEST(EditedValuesSession, ADesignToTargetsCarriesOverToTheValuesKeepingThoseSetByHand) {
-    ResponseSession session('.');
+    Session session('.');
     session.setDesign(DesignOf("100"));
     const sorvane::analysis::Targets targets{{12, 100}, {12, 10e3}, 1};
     session.setTargets(targets);
@@ -232,11 +232,11 @@ TEST(EditedValuesSession, ADesignToTargetsCarriesOverToTheValuesKeepingThoseSetB
 }
 
 TEST(EditedValuesSession, ADesignWorkedOutForAnEarlierRequestIsNotTaken) {
-    ResponseSession session('.');
+    Session session('.');
     session.setDesign(DesignOf("47"));
     const auto earlier = session.targetRequest();
     ASSERT_TRUE(earlier);
-    const auto design = ResponseSession::DesignFor(*earlier);
+    const auto design = Session::DesignFor(*earlier);
     session.setTargets({{10, 100}, {12, 10e3}, 1});
     session.setTargetDesign(*earlier, design);
     EXPECT_EQ(session.targetDesign(), nullptr);

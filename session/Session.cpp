@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) The Sorvane authors
-#include "sorvane/response/ResponseSession.h"
+#include "sorvane/session/Session.h"
 
 #include "sorvane/analysis/Quantity.h"
 #include "sorvane/analysis/Words.h"
@@ -9,17 +9,17 @@
 #include <stdexcept>
 #include <utility>
 
-namespace sorvane::response {
+namespace sorvane::session {
 
-SessionChoices ResponseSession::Defaults() {
+SessionChoices Session::Defaults() {
     // analysis::Conditions starts as the command line does: knobs at centre,
     // a log pot, an ideal source and an open load.
     return SessionChoices{};
 }
 
-ResponseSession::ResponseSession(char separator) : separator_(separator) {}
+Session::Session(char separator) : separator_(separator) {}
 
-void ResponseSession::setDesign(const std::optional<core::Design>& design) {
+void Session::setDesign(const std::optional<core::Design>& design) {
     analysis::Network network;
     if (design) {
         network = analysis::Network::fromDesign(design->potKiloOhms, design->values);
@@ -35,7 +35,7 @@ void ResponseSession::setDesign(const std::optional<core::Design>& design) {
     standardStale_ = true;
 }
 
-bool ResponseSession::offerDesign(const std::optional<core::Design>& design) {
+bool Session::offerDesign(const std::optional<core::Design>& design) {
     if (design) {
         const analysis::Network network =
             analysis::Network::fromDesign(design->potKiloOhms, design->values);
@@ -55,19 +55,19 @@ bool ResponseSession::offerDesign(const std::optional<core::Design>& design) {
     return false;
 }
 
-double ResponseSession::potEndLimitOhms(const core::Design& design) const {
+double Session::potEndLimitOhms(const core::Design& design) const {
     return analysis::ShortestTrackOhms(
                analysis::Network::fromDesign(design.potKiloOhms, design.values),
                choices_.tolerance) /
            2.0;
 }
 
-void ResponseSession::setChoices(const SessionChoices& choices) {
+void Session::setChoices(const SessionChoices& choices) {
     choices_ = choices;
     conditionsChanged();
 }
 
-void ResponseSession::setKnob(Knob knob, double percent) {
+void Session::setKnob(Knob knob, double percent) {
     (knob == Knob::Treble ? choices_.conditions.treblePercent : choices_.conditions.bassPercent) =
         percent;
     lastMoved_ = knob;
@@ -75,19 +75,19 @@ void ResponseSession::setKnob(Knob knob, double percent) {
     // a knob leaves them as they are.
 }
 
-void ResponseSession::setTaper(const analysis::Taper& taper) {
+void Session::setTaper(const analysis::Taper& taper) {
     choices_.conditions.trebleTaper = taper;
     choices_.conditions.bassTaper = taper;
     conditionsChanged();
 }
 
-void ResponseSession::setTaper(Knob knob, const analysis::Taper& taper) {
+void Session::setTaper(Knob knob, const analysis::Taper& taper) {
     (knob == Knob::Treble ? choices_.conditions.trebleTaper : choices_.conditions.bassTaper) =
         taper;
     conditionsChanged();
 }
 
-void ResponseSession::setPotEndOhms(double ohms) {
+void Session::setPotEndOhms(double ohms) {
     analysis::Conditions conditions = choices_.conditions;
     conditions.potEndOhms = ohms;
     if (waiting_) {
@@ -108,7 +108,7 @@ void ResponseSession::setPotEndOhms(double ohms) {
     conditionsChanged();
 }
 
-void ResponseSession::setTolerance(const analysis::PartTolerances& tolerance) {
+void Session::setTolerance(const analysis::PartTolerances& tolerance) {
     if (design_) {
         // A wider pot tolerance shortens the shortest track the study builds,
         // which must still hold the end resistance.
@@ -119,48 +119,48 @@ void ResponseSession::setTolerance(const analysis::PartTolerances& tolerance) {
     choices_.tolerance = tolerance;
 }
 
-void ResponseSession::setShowBand(bool show) {
+void Session::setShowBand(bool show) {
     choices_.showBand = show;
 }
 
-void ResponseSession::setShowEnvelope(bool show) {
+void Session::setShowEnvelope(bool show) {
     choices_.showEnvelope = show;
 }
 
-void ResponseSession::setRelativeGain(bool relative) {
+void Session::setRelativeGain(bool relative) {
     choices_.relativeGain = relative;
 }
 
-void ResponseSession::setSourceOhms(double ohms) {
+void Session::setSourceOhms(double ohms) {
     choices_.conditions.sourceOhms = ohms;
     conditionsChanged();
 }
 
-void ResponseSession::setLoadOhms(std::optional<double> ohms) {
+void Session::setLoadOhms(std::optional<double> ohms) {
     choices_.conditions.loadOhms = ohms;
     conditionsChanged();
 }
 
-void ResponseSession::setLoadFarads(double farads) {
+void Session::setLoadFarads(double farads) {
     choices_.conditions.loadFarads = farads;
     conditionsChanged();
 }
 
-void ResponseSession::setSeries(analysis::Series resistors, analysis::Series capacitors) {
+void Session::setSeries(analysis::Series resistors, analysis::Series capacitors) {
     choices_.resistorSeries = resistors;
     choices_.capacitorSeries = capacitors;
     standardStale_ = true;
 }
 
-void ResponseSession::setDrawStandard(bool draw) {
+void Session::setDrawStandard(bool draw) {
     choices_.drawStandard = draw;
 }
 
-void ResponseSession::conditionsChanged() {
+void Session::conditionsChanged() {
     standardStale_ = true;
 }
 
-const std::optional<analysis::StandardChoice>& ResponseSession::standardChoice() {
+const std::optional<analysis::StandardChoice>& Session::standardChoice() {
     if (standardStale_) {
         standard_.reset();
         if (design_) {
@@ -173,7 +173,7 @@ const std::optional<analysis::StandardChoice>& ResponseSession::standardChoice()
     return standard_;
 }
 
-const std::vector<std::vector<analysis::ResponsePoint>>& ResponseSession::familySweeps() {
+const std::vector<std::vector<analysis::ResponsePoint>>& Session::familySweeps() {
     if (!design_) {
         family_.clear();
         familyKey_.reset();
@@ -194,14 +194,14 @@ const std::vector<std::vector<analysis::ResponsePoint>>& ResponseSession::family
     return family_;
 }
 
-std::vector<analysis::ResponsePoint> ResponseSession::currentSweep() const {
+std::vector<analysis::ResponsePoint> Session::currentSweep() const {
     if (!design_) {
         return {};
     }
     return analysis::Response(edited_.network, choices_.conditions).sweep();
 }
 
-std::vector<analysis::ResponsePoint> ResponseSession::standardSweep() {
+std::vector<analysis::ResponsePoint> Session::standardSweep() {
     const std::optional<analysis::StandardChoice>& choice = standardChoice();
     if (!choice) {
         return {};
@@ -209,7 +209,7 @@ std::vector<analysis::ResponsePoint> ResponseSession::standardSweep() {
     return analysis::Response(choice->network, choices_.conditions).sweep();
 }
 
-std::string ResponseSession::designName() const {
+std::string Session::designName() const {
     if (!design_) {
         return {};
     }
@@ -218,7 +218,7 @@ std::string ResponseSession::designName() const {
     return analysis::FormatNumber(design_->potKiloOhms, 6, separator_) + "k";
 }
 
-std::string ResponseSession::currentLabel() const {
+std::string Session::currentLabel() const {
     const analysis::Conditions& c = choices_.conditions;
     const std::string note = valuesNote();
     const std::string name = note.empty() ? designName() : designName() + " " + note;
@@ -233,7 +233,7 @@ std::string ResponseSession::currentLabel() const {
            bass + " " + analysis::TaperName(c.bassTaper, separator_);
 }
 
-void ResponseSession::setValue(analysis::Element element, double value) {
+void Session::setValue(analysis::Element element, double value) {
     if (!design_) {
         return;
     }
@@ -256,12 +256,12 @@ void ResponseSession::setValue(analysis::Element element, double value) {
     valuesChanged();
 }
 
-void ResponseSession::backToCalculated() {
+void Session::backToCalculated() {
     edited_ = {calculated_, {}};
     valuesChanged();
 }
 
-void ResponseSession::valuesChanged() {
+void Session::valuesChanged() {
     familyKey_.reset();
     standardStale_ = true;
 }
@@ -274,7 +274,7 @@ bool AnyOf(const analysis::EditedNetwork& edited, analysis::ValueOrigin origin) 
 
 } // namespace
 
-std::string ResponseSession::valuesNote() const {
+std::string Session::valuesNote() const {
     using analysis::ValueOrigin;
     std::string note;
     if (AnyOf(edited_, ValueOrigin::Designed)) {
@@ -287,7 +287,7 @@ std::string ResponseSession::valuesNote() const {
     return note;
 }
 
-std::vector<std::string> ResponseSession::editedValueLines() const {
+std::vector<std::string> Session::editedValueLines() const {
     using analysis::ValueOrigin;
     std::vector<std::string> lines;
     for (const ValueOrigin origin : {ValueOrigin::SetByHand, ValueOrigin::Designed}) {
@@ -309,12 +309,12 @@ std::vector<std::string> ResponseSession::editedValueLines() const {
     return lines;
 }
 
-void ResponseSession::setTargets(const analysis::Targets& targets) {
+void Session::setTargets(const analysis::Targets& targets) {
     analysis::ValidateTargets(targets);
     targets_ = targets;
 }
 
-std::optional<ResponseSession::TargetRequest> ResponseSession::targetRequest() const {
+std::optional<Session::TargetRequest> Session::targetRequest() const {
     if (!design_) {
         return std::nullopt;
     }
@@ -334,33 +334,32 @@ std::optional<ResponseSession::TargetRequest> ResponseSession::targetRequest() c
     return request;
 }
 
-analysis::TargetDesign ResponseSession::DesignFor(const TargetRequest& request) {
+analysis::TargetDesign Session::DesignFor(const TargetRequest& request) {
     return analysis::DesignToTargets(
         request.start, request.conditions,
         {request.targets, request.resistorSeries, request.capacitorSeries});
 }
 
-void ResponseSession::designToTargets() {
+void Session::designToTargets() {
     if (const std::optional<TargetRequest> request = targetRequest()) {
         targetDesign_.emplace(*request, DesignFor(*request));
     }
 }
 
-void ResponseSession::setTargetDesign(const TargetRequest& request,
-                                      const analysis::TargetDesign& design) {
+void Session::setTargetDesign(const TargetRequest& request, const analysis::TargetDesign& design) {
     if (request == targetRequest()) {
         targetDesign_.emplace(request, design);
     }
 }
 
-const analysis::TargetDesign* ResponseSession::targetDesign() const {
+const analysis::TargetDesign* Session::targetDesign() const {
     if (!targetDesign_ || targetDesign_->first != targetRequest()) {
         return nullptr;
     }
     return &targetDesign_->second;
 }
 
-bool ResponseSession::useTargetDesign() {
+bool Session::useTargetDesign() {
     const analysis::TargetDesign* designed = targetDesign();
     if (designed == nullptr) {
         return false;
@@ -372,7 +371,7 @@ bool ResponseSession::useTargetDesign() {
     return true;
 }
 
-std::vector<analysis::ResponsePoint> ResponseSession::targetDesignSweep() const {
+std::vector<analysis::ResponsePoint> Session::targetDesignSweep() const {
     const analysis::TargetDesign* designed = targetDesign();
     if (designed == nullptr) {
         return {};
@@ -380,14 +379,14 @@ std::vector<analysis::ResponsePoint> ResponseSession::targetDesignSweep() const 
     return analysis::Response(designed->continuous.network, choices_.conditions).sweep();
 }
 
-std::vector<analysis::ResponsePoint> ResponseSession::calculatedSweep() const {
+std::vector<analysis::ResponsePoint> Session::calculatedSweep() const {
     if (!design_ || !valuesEdited()) {
         return {};
     }
     return analysis::Response(calculated_, choices_.conditions).sweep();
 }
 
-bool ResponseSession::keepCurrent() {
+bool Session::keepCurrent() {
     if (!design_ || kept_.size() >= kMaxKeptCurves) {
         return false;
     }
@@ -400,11 +399,11 @@ bool ResponseSession::keepCurrent() {
     return true;
 }
 
-void ResponseSession::removeKept(std::size_t index) {
+void Session::removeKept(std::size_t index) {
     if (index >= kept_.size()) {
         throw std::out_of_range("no kept curve " + std::to_string(index));
     }
     kept_.erase(kept_.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
-} // namespace sorvane::response
+} // namespace sorvane::session

@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-namespace sorvane::response {
+namespace sorvane::session {
 
-// What the response window remembers between sessions and restores with
+// What a front end remembers between sessions and restores with
 // "Reset to defaults": knobs, taper, source and load, the standard series and
 // the switches.
 struct SessionChoices {
@@ -46,10 +46,12 @@ struct KeptCurve {
     std::size_t colourSlot = 0;
 };
 
-// The state of the response window without a widget: the design, its
-// network, the conditions it is analysed under, the series of the standard
-// values and the curves on the plot. The window shows it; the tests read it.
-class ResponseSession {
+// The designer's session without a widget: the design, its values (as
+// calculated, set by hand or designed to targets), the conditions it is
+// analysed under, the series of the standard values and the curves on the
+// plot. The response window and the web page show and edit it; the tests
+// read it.
+class Session {
 public:
     enum class Knob { Treble, Bass };
 
@@ -63,7 +65,7 @@ public:
     // `sorvane-calc --summary` for the same input.
     static SessionChoices Defaults();
 
-    explicit ResponseSession(char separator);
+    explicit Session(char separator);
 
     char separator() const { return separator_; }
 
@@ -198,4 +200,4 @@ private:
     std::vector<KeptCurve> kept_;
 };
 
-} // namespace sorvane::response
+} // namespace sorvane::session
