@@ -79,7 +79,7 @@ GangTracking GangTrackingOf(const Taper& nominal, const PartTolerances& toleranc
     // the factor.
     double high = nominal.isLinear()
                       ? 100.0 * (1.0 / (Taper::kLinearMidShare *
-                                        (1.0 + PartTolerances::kDefaultLinearLawPercent / 100.0)) -
+                                        (1.0 + tolerances.linearLawPercent / 100.0)) -
                                  1.0) -
                             1.0
                       : PartTolerances::kMaxPercent;

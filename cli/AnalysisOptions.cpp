@@ -34,10 +34,11 @@ constexpr std::array<ModeName, 8> kModes = {{{"--response", AnalysisOptions::Mod
                                              {"--noise", AnalysisOptions::Mode::Noise}}};
 
 // The tolerance study's modifiers, read by readToleranceModifier.
-constexpr std::array<std::string_view, 10> kToleranceModifiers = {"--resistor-tolerance",
+constexpr std::array<std::string_view, 11> kToleranceModifiers = {"--resistor-tolerance",
                                                                   "--capacitor-tolerance",
                                                                   "--pot-tolerance",
                                                                   "--taper-spread",
+                                                                  "--linear-law",
                                                                   "--samples",
                                                                   "--seed",
                                                                   "--distribution",
@@ -455,6 +456,7 @@ bool AnalysisOptions::readToleranceModifier(const std::string& option, const std
                          : option == "--capacitor-tolerance" ? tolerances.capacitorPercent
                          : option == "--pot-tolerance"       ? tolerances.potTrackPercent
                          : option == "--taper-spread"        ? tolerances.taperSpreadPercent
+                         : option == "--linear-law"          ? tolerances.linearLawPercent
                                                              : tolerances.trackingPercent;
         target = *percent;
     }

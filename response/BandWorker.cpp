@@ -44,7 +44,7 @@ bool BandWorker::IsBusy() const {
 BandWorker::Result BandWorker::Work(const Job& job) {
     const std::vector<double> frequencies =
         analysis::SweepFrequencies(analysis::kDefaultPointsPerDecade);
-    const analysis::PartPercents percents = analysis::PartPercentsOf(job.tolerance);
+    const analysis::PartPercents percents = analysis::PartPercentsOf(job.tolerance, job.conditions);
     Result result;
     if (job.band) {
         const analysis::SampledBand sampled =

@@ -236,10 +236,11 @@ TEST_P(AnInteriorBuildInNgspice, LiesInsideTheWorstCase) {
     const BandPoint printed =
         AnalyseTolerance(network, conditions, tolerances).points.at(c.sweepPoint);
     const double f = printed.frequencyHz;
-    const auto [low, high] = ScanOnePotInside(network, conditions, PartPercentsOf(tolerances), f);
+    const auto [low, high] =
+        ScanOnePotInside(network, conditions, PartPercentsOf(tolerances, conditions), f);
     for (const ScannedBuild& build : {low, high}) {
         const BuiltNetwork b =
-            Build(network, conditions, PartPercentsOf(tolerances), build.deviations);
+            Build(network, conditions, PartPercentsOf(tolerances, conditions), build.deviations);
         char sweep[64];
         std::snprintf(sweep, sizeof sweep, ".ac lin 1 %.17g %.17g", f, f);
         std::string messages;
