@@ -86,7 +86,7 @@ GangTracking GangTrackingOf(const Taper& nominal, const PartTolerances& toleranc
     high = std::min(high, PartTolerances::kMaxPercent);
     if (worst(high) < db) {
         throw std::invalid_argument("the gangs cannot part by " + FormatNumber(db) +
-                                    " dB with shares within " + FormatNumber(high) + " %");
+                                    " dB with shares within " + FormatNumber(high, 3) + " %");
     }
     // 40 halvings leave the share within 1e-10 of its percent.
     double low = 0;

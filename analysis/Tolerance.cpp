@@ -58,11 +58,15 @@ double PartTolerances::percentOf(Part part, const Conditions& conditions) const 
 void Validate(const PartTolerances& tolerances) {
     for (double percent :
          {tolerances.resistorPercent, tolerances.capacitorPercent, tolerances.potTrackPercent,
-          tolerances.taperSpreadPercent, tolerances.linearLawPercent, tolerances.trackingPercent}) {
+          tolerances.taperSpreadPercent, tolerances.trackingPercent}) {
         // The negated comparison turns NaN away too.
         if (!(percent >= 0.0 && percent <= PartTolerances::kMaxPercent)) {
             throw std::invalid_argument("a tolerance must be from 0 % to 90 %");
         }
+    }
+    if (!(tolerances.linearLawPercent >= 0.0 &&
+          tolerances.linearLawPercent <= PartTolerances::kMaxLinearLawPercent)) {
+        throw std::invalid_argument("a linear pot's law tolerance must be from 0 % to 50 %");
     }
     if (tolerances.trackingDb && !(*tolerances.trackingDb >= 0.0 &&
                                    *tolerances.trackingDb <= PartTolerances::kMaxTrackingDb)) {

@@ -348,7 +348,11 @@ TEST(TheToleranceOptions, AreRefusedWithAReasonWhereTheyWouldBeIgnoredOrAreOutOf
              {{"--summary", "--stage-current-noise-pa", "-1", "47"},
               "--stage-current-noise-pa needs"},
              {{"--summary", "--stage-noise-nv", "1001", "47"}, "--stage-noise-nv needs"},
-             {{"--summary", "--linear-law", "95", "47"}, "--linear-law needs"},
+             {{"--summary", "--linear-law", "51", "47"}, "--linear-law needs"},
+             {{"--summary", "--taper", "99", "--tracking-db", "20", "47"},
+              "--tracking-db is beyond what a reverse log 99 % pot can track"},
+             {{"--summary", "--taper", "B", "--linear-law", "50", "--tracking-db", "10", "47"},
+              "--tracking-db is beyond what a linear (B) pot can track"},
              {{"--response", "--linear-law", "3", "47"}, "--linear-law works with"},
          }) {
         const auto result = RunProgram(c.arguments, "", kPlainEnvironment);

@@ -51,6 +51,10 @@ struct PartTolerances {
     // the 4 % linearity tolerance a carbon-track catalogue gives, so 8 % of
     // the share itself.
     static constexpr double kDefaultLinearLawPercent = 8;
+    // 50 % +-25 points, far beyond any catalogue: the gangs' 1 dB tracking
+    // needs shares within 5.7 %, which a law taking the share past 0.95
+    // would leave no room for below 1.
+    static constexpr double kMaxLinearLawPercent = 50;
     // A linear pot's two gangs, in the datasheet form: within 1 dB from 0 to
     // -40 dB, 5.7 % of the 50 % share. Catalogues bound linear tandems as
     // loosely as log ones (3 dB over 0 to -20 dB in the one consulted); a
@@ -85,7 +89,8 @@ struct PartTolerances {
     bool operator==(const PartTolerances&) const = default;
 };
 
-// Throws std::invalid_argument for a tolerance outside 0 .. kMaxPercent, a
+// Throws std::invalid_argument for a tolerance outside 0 .. kMaxPercent (a
+// linear law's outside 0 .. kMaxLinearLawPercent), a
 // tracking in dB outside 0 .. kMaxTrackingDb or a sample count outside
 // 1 .. kMaxSamples.
 void Validate(const PartTolerances& tolerances);
