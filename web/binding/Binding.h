@@ -104,8 +104,9 @@ SV_EXPORT const char* sv_values(void);
 SV_EXPORT int sv_set_targets(double bassDb, double bassHz, double trebleDb, double trebleHz,
                              double flatWithinDb);
 // The design to the targets from the values as set: {"met", "values",
-// "startReach", "reach", "standardReach", "sweep": {"hz", "db"}} at the
+// "startReach", "reach", "standardReach", "lines": the verdict and the
+// reaches as the window words them, "sweep": {"hz", "db", "deg"}} at the
 // knobs as set.
-SV_EXPORT const char* sv_design_to_targets(void);
+SV_EXPORT const char* sv_design_to_targets(int separator);
 
 } // extern "C"

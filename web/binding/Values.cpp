@@ -11,10 +11,12 @@
 #include "sorvane/analysis/Quantity.h"
 #include "sorvane/analysis/Response.h"
 #include "sorvane/analysis/TargetDesign.h"
+#include "sorvane/analysis/Words.h"
 
 #include <cmath>
 #include <exception>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -50,14 +52,42 @@ std::string Reach(const analysis::TargetReach& r) {
            ",\"largestMissDb\":" + JsonNumber(r.largestMissDb) + "}";
 }
 
+std::string Fixed(double value, bool sign, char separator) {
+    return analysis::FormatFixed(value, 2, separator, sign);
+}
+
+// "bass +12.00/-11.80 dB, treble +12.10/-12.00 dB, centre 0.40 dB; largest
+// miss 0.21 dB", as the window's targets page writes a reach.
+std::string ReachText(const analysis::TargetReach& r, char separator) {
+    return "bass " + Fixed(r.bassBoostDb, true, separator) + "/" +
+           Fixed(r.bassCutDb, true, separator) + " dB, treble " +
+           Fixed(r.trebleBoostDb, true, separator) + "/" + Fixed(r.trebleCutDb, true, separator) +
+           " dB, centre " + Fixed(r.centreSpreadDb, false, separator) + " dB; largest miss " +
+           Fixed(r.largestMissDb, false, separator) + " dB";
+}
+
+std::vector<std::string> DesignLines(const analysis::TargetDesign& d,
+                                     const session::SessionChoices& choices, char separator) {
+    const std::string miss = Fixed(d.continuousReach.largestMissDb, false, separator);
+    return {d.met ? "The targets are met: the design misses by at most " + miss + " dB."
+                  : "The targets cannot be met: the closest design misses by " + miss + " dB.",
+            "Fixed proportions: " + ReachText(d.startReach, separator),
+            "Designed: " + ReachText(d.continuousReach, separator),
+            "In standard values (" + std::string(analysis::SeriesName(choices.resistorSeries)) +
+                ", " + std::string(analysis::SeriesName(choices.capacitorSeries)) +
+                "): " + ReachText(d.standardReach, separator)};
+}
+
 std::string Sweep(const std::vector<analysis::ResponsePoint>& points) {
     std::string hz;
     std::string db;
+    std::string deg;
     for (const analysis::ResponsePoint& p : points) {
         hz += (hz.empty() ? "" : ",") + JsonNumber(p.frequencyHz);
         db += (db.empty() ? "" : ",") + JsonNumber(p.magnitudeDb);
+        deg += (deg.empty() ? "" : ",") + JsonNumber(p.phaseDeg);
     }
-    return "{\"hz\":[" + hz + "],\"db\":[" + db + "]}";
+    return "{\"hz\":[" + hz + "],\"db\":[" + db + "],\"deg\":[" + deg + "]}";
 }
 
 } // namespace
@@ -106,8 +136,9 @@ int sv_set_targets(double bassDb, double bassHz, double trebleDb, double trebleH
     }
 }
 
-const char* sv_design_to_targets(void) {
-    return Guarded([](session::Session& session) {
+const char* sv_design_to_targets(int separator) {
+    const char shown = Separator(separator);
+    return Guarded([=](session::Session& session) {
         session.designToTargets();
         const analysis::TargetDesign* d = session.targetDesign();
         if (d == nullptr) {
@@ -118,6 +149,7 @@ const char* sv_design_to_targets(void) {
                ",\"startReach\":" + Reach(d->startReach) +
                ",\"reach\":" + Reach(d->continuousReach) +
                ",\"standardReach\":" + Reach(d->standardReach) +
+               ",\"lines\":" + JsonStrings(DesignLines(*d, session.choices(), shown)) +
                ",\"sweep\":" + Sweep(session.targetDesignSweep()) + "}";
     });
 }

@@ -12,7 +12,8 @@ import { showMessage, type MessagePart } from './messages';
 import { RealParts } from './parts';
 import { bandShapes, curvePaths, frameKey, kWidth, lastCurvePaths, plotSvg, type Curve } from './plot';
 import { Latest, RemoteEngine } from './remote';
-import type { Band, Conditions, Engine, StandardChoice, Sweep, Tolerance } from './wasm';
+import { Values } from './values';
+import type { Band, Conditions, Engine, StandardChoice, Sweep, TargetDesignAnswer, Tolerance } from './wasm';
 
 // The select's value for a share typed in its own field.
 const kOwnShare = 'own';
@@ -22,6 +23,8 @@ const kFamilyPercents = [0, 25, 50, 75, 100];
 // near-black over them all (the response window's colours).
 const kFamilyColours = ['#4575b4', '#91bfdb', '#9a9a9a', '#fc8d59', '#d73027'];
 const kCurrentColour = '#101010';
+// The design to targets, drawn beside the curve as set.
+const kDesignColour = '#1b7837';
 
 function element<T extends HTMLElement>(id: string): T {
     const found = document.getElementById(id);
@@ -52,6 +55,9 @@ export class Analysis {
     private readonly potEnd = element<HTMLInputElement>('pot-end');
     private readonly parts: RealParts;
     private band: Band | null = null;
+    private readonly values: Values;
+    // The last design to targets, for the settings it was worked out under.
+    private design: { key: string; answer: TargetDesignAnswer } | null = null;
     private readonly fields = {
         rs: element<HTMLInputElement>('rs'),
         rl: element<HTMLInputElement>('rl'),
@@ -93,6 +99,12 @@ export class Analysis {
             this.update();
             this.changed();
         });
+        this.values = new Values(engine, separator, () => {
+            this.update();
+            this.changed();
+        });
+        element('design-targets').addEventListener('click', () => void this.designToTargets());
+        element('use-design').addEventListener('click', () => this.useDesign());
         for (const field of [...Object.values(this.fields), ...Object.values(this.shares), this.potEnd]) {
             field.addEventListener('change', () => {
                 this.update();
@@ -246,6 +258,7 @@ export class Analysis {
         const tolerance = this.parts.tolerance();
         const version = this.designVersion;
         const knob = this.lastMoved;
+        if (this.design && this.design.key !== this.designKey(conditions)) this.showDesign(null);
         this.plotRuns.run(() => this.drawPlot(conditions, tolerance, knob, version));
         // The figures take far longer than a step of a drag; they follow
         // while the plot keeps up.
@@ -261,10 +274,11 @@ export class Analysis {
         const { treble, bass } = c;
         const engine = this.plotEngine;
         const key = JSON.stringify([version, knob, knob === 'treble' ? bass : treble, c.trebleShare, c.bassShare,
-            c.potEndOhms, c.sourceOhms, c.loadOhms, c.loadFarads]);
+            c.potEndOhms, c.sourceOhms, c.loadOhms, c.loadFarads, this.values.replay()]);
         // The tolerances decide which pot ends the design holds.
         if (tolerance !== null) void engine.call('setTolerance', tolerance);
         const accepted = engine.call('setConditions', c);
+        void engine.call('setValues', this.values.replay());
         // The family sweeps its own knob over fixed positions, so a drag of
         // that knob sweeps only the curve as set.
         const family = this.family?.key === key ? null : Promise.all(kFamilyPercents.map((p) =>
@@ -278,6 +292,61 @@ export class Analysis {
         this.showCurves(sweep, knob, treble, bass);
         // The page's own share of a knob step, for the benchmark.
         performance.measure('sorvane-plot-drawn', { start });
+    }
+
+    // What a design to targets depends on: the conditions, the values and the targets.
+    private designKey(c: Conditions): string {
+        return JSON.stringify([this.designVersion, c, this.values.replay(), this.values.targets(), this.series()]);
+    }
+
+    private showDesign(design: { key: string; answer: TargetDesignAnswer } | null): void {
+        this.design = design;
+        element<HTMLButtonElement>('use-design').disabled = design === null;
+        element('target-result').replaceChildren(...(design?.answer.lines ?? []).map((line) => {
+            const p = document.createElement('p');
+            p.textContent = line;
+            return p;
+        }));
+        this.family = null;
+    }
+
+    // The design to the targets, in the figures' worker from the values as
+    // set; drawn beside the curve as set.
+    private async designToTargets(): Promise<void> {
+        const conditions = this.designed ? this.conditions() : null;
+        const targets = this.values.targets();
+        const tolerance = this.parts.tolerance();
+        if (conditions === null || targets === null) return;
+        const key = this.designKey(conditions);
+        const engine = this.figuresEngine;
+        element('target-result').textContent = 'Designing…';
+        this.figureRuns.run(async () => {
+            if (tolerance !== null) void engine.call('setTolerance', tolerance);
+            void engine.call('setConditions', conditions);
+            void engine.call('setValues', this.values.replay());
+            void engine.call('standardValues', ...this.series());
+            if (!(await engine.call('setTargets', targets))) {
+                element('target-result').textContent = '';
+                this.values.refuseTargets();
+                return;
+            }
+            const answer = await engine.call('designToTargets', this.separator);
+            if (!this.designed || key !== this.designKey(conditions)) return;
+            this.showDesign({ key, answer });
+            this.update({ figures: false });
+        });
+    }
+
+    // The design's values become the page's: those it found marked as designed.
+    private useDesign(): void {
+        const answer = this.design?.answer;
+        if (!answer) return;
+        answer.values.forEach(({ value, origin }, i) => {
+            if (origin === 'designed to targets') this.values.edits.set(i, { value, designed: true });
+        });
+        this.showDesign(null);
+        this.update();
+        this.changed();
     }
 
     // Conditions are refused for pot ends the tracks cannot hold (the fields
@@ -295,6 +364,13 @@ export class Analysis {
         const curves: Curve[] = kFamilyPercents.map((p, i) => ({
             name: `${knobName} ${p} %`, colour: kFamilyColours[i], current: false, sweep: this.family!.sweeps[i],
         }));
+        const designed = this.design?.answer.sweep;
+        if (designed) {
+            curves.push({
+                name: 'Designed to targets', colour: kDesignColour, current: false,
+                sweep: { hz: Float64Array.from(designed.hz), db: Float64Array.from(designed.db), deg: Float64Array.from(designed.deg) },
+            });
+        }
         curves.push({
             name: `Set: treble ${treble} %, bass ${bass} %`, colour: kCurrentColour, current: true, sweep,
         });
@@ -337,9 +413,18 @@ export class Analysis {
         version: number): Promise<void> {
         const engine = this.figuresEngine;
         if (tolerance !== null) void engine.call('setTolerance', tolerance);
-        const [ok, s, choice] = await Promise.all([engine.call('setConditions', c), engine.call('summary', this.separator),
+        const [ok, valuesTaken, values, s, choice] = await Promise.all([engine.call('setConditions', c),
+            engine.call('setValues', this.values.replay()), engine.call('values'), engine.call('summary', this.separator),
             engine.call('standardValues', ...series)]);
         if (!ok || !this.current(version)) return;
+        this.values.show(values, !valuesTaken);
+        if (!valuesTaken) {
+            // The last value typed is the one the network cannot take.
+            this.values.edits.delete([...this.values.edits.keys()].pop()!);
+            this.update();
+            this.changed();
+            return;
+        }
         element('figures').replaceChildren(...s.lines.flatMap(({ caption, text }) => {
             const dt = document.createElement('dt');
             dt.textContent = caption;
@@ -475,6 +560,7 @@ export class Analysis {
             rseries: this.series()[0], cseries: this.series()[1], family: this.lastMoved,
             ...(ends === kDefaultSettings.pend ? {} : { pend: ends }),
             ...this.parts.linkState(kDefaultSettings),
+            ...this.values.linkState(),
         };
     }
 
@@ -485,7 +571,8 @@ export class Analysis {
         this.showShareField(knob);
     }
 
-    applyLink(state: LinkState): void {
+    // What the link carried that could not be read is returned, to be said.
+    applyLink(state: LinkState): MessagePart[][] {
         if (state.treble !== undefined) this.treble.value = String(state.treble);
         if (state.bass !== undefined) this.bass.value = String(state.bass);
         const trebleTaper = state.ttaper ?? state.taper;
@@ -495,6 +582,7 @@ export class Analysis {
         // Left out of a link while as on a first visit.
         this.potEnd.value = (state.pend ?? kDefaultSettings.pend ?? '0').replaceAll('.', this.separator);
         this.parts.applyLink(state, kDefaultSettings);
+        const notes = this.values.applyLink(state);
         if (state.rseries !== undefined) element<HTMLSelectElement>('resistor-series').value = state.rseries;
         if (state.cseries !== undefined) element<HTMLSelectElement>('capacitor-series').value = state.cseries;
         if (state.family !== undefined) this.lastMoved = state.family;
@@ -503,6 +591,8 @@ export class Analysis {
             if (value !== undefined) this.fields[key].value = value.replaceAll('.', this.separator);
         }
         this.family = null;
+        this.showDesign(null);
         this.update();
+        return notes;
     }
 }

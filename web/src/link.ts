@@ -35,6 +35,14 @@ export interface LinkState {
     spread?: string;
     band?: boolean;
     worst?: boolean;
+    // Values of one's own, in ohms and farads, and those of them a design
+    // to targets found ("R2,R4"); the targets as "DB@HZ" and the flatness.
+    R1?: string; R2?: string; R3?: string; R4?: string; R5?: string;
+    C1?: string; C2?: string; C3?: string; C4?: string;
+    designed?: string;
+    bt?: string;
+    tt?: string;
+    flat?: string;
 }
 
 // A value of a link that was not used, and why.
@@ -58,7 +66,9 @@ const kKnobs: readonly Knob[] = ['treble', 'bass'];
 
 // The link's keys, in the order a link is written; any other key is refused.
 const kKeys = ['r', 'treble', 'bass', 'taper', 'ttaper', 'btaper', 'rs', 'rl', 'cl', 'rseries', 'cseries', 'family',
-    'pend', 'rtol', 'ctol', 'ttol', 'spread', 'band', 'worst'] as const;
+    'pend', 'rtol', 'ctol', 'ttol', 'spread', 'band', 'worst', 'R1', 'R2', 'R3', 'R4', 'R5', 'C1', 'C2', 'C3', 'C4',
+    'designed', 'bt', 'tt', 'flat'] as const;
+const kElements = ['R1', 'R2', 'R3', 'R4', 'R5', 'C1', 'C2', 'C3', 'C4'] as const;
 
 export function swapSeparator(text: string, from: string, to: string): string {
     if (from === to) return text;
@@ -90,6 +100,18 @@ function taper(text: string): string | undefined {
 function tolerance(text: string): string | undefined {
     if (!/^\d{1,2}(\.\d{1,6})?$/.test(text)) return undefined;
     return Number(text) <= 90 ? text : undefined;
+}
+
+// A number of decibels above 0 and at most the largest a design takes.
+function decibels(text: string, most: number): boolean {
+    return /^\d{1,2}(\.\d{1,6})?$/.test(text) && Number(text) > 0 && Number(text) <= most;
+}
+
+// "12@100": full boost and cut at a frequency from 10 Hz to 40 kHz.
+function shelf(text: string): boolean {
+    const [db, hz, rest] = text.split('@');
+    return rest === undefined && hz !== undefined && decibels(db, 60) && /^\d{2,5}(\.\d{1,6})?$/.test(hz) &&
+        Number(hz) >= 10 && Number(hz) <= 40000;
 }
 
 export function readLink(hash: string): { state: LinkState; refused: Refusal[] } {
@@ -124,6 +146,25 @@ export function readLink(hash: string): { state: LinkState; refused: Refusal[] }
             if (tolerance(value) === undefined) refuse(key, value, 'a tolerance is a percentage from 0 to 90');
             else state[key as 'rtol' | 'ctol' | 'ttol' | 'spread'] = value;
             break;
+        case 'R1': case 'R2': case 'R3': case 'R4': case 'R5': case 'C1': case 'C2': case 'C3': case 'C4':
+            // Read by the values panel, which says what is wrong.
+            state[key as (typeof kElements)[number]] = value;
+            break;
+        case 'designed':
+            if (!value.split(',').every((name) => oneOf(kElements, name) !== undefined)) {
+                refuse(key, value, 'it lists elements R1 to C4, separated by commas');
+            } else {
+                state.designed = value;
+            }
+            break;
+        case 'bt': case 'tt':
+            if (!shelf(value)) refuse(key, value, 'a target is DB@HZ, above 0 and at most 60 dB, at 10 to 40000 Hz');
+            else state[key as 'bt' | 'tt'] = value;
+            break;
+        case 'flat':
+            if (!decibels(value, 40)) refuse(key, value, 'the centre is flat within more than 0 and at most 40 dB');
+            else state.flat = value;
+            break;
         case 'band': case 'worst':
             if (value !== '0' && value !== '1') refuse(key, value, 'it is drawn with 1 and left out with 0');
             else state[key as 'band' | 'worst'] = value === '1';
@@ -153,7 +194,7 @@ export function writeLink(state: LinkState): string {
         else if (value !== undefined) params.set(key, String(value));
     }
     // Keep the address readable: URLSearchParams writes spaces as "+".
-    return '#' + params.toString().replaceAll('%2C', ',');
+    return '#' + params.toString().replaceAll('%2C', ',').replaceAll('%40', '@');
 }
 
 // "The link's treble, "abc", was not used: a knob is ..." as message parts.

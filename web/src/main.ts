@@ -55,7 +55,7 @@ async function start(): Promise<void> {
     function applyLink(): void {
         const { state, refused } = readLink(location.hash);
         const notes: MessagePart[][] = refused.map(refusalMessage);
-        analysis.applyLink(state);
+        notes.push(...analysis.applyLink(state));
         if (state.r !== undefined) {
             calculator.setText(swapSeparator(state.r, '.', separator));
             const answer = calculator.calculate({ quiet: true });

@@ -10,7 +10,8 @@ import type { Engine } from './wasm';
 // What a worker may be asked: the engine's calls that read the design and
 // the conditions it holds.
 export const kRemoteMethods = ['calculate', 'setConditions', 'setTolerance', 'potEndLimit', 'sweep', 'summary',
-    'standardValues', 'netlist', 'partsCsv', 'titleLines', 'band', 'partsMatter', 'stereo'] as const;
+    'standardValues', 'netlist', 'partsCsv', 'titleLines', 'band', 'partsMatter', 'stereo', 'setValues', 'values',
+    'setTargets', 'designToTargets'] as const;
 export type RemoteMethod = (typeof kRemoteMethods)[number];
 
 export interface RemoteCall {

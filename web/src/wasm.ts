@@ -22,6 +22,11 @@ interface RawModule {
     _sv_band(band: number, envelope: number, separator: number): number;
     _sv_parts_matter(separator: number): number;
     _sv_stereo(separator: number): number;
+    _sv_set_value(element: number, value: number, designed: number): number;
+    _sv_back_to_calculated(): void;
+    _sv_values(): number;
+    _sv_set_targets(bassDb: number, bassHz: number, trebleDb: number, trebleHz: number, flatWithinDb: number): number;
+    _sv_design_to_targets(separator: number): number;
     _sv_sweep(treble: number, bass: number, pointsPerDecade: number): number;
     _sv_summary(separator: number): number;
     _sv_tapers(separator: number): number;
@@ -81,6 +86,29 @@ export interface Stereo {
     medianDb: number;
     p95Db: number;
     text: string;
+}
+
+// The values as the session holds them, with where each came from.
+export interface ValuesAnswer {
+    note: string;
+    lines: string[];
+    values: { name: string; value: number; origin: string }[];
+    calculated: { name: string; value: number }[];
+}
+
+export interface TargetsAsked {
+    bassDb: number;
+    bassHz: number;
+    trebleDb: number;
+    trebleHz: number;
+    flatWithinDb: number;
+}
+
+export interface TargetDesignAnswer {
+    met: boolean;
+    values: { name: string; value: number; origin: string }[];
+    lines: string[];
+    sweep: { hz: number[]; db: number[]; deg: number[] };
 }
 
 export interface Sweep {
@@ -187,6 +215,25 @@ export class Engine {
 
     partsMatter(separator: string): PartsMatter {
         return this.json<PartsMatter>(this.m._sv_parts_matter(separator.charCodeAt(0)));
+    }
+
+    // The page's own values, replayed: [element, value, designed] each; false
+    // when one was refused (those before it stay).
+    setValues(values: [number, number, boolean][]): boolean {
+        this.m._sv_back_to_calculated();
+        return values.every(([element, value, designed]) => this.m._sv_set_value(element, value, designed ? 1 : 0) === 1);
+    }
+
+    values(): ValuesAnswer {
+        return this.json<ValuesAnswer>(this.m._sv_values());
+    }
+
+    setTargets(t: TargetsAsked): boolean {
+        return this.m._sv_set_targets(t.bassDb, t.bassHz, t.trebleDb, t.trebleHz, t.flatWithinDb) === 1;
+    }
+
+    designToTargets(separator: string): TargetDesignAnswer {
+        return this.json<TargetDesignAnswer>(this.m._sv_design_to_targets(separator.charCodeAt(0)));
     }
 
     stereo(separator: string): Stereo {
