@@ -8,7 +8,7 @@
 // are computed by two workers (remote.ts), so that a drag never waits for
 // the figures and the page never waits for either; the newest request wins.
 import { kDefaultSettings, kTapers, type Knob, type LinkState } from './link';
-import { showMessage, type MessagePart } from './messages';
+import { markInvalid, showMessage, type MessagePart } from './messages';
 import { RealParts } from './parts';
 import { bandShapes, curvePaths, frameKey, kWidth, lastCurvePaths, plotSvg, type Curve } from './plot';
 import { Latest, RemoteEngine } from './remote';
@@ -197,7 +197,7 @@ export class Analysis {
         const bassShare = this.share('bass');
         const errors: MessagePart[] = [];
         const mark = (field: HTMLInputElement, bad: boolean, what: string) => {
-            field.setAttribute('aria-invalid', String(bad));
+            markInvalid(field, bad);
             if (bad) errors.push(`${errors.length > 0 ? ' ' : ''}${what}: “`, { quoted: field.value }, '” is not a value.');
         };
         mark(this.fields.rs, rs === undefined || rs === null, 'Source resistance');

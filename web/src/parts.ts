@@ -6,7 +6,7 @@
 // window's page shows them. The figures worker computes them; this only
 // reads the fields and lays the answers out.
 import type { LinkState } from './link';
-import { showMessage, type MessagePart } from './messages';
+import { markInvalid, showMessage, type MessagePart } from './messages';
 import type { Band, PartsMatter, Tolerance } from './wasm';
 
 function element<T extends HTMLElement>(id: string): T {
@@ -46,7 +46,7 @@ export class RealParts {
         const errors: MessagePart[] = [];
         const value = (key: ToleranceKey): number => {
             const text = this.percent(key);
-            this.fields[key].setAttribute('aria-invalid', String(text === undefined));
+            markInvalid(this.fields[key], text === undefined);
             if (text === undefined) {
                 errors.push(`${errors.length > 0 ? ' ' : ''}${kNames[key]}: “`, { quoted: this.fields[key].value },
                     '” is not a tolerance from 0 to 90 %.');

@@ -8,7 +8,7 @@
 // replays them to each worker with each request (remote.ts), so a worker
 // holds no state of its own that the page could lose.
 import type { LinkState } from './link';
-import { showMessage, type MessagePart } from './messages';
+import { markInvalid, showMessage, type MessagePart } from './messages';
 import type { Engine, TargetsAsked, ValuesAnswer } from './wasm';
 
 export const kElementNames = ['R1', 'R2', 'R3', 'R4', 'R5', 'C1', 'C2', 'C3', 'C4'] as const;
@@ -80,7 +80,7 @@ export class Values {
     private typed(i: number): void {
         const input = this.inputs[i];
         const value = this.engine.parseQuantity(input.value.trim(), isCapacitor(i) ? 2 : 0, this.separator);
-        input.setAttribute('aria-invalid', String(value === null));
+        markInvalid(input, value === null);
         if (value === null) {
             showMessage(element('values-error'), [`${kElementNames[i]}: “`, { quoted: input.value },
                 `” is not a value in ${isCapacitor(i) ? 'farads' : 'ohms'}.`]);
@@ -126,7 +126,7 @@ export class Values {
             const text = field.value.trim();
             const value = hertz ? this.engine.parseQuantity(text, 0, this.separator)
                 : (/^\d+([.,]\d+)?$/.test(text) ? Number(text.replace(this.separator, '.')) : null);
-            field.setAttribute('aria-invalid', String(value === null));
+            markInvalid(field, value === null);
             if (value === null) errors.push(`${errors.length > 0 ? ' ' : ''}${what}: “`, { quoted: field.value }, '” is not a number.');
             return value ?? NaN;
         };
