@@ -8,7 +8,7 @@
 //   node parts.mjs --site DIR --oracle PROGRAM --calc SORVANE-CALC [--only NAME]
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { option, runScenarios, settled, withPage } from './harness.mjs';
+import { option, retype, runScenarios, settled, withPage } from './harness.mjs';
 
 const calc = option('calc');
 const run = (args) => execFileSync(calc, args, { encoding: 'utf8', env: { ...process.env, LC_ALL: 'C' } });
@@ -128,10 +128,7 @@ const scenarios = {
             await page.keyboard.press('End');
             await page.keyboard.press('Tab');
             assert.equal(await focused(), 'treble-share');
-            await page.keyboard.down('Control');
-            await page.keyboard.press('a');
-            await page.keyboard.up('Control');
-            await page.keyboard.type('15');
+            await retype(page, '15');
             await page.keyboard.press('Tab');
             assert.equal(await focused(), 'bass-taper');
             await page.keyboard.press('Tab');
@@ -149,10 +146,7 @@ const scenarios = {
             assert.notEqual(await text(page, 'band-widths'), before);
             // A tolerance typed, then Tab: a narrower band.
             await page.focus('#resistor-tolerance');
-            await page.keyboard.down('Control');
-            await page.keyboard.press('a');
-            await page.keyboard.up('Control');
-            await page.keyboard.type('0');
+            await retype(page, '0');
             await page.keyboard.press('Tab');
             await settled(page);
             assert.match(await page.evaluate(() => location.hash), /rtol=0/);

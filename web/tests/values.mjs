@@ -8,7 +8,7 @@
 //   node values.mjs --site DIR --oracle PROGRAM --calc SORVANE-CALC [--only NAME]
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { option, runScenarios, settled, withPage } from './harness.mjs';
+import { option, retype, runScenarios, settled, withPage } from './harness.mjs';
 
 const calc = option('calc');
 const summary = (args) => execFileSync(calc, [...args, '--summary'], { encoding: 'utf8', env: { ...process.env, LC_ALL: 'C' } })
@@ -48,10 +48,7 @@ const scenarios = {
             // The saved plot's title block names them, as the command line's summary opens.
             // A value typed by keyboard, with units: R4 of 1.5 kΩ.
             await page.focus('#value-R4');
-            await page.keyboard.down('Control');
-            await page.keyboard.press('a');
-            await page.keyboard.up('Control');
-            await page.keyboard.type('1.5 kΩ');
+            await retype(page, '1.5 kΩ');
             await page.keyboard.press('Tab');
             assertFiguresIn(await figures(page), summary([...hand, '--set', 'R4=1k5']), 'typed');
             assert.match(await page.evaluate(() => location.hash), /R2=10000&R4=1500&C3=4\.7e-8/);
@@ -84,8 +81,9 @@ const scenarios = {
             for (let i = 0; i < 4; ++i) assert.ok(Math.abs(shown[i] - native[i]) <= 0.1, `${shown} against ${native}`);
             assert.ok(shown[4] <= 1.005, `centre ${shown[4]} dB`);
             assert.ok(shown[5] <= native[5] + 0.1, `largest miss ${shown[5]} against ${native[5]}`);
-            // Drawn beside the curve as set.
-            assert.ok((await page.$$eval('#plot path title', (ts) => ts.map((t) => t.textContent))).includes('Designed to targets'));
+            // Drawn beside the curve as set (the plot's worker redraws it).
+            await page.waitForFunction(() => [...document.querySelectorAll('#plot path title')]
+                .some((t) => t.textContent === 'Designed to targets'), { timeout: 10000 });
             // "Use these values": the designed values in the panel, marked,
             // and every figure that of the command line given those values.
             await page.focus('#use-design');
