@@ -78,7 +78,7 @@ const scenarios = {
             for (const knob of ['treble', 'bass']) assert.equal(await page.$eval(`#${knob}-taper`, (e) => e.value), 'log20');
             assert.equal(await page.$eval('#bass', (e) => e.value), '100');
             // A visit with a link takes the link.
-            await open('#r=100&bass=20');
+            await open('#r=100&bass=20&rtol=1&R2=10k&bt=10@100&ttaper=lin&btaper=20&worst=1');
             assert.equal(await page.$eval('#bass', (e) => e.value), '20');
             // Reset brings back a first visit's settings, and they are kept.
             await page.click('#reset-settings');
