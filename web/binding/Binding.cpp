@@ -205,13 +205,14 @@ int sv_set_conditions(double treble, double bass, double trebleShare, double bas
 }
 
 int sv_set_tolerance(double resistorPercent, double capacitorPercent, double trackPercent,
-                     double taperSpreadPercent) {
+                     double taperSpreadPercent, double linearLawPercent) {
     try {
         analysis::PartTolerances tolerance = Current().session.choices().tolerance;
         tolerance.resistorPercent = resistorPercent;
         tolerance.capacitorPercent = capacitorPercent;
         tolerance.potTrackPercent = trackPercent;
         tolerance.taperSpreadPercent = taperSpreadPercent;
+        tolerance.linearLawPercent = linearLawPercent;
         Current().session.setTolerance(tolerance);
         return 1;
     } catch (const std::exception&) {

@@ -34,9 +34,10 @@ SV_EXPORT int sv_set_conditions(double treble, double bass, double trebleShare, 
                                 double loadFarads);
 
 // The parts' tolerances in percent (fixed resistors, capacitors, pot tracks,
-// the taper spread); 0 when refused (the previous ones stay).
+// the taper spread, a linear pot's law); 0 when refused (the previous ones
+// stay).
 SV_EXPORT int sv_set_tolerance(double resistorPercent, double capacitorPercent, double trackPercent,
-                               double taperSpreadPercent);
+                               double taperSpreadPercent, double linearLawPercent);
 
 // The largest pot end resistance (exclusive) the design holds with the
 // tolerances as set; NaN without a design.

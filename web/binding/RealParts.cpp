@@ -70,7 +70,8 @@ std::string BandJson(const session::Session& session, bool band, bool envelope, 
     const std::vector<double> frequencies =
         analysis::SweepFrequencies(analysis::kDefaultPointsPerDecade);
     const analysis::PartTolerances& tolerance = session.choices().tolerance;
-    const analysis::PartPercents percents = analysis::PartPercentsOf(tolerance);
+    const analysis::PartPercents percents =
+        analysis::PartPercentsOf(tolerance, session.conditions());
     std::string out = "{\"hz\":" + Numbers(frequencies);
     std::vector<std::string> spreads;
     if (band) {

@@ -5,7 +5,7 @@
 // #r=47&treble=70&bass=50&taper=log&rs=600&rl=1M&rseries=E24&cseries=E12&family=bass,
 // with a taper for each pot when they differ (ttaper, btaper), and the parts
 // as bought where they differ from a first visit's: pot ends (pend), the
-// tolerances in percent (rtol, ctol, ttol, spread) and whether the band and
+// tolerances in percent (rtol, ctol, ttol, spread, law: a linear pot's) and whether the band and
 // the worst case are drawn (band, worst: 1 or 0).
 // Numbers in it always use "."; the page shows them with the reader's own
 // separator. The two are swapped both ways, so that even a text that is not
@@ -33,6 +33,7 @@ export interface LinkState {
     ctol?: string;
     ttol?: string;
     spread?: string;
+    law?: string;
     band?: boolean;
     worst?: boolean;
     // Values of one's own, in ohms and farads, and those of them a design
@@ -55,10 +56,10 @@ export interface Refusal {
 // A first visit's settings, which "Reset" brings back.
 export const kDefaultSettings: Readonly<LinkState> = {
     treble: 50, bass: 50, taper: 'log', rs: '0', rl: 'open', cl: '0', rseries: 'E24', cseries: 'E12', family: 'treble',
-    pend: '0', rtol: '5', ctol: '10', ttol: '20', spread: '30', band: true, worst: false,
+    pend: '0', rtol: '5', ctol: '10', ttol: '20', spread: '30', law: '8', band: true, worst: false,
 };
 // The keys a link leaves out while they are as on a first visit.
-export const kOptionalKeys = ['ttaper', 'btaper', 'pend', 'rtol', 'ctol', 'ttol', 'spread', 'band', 'worst'] as const;
+export const kOptionalKeys = ['ttaper', 'btaper', 'pend', 'rtol', 'ctol', 'ttol', 'spread', 'law', 'band', 'worst'] as const;
 
 export const kTapers: Readonly<Record<string, number>> = { log: 0.1, lin: 0.5, rlog: 0.9, log15: 0.15, log20: 0.2, log30: 0.3 };
 export const kSeries: readonly string[] = ['E6', 'E12', 'E24', 'E48', 'E96', 'E192'];
@@ -66,7 +67,7 @@ const kKnobs: readonly Knob[] = ['treble', 'bass'];
 
 // The link's keys, in the order a link is written; any other key is refused.
 const kKeys = ['r', 'treble', 'bass', 'taper', 'ttaper', 'btaper', 'rs', 'rl', 'cl', 'rseries', 'cseries', 'family',
-    'pend', 'rtol', 'ctol', 'ttol', 'spread', 'band', 'worst', 'R1', 'R2', 'R3', 'R4', 'R5', 'C1', 'C2', 'C3', 'C4',
+    'pend', 'rtol', 'ctol', 'ttol', 'spread', 'law', 'band', 'worst', 'R1', 'R2', 'R3', 'R4', 'R5', 'C1', 'C2', 'C3', 'C4',
     'designed', 'bt', 'tt', 'flat'] as const;
 const kElements = ['R1', 'R2', 'R3', 'R4', 'R5', 'C1', 'C2', 'C3', 'C4'] as const;
 
@@ -96,10 +97,11 @@ function taper(text: string): string | undefined {
     return percent >= 1 && percent <= 99 ? text : undefined;
 }
 
-// A tolerance in percent, from 0 to 90 (every part keeps a tenth of its value).
-function tolerance(text: string): string | undefined {
+// A tolerance in percent, from 0 to 90 (every part keeps a tenth of its
+// value), or to 50 for a linear pot's law.
+function tolerance(text: string, largest = 90): string | undefined {
     if (!/^\d{1,2}(\.\d{1,6})?$/.test(text)) return undefined;
-    return Number(text) <= 90 ? text : undefined;
+    return Number(text) <= largest ? text : undefined;
 }
 
 // A number of decibels above 0 and at most the largest a design takes.
@@ -145,6 +147,10 @@ export function readLink(hash: string): { state: LinkState; refused: Refusal[] }
         case 'rtol': case 'ctol': case 'ttol': case 'spread':
             if (tolerance(value) === undefined) refuse(key, value, 'a tolerance is a percentage from 0 to 90');
             else state[key as 'rtol' | 'ctol' | 'ttol' | 'spread'] = value;
+            break;
+        case 'law':
+            if (tolerance(value, 50) === undefined) refuse(key, value, "a linear pot's law tolerance is a percentage from 0 to 50");
+            else state.law = value;
             break;
         case 'R1': case 'R2': case 'R3': case 'R4': case 'R5': case 'C1': case 'C2': case 'C3': case 'C4':
             // Read by the values panel, which says what is wrong.

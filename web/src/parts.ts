@@ -16,11 +16,19 @@ function element<T extends HTMLElement>(id: string): T {
 }
 
 // The fields by the link's keys.
-const kFields = { rtol: 'resistor-tolerance', ctol: 'capacitor-tolerance', ttol: 'track-tolerance', spread: 'taper-spread' } as const;
+const kFields = {
+    rtol: 'resistor-tolerance', ctol: 'capacitor-tolerance', ttol: 'track-tolerance', spread: 'taper-spread', law: 'linear-law',
+} as const;
 type ToleranceKey = keyof typeof kFields;
 const kNames: Record<ToleranceKey, string> = {
-    rtol: 'Fixed resistors', ctol: 'Capacitors', ttol: 'Pot tracks', spread: 'Taper spread',
+    rtol: 'Fixed resistors', ctol: 'Capacitors', ttol: 'Pot tracks', spread: 'Taper spread', law: 'Linear law',
 };
+
+// Every part keeps a tenth of its value; a linear pot's share at mid
+// rotation stays below three quarters of its track.
+function largestTolerance(key: ToleranceKey): number {
+    return key === 'law' ? 50 : 90;
+}
 
 export class RealParts {
     private readonly fields = Object.fromEntries(Object.entries(kFields).map(([key, id]) =>
@@ -34,10 +42,10 @@ export class RealParts {
     }
 
     // A field's percentage as the link writes it ("." for the separator), or
-    // undefined when it is not a number from 0 to 90.
+    // undefined when it is not a number from 0 to its largest.
     private percent(key: ToleranceKey): string | undefined {
         const text = this.fields[key].value.trim().replaceAll(this.separator, '.');
-        return /^\d{1,2}(\.\d{1,6})?$/.test(text) && Number(text) <= 90 ? text : undefined;
+        return /^\d{1,2}(\.\d{1,6})?$/.test(text) && Number(text) <= largestTolerance(key) ? text : undefined;
     }
 
     // The tolerances as the fields give them; null, with the fields marked
@@ -49,11 +57,14 @@ export class RealParts {
             markInvalid(this.fields[key], text === undefined);
             if (text === undefined) {
                 errors.push(`${errors.length > 0 ? ' ' : ''}${kNames[key]}: “`, { quoted: this.fields[key].value },
-                    '” is not a tolerance from 0 to 90 %.');
+                    `” is not a tolerance from 0 to ${largestTolerance(key)} %.`);
             }
             return Number(text);
         };
-        const tolerance = { resistors: value('rtol'), capacitors: value('ctol'), tracks: value('ttol'), taperSpread: value('spread') };
+        const tolerance = {
+            resistors: value('rtol'), capacitors: value('ctol'), tracks: value('ttol'), taperSpread: value('spread'),
+            linearLaw: value('law'),
+        };
         showMessage(element('tolerance-error'), errors);
         return errors.length > 0 ? null : tolerance;
     }

@@ -16,7 +16,7 @@ interface RawModule {
     _sv_calculate(text: number, separator: number): number;
     _sv_set_conditions(treble: number, bass: number, trebleShare: number, bassShare: number, potEndOhms: number,
         sourceOhms: number, loadOhms: number, loadFarads: number): number;
-    _sv_set_tolerance(resistors: number, capacitors: number, tracks: number, taperSpread: number): number;
+    _sv_set_tolerance(resistors: number, capacitors: number, tracks: number, taperSpread: number, linearLaw: number): number;
     _sv_pot_end_limit(): number;
     _sv_parse_taper(text: number, separator: number): number;
     _sv_band(band: number, envelope: number, separator: number): number;
@@ -62,6 +62,7 @@ export interface Tolerance {
     capacitors: number;
     tracks: number;
     taperSpread: number;
+    linearLaw: number;
 }
 
 // The band of builds (p5 to p95) and the worst case, each when asked for,
@@ -193,7 +194,7 @@ export class Engine {
     }
 
     setTolerance(t: Tolerance): boolean {
-        return this.m._sv_set_tolerance(t.resistors, t.capacitors, t.tracks, t.taperSpread) === 1;
+        return this.m._sv_set_tolerance(t.resistors, t.capacitors, t.tracks, t.taperSpread, t.linearLaw) === 1;
     }
 
     // The largest pot end resistance the design holds with the tolerances

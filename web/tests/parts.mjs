@@ -42,8 +42,8 @@ const scenarios = {
     // load, tolerances of one's own, under both separators.
     async 'band-and-parts-from-link'() {
         const cases = [
-            { hash: '#r=47&ttaper=lin&btaper=15&pend=100&worst=1',
-                args: ['47', '--treble-taper', 'B', '--bass-taper', '15', '--pot-end-ohms', '100'] },
+            { hash: '#r=47&ttaper=lin&btaper=15&pend=100&law=6&worst=1',
+                args: ['47', '--treble-taper', 'B', '--bass-taper', '15', '--pot-end-ohms', '100', '--linear-law', '6'] },
             { hash: '#r=22&treble=70&bass=30&taper=rlog&rs=600&rl=100k&rtol=1&ctol=5&ttol=10&spread=20&worst=1', lang: 'de-DE',
                 args: ['22', '--treble', '70', '--bass', '30', '--taper', 'C', '--source-ohms', '600', '--load-ohms', '100k',
                     '--resistor-tolerance', '1', '--capacitor-tolerance', '5', '--pot-tolerance', '10', '--taper-spread', '20'] },
@@ -91,11 +91,11 @@ const scenarios = {
     },
     async 'parts-link-refused'() {
         await withPage({}, async ({ page, open }) => {
-            await open('#r=47&rtol=95&ttaper=100&band=yes&spread=-3&ctol=2');
+            await open('#r=47&rtol=95&ttaper=100&band=yes&spread=-3&law=60&ctol=2');
             const shown = await notes(page);
-            assert.equal(shown.length, 4, shown.join('\n'));
+            assert.equal(shown.length, 5, shown.join('\n'));
             for (const [key, value, reason] of [['rtol', '95', /percentage from 0 to 90/], ['ttaper', '100', /share at centre from 1 to 99 %/],
-                ['band', 'yes', /drawn with 1/], ['spread', '-3', /percentage from 0 to 90/]]) {
+                ['band', 'yes', /drawn with 1/], ['spread', '-3', /percentage from 0 to 90/], ['law', '60', /percentage from 0 to 50/]]) {
                 const line = shown.find((l) => l.startsWith(`The link's ${key}, “${value}”`));
                 assert.ok(line, `${key} named in ${shown.join(' | ')}`);
                 assert.match(line, reason);
