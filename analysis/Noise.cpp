@@ -148,12 +148,16 @@ NoiseFigures MeasureNoise(const Network& network, const Conditions& conditions) 
     return figures;
 }
 
-StageFigures MeasureStage(const Network& network, const Conditions& conditions,
-                          const StageNoise& stage) {
+void Validate(const StageNoise& stage) {
     if (!(stage.voltsPerRootHz >= 0.0) || !(stage.ampsPerRootHz >= 0.0) ||
         !std::isfinite(stage.voltsPerRootHz) || !std::isfinite(stage.ampsPerRootHz)) {
         throw std::invalid_argument("a stage's noise densities must be finite and not negative");
     }
+}
+
+StageFigures MeasureStage(const Network& network, const Conditions& conditions,
+                          const StageNoise& stage) {
+    Validate(stage);
     const Conditions centre = AtCentre(conditions);
     const double signal = std::abs(Response(network, centre).gain(1000.0));
     const OutputNoise::Totals noise = OutputNoise(network, centre).totals(stage);

@@ -11,6 +11,24 @@
 
 namespace sorvane::session {
 
+namespace {
+
+// What each kind of change leaves out of date. The design's own figures
+// name their knob settings, the standard values' worst change and the
+// design to the targets take fixed ones: a knob leaves them alone. The
+// tolerances decide only the study of the parts as bought.
+constexpr Stale kAfterKnob = {Result::Ports, Result::Noise,  Result::Sensitivity, Result::Stereo,
+                              Result::Band,  Result::Curves, Result::Choices};
+constexpr Stale kAfterConditions =
+    kAfterKnob | Stale{Result::Standard, Result::Summary, Result::Targets};
+constexpr Stale kAfterValues = kAfterConditions.without(Result::Choices) | Result::Values;
+constexpr Stale kAfterTolerance = {Result::Sensitivity, Result::Stereo, Result::Band,
+                                   Result::Choices};
+constexpr Stale kStudiedBuild = {Result::Noise, Result::Sensitivity, Result::Stereo, Result::Band,
+                                 Result::Curves};
+
+} // namespace
+
 SessionChoices Session::Defaults() {
     // analysis::Conditions starts as the command line does: knobs at centre,
     // a log pot, an ideal source and an open load.
@@ -32,7 +50,7 @@ void Session::setDesign(const std::optional<core::Design>& design) {
     edited_ = {network, {}};
     targetDesign_.reset();
     familyKey_.reset();
-    standardStale_ = true;
+    changed(Stale::All().without(Result::Choices));
 }
 
 bool Session::offerDesign(const std::optional<core::Design>& design) {
@@ -47,6 +65,7 @@ bool Session::offerDesign(const std::optional<core::Design>& design) {
             // Thrown again when the design is refused for anything else.
             analysis::Validate(network, idealEnds, choices_.tolerance);
             waiting_ = design;
+            changed(Result::Values);
             return true;
         }
     }
@@ -64,15 +83,14 @@ double Session::potEndLimitOhms(const core::Design& design) const {
 
 void Session::setChoices(const SessionChoices& choices) {
     choices_ = choices;
-    conditionsChanged();
+    changed(Stale::All().without({Result::Values, Result::Kept}));
 }
 
 void Session::setKnob(Knob knob, double percent) {
     (knob == Knob::Treble ? choices_.conditions.treblePercent : choices_.conditions.bassPercent) =
         percent;
     lastMoved_ = knob;
-    // The standard values' worst change is taken over fixed knob settings:
-    // a knob leaves them as they are.
+    changed(kAfterKnob);
 }
 
 void Session::setTaper(const analysis::Taper& taper) {
@@ -117,18 +135,22 @@ void Session::setTolerance(const analysis::PartTolerances& tolerance) {
         analysis::Validate(tolerance);
     }
     choices_.tolerance = tolerance;
+    changed(kAfterTolerance);
 }
 
 void Session::setShowBand(bool show) {
     choices_.showBand = show;
+    changed({Result::Band, Result::Choices});
 }
 
 void Session::setShowEnvelope(bool show) {
     choices_.showEnvelope = show;
+    changed({Result::Band, Result::Choices});
 }
 
 void Session::setRelativeGain(bool relative) {
     choices_.relativeGain = relative;
+    changed({Result::Curves, Result::Choices});
 }
 
 void Session::setSourceOhms(double ohms) {
@@ -149,15 +171,20 @@ void Session::setLoadFarads(double farads) {
 void Session::setSeries(analysis::Series resistors, analysis::Series capacitors) {
     choices_.resistorSeries = resistors;
     choices_.capacitorSeries = capacitors;
-    standardStale_ = true;
+    changed(Stale{Result::Standard, Result::Targets, Result::Choices} | studiedBuildStale());
 }
 
 void Session::setDrawStandard(bool draw) {
     choices_.drawStandard = draw;
+    changed(kStudiedBuild | Result::Choices);
 }
 
 void Session::conditionsChanged() {
-    standardStale_ = true;
+    changed(kAfterConditions);
+}
+
+Stale Session::studiedBuildStale() const {
+    return choices_.drawStandard ? kStudiedBuild : Stale{};
 }
 
 const std::optional<analysis::StandardChoice>& Session::standardChoice() {
@@ -263,7 +290,7 @@ void Session::backToCalculated() {
 
 void Session::valuesChanged() {
     familyKey_.reset();
-    standardStale_ = true;
+    changed(kAfterValues);
 }
 
 namespace {
@@ -312,6 +339,7 @@ std::vector<std::string> Session::editedValueLines() const {
 void Session::setTargets(const analysis::Targets& targets) {
     analysis::ValidateTargets(targets);
     targets_ = targets;
+    changed({Result::Targets, Result::Curves});
 }
 
 std::optional<Session::TargetRequest> Session::targetRequest() const {
@@ -343,12 +371,14 @@ analysis::TargetDesign Session::DesignFor(const TargetRequest& request) {
 void Session::designToTargets() {
     if (const std::optional<TargetRequest> request = targetRequest()) {
         targetDesign_.emplace(*request, DesignFor(*request));
+        changed({Result::Targets, Result::Curves});
     }
 }
 
 void Session::setTargetDesign(const TargetRequest& request, const analysis::TargetDesign& design) {
     if (request == targetRequest()) {
         targetDesign_.emplace(request, design);
+        changed({Result::Targets, Result::Curves});
     }
 }
 
@@ -396,6 +426,7 @@ bool Session::keepCurrent() {
         ++slot;
     }
     kept_.push_back({currentLabel(), currentSweep(), slot});
+    changed({Result::Kept, Result::Curves});
     return true;
 }
 
@@ -404,6 +435,7 @@ void Session::removeKept(std::size_t index) {
         throw std::out_of_range("no kept curve " + std::to_string(index));
     }
     kept_.erase(kept_.begin() + static_cast<std::ptrdiff_t>(index));
+    changed({Result::Kept, Result::Curves});
 }
 
 } // namespace sorvane::session
