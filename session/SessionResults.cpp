@@ -107,7 +107,8 @@ const std::optional<Session::SensitivityResult>& Session::sensitivity() {
             analysis::AnalyseSensitivity(network, c, choices_.tolerance);
         std::optional<analysis::TighterPart> tighter =
             analysis::AdviseTighterPart(network, c, choices_.tolerance, report);
-        sensitivity_ = SensitivityResult{std::move(report), tighter};
+        std::vector<analysis::PartSensitivity> ranked = analysis::RankedParts(report);
+        sensitivity_ = SensitivityResult{std::move(report), std::move(ranked), tighter};
     }
     return sensitivity_;
 }

@@ -61,8 +61,12 @@ std::string NoiseText(const analysis::NoiseFigures& n, const analysis::StageFigu
 }
 
 std::string SensitivityText(const analysis::SensitivityReport& r,
+                            const std::vector<analysis::PartSensitivity>& ranked,
                             const std::optional<analysis::TighterPart>& t) {
     std::string text = Digits({r.worstHz, r.boughtWorstHz});
+    for (const analysis::PartSensitivity& p : ranked) {
+        text += std::string(analysis::Designator(p.part)) + ' ';
+    }
     for (const analysis::PartSensitivity& p : r.parts) {
         text += Digits({p.shareAtWorst, p.largestDbPerPercent});
     }
@@ -131,7 +135,8 @@ Fingerprints Fresh(Session& session) {
     const analysis::SensitivityReport report =
         analysis::AnalyseSensitivity(studied, c, choices.tolerance);
     f.sensitivity =
-        SensitivityText(report, analysis::AdviseTighterPart(studied, c, choices.tolerance, report));
+        SensitivityText(report, analysis::RankedParts(report),
+                        analysis::AdviseTighterPart(studied, c, choices.tolerance, report));
     const std::vector<double> hz = analysis::SweepFrequencies(analysis::kDefaultPointsPerDecade);
     const analysis::StereoSpread stereo =
         analysis::AnalyseStereo(studied, c, choices.tolerance, hz);
@@ -153,7 +158,8 @@ Fingerprints FromSession(Session& session) {
     f.summaryAtKnobs = analysis::SummaryJsonMembers(*session.summary());
     f.ports = PortsText(*session.ports());
     f.noise = NoiseText(session.noise()->figures, session.noise()->stage);
-    f.sensitivity = SensitivityText(session.sensitivity()->report, session.sensitivity()->tighter);
+    f.sensitivity = SensitivityText(session.sensitivity()->report, session.sensitivity()->ranked,
+                                    session.sensitivity()->tighter);
     f.stereo = Digits({session.stereo()->spread.medianDb, session.stereo()->spread.p95Db}) +
                session.stereo()->tracking;
     f.band = BandText(session.bandRequest());
@@ -257,7 +263,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {Result::Curves, Result::Choices}},
         StaleCase{"series, standard values not drawn",
                   [](Session& s) { s.setSeries(Series::E6, Series::E6); },
-                  {Result::Standard, Result::Targets, Result::Choices}},
+                  {Result::Standard, Result::Targets, Result::Curves, Result::Choices}},
         StaleCase{"series, standard values drawn",
                   [](Session& s) { s.setSeries(Series::E6, Series::E6); },
                   {Result::Standard, Result::Targets, Result::Choices, Result::Noise,

@@ -10,6 +10,7 @@
 #include "sorvane/analysis/StandardValues.h"
 #include "sorvane/analysis/Summary.h"
 #include "sorvane/analysis/TargetDesign.h"
+#include "sorvane/analysis/TitleBlock.h"
 #include "sorvane/analysis/Tolerance.h"
 #include "sorvane/analysis/ToleranceBand.h"
 #include "sorvane/analysis/WorstCase.h"
@@ -193,10 +194,12 @@ public:
     const analysis::StageNoise& stageNoise() const { return stageNoise_; }
     // Refused (std::invalid_argument) as analysis::MeasureStage refuses.
     void setStageNoise(const analysis::StageNoise& stage);
-    // Each part's share of the spread and the advice on the part to buy
+    // Each part's share of the spread, the parts in the order a table shows
+    // them (analysis::RankedParts) and the advice on the part to buy
     // tighter, for the studied build.
     struct SensitivityResult {
         analysis::SensitivityReport report;
+        std::vector<analysis::PartSensitivity> ranked;
         std::optional<analysis::TighterPart> tighter;
     };
     const std::optional<SensitivityResult>& sensitivity();
@@ -236,6 +239,16 @@ public:
     void setBand(const BandRequest& request, BandAnswer answer);
     // The last answer while it answers the state; none once it changed.
     const BandAnswer* band();
+
+    // The files a front end offers for the values as edited; empty without a
+    // design. The SPICE netlist writes values set by hand or designed to the
+    // last digit and names them under its title line; the parts list buys
+    // the standard values. The plot's title block names the design, the
+    // conditions, the edited values and, with a band or envelope drawn, the
+    // tolerances behind them.
+    std::string spiceNetlist() const;
+    std::string partsListCsv();
+    analysis::TitleBlock titleBlock() const;
 
     // The family of the knob last moved, one sweep a position of
     // kFamilyPercents. Kept while only that knob moves: a drag sweeps just
