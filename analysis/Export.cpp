@@ -188,12 +188,16 @@ std::string SampleSpiceNetlist(const Network& network, const Conditions& conditi
     const BuiltNetwork built = BuildSample(network, conditions, tolerances, sample);
     const std::string distribution =
         tolerances.distribution == Distribution::Uniform ? "uniform" : "normal";
-    const std::string note =
+    std::string note =
         "* Sample " + std::to_string(sample) + " of " + std::to_string(tolerances.samples) +
         ", seed " + std::to_string(tolerances.seed) + ", " + distribution +
         "; tolerances in %: resistors " + Exact(tolerances.resistorPercent) + ", capacitors " +
-        Exact(tolerances.capacitorPercent) + ", pot tracks " + Exact(tolerances.potTrackPercent) +
-        ", taper spread " + Exact(tolerances.taperSpreadPercent) + ".\n";
+        Exact(tolerances.capacitorPercent) + ", pot tracks " + Exact(tolerances.potTrackPercent);
+    for (const NamedPercent& taper :
+         TaperTolerances(conditions.trebleTaper, conditions.bassTaper, tolerances)) {
+        note += ", " + std::string(taper.name) + " " + Exact(taper.percent);
+    }
+    note += ".\n";
     return Netlist(built.network, built.conditions, pointsPerDecade, NetlistValues::Exact, note);
 }
 

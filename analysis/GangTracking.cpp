@@ -79,14 +79,14 @@ GangTracking GangTrackingOf(const Taper& nominal, const PartTolerances& toleranc
     // the factor.
     double high = nominal.isLinear()
                       ? 100.0 * (1.0 / (Taper::kLinearMidShare *
-                                        (1.0 + PartTolerances::kDefaultLinearLawPercent / 100.0)) -
+                                        (1.0 + tolerances.linearLawPercent / 100.0)) -
                                  1.0) -
                             1.0
                       : PartTolerances::kMaxPercent;
     high = std::min(high, PartTolerances::kMaxPercent);
     if (worst(high) < db) {
         throw std::invalid_argument("the gangs cannot part by " + FormatNumber(db) +
-                                    " dB with shares within " + FormatNumber(high) + " %");
+                                    " dB with shares within " + FormatNumber(high, 3) + " %");
     }
     // 40 halvings leave the share within 1e-10 of its percent.
     double low = 0;

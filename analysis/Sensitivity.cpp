@@ -73,7 +73,7 @@ SensitivityReport AnalyseSensitivity(const Network& network, const Conditions& c
         const std::vector<double> down = Moved(network, conditions, i, -1.0, omegas);
         PartSensitivity& s = report.parts.emplace_back();
         s.part = kTolerancedPartList[i];
-        s.tolerancePercent = tolerances.percentOf(s.part);
+        s.tolerancePercent = tolerances.percentOf(s.part, conditions);
         const double sigma = StandardDeviation(s.tolerancePercent, tolerances.distribution);
         std::vector<double>& v = variance.emplace_back(frequencies.size());
         for (std::size_t k = 0; k < frequencies.size(); ++k) {
@@ -193,7 +193,8 @@ std::optional<TighterPart> AdviseTighterPart(const Network& network, const Condi
         return std::nullopt;
     }
     const Part part = most->part;
-    const std::optional<double> tighter = NextTighterPercent(part, tolerances.percentOf(part));
+    const std::optional<double> tighter =
+        NextTighterPercent(part, tolerances.percentOf(part, conditions));
     if (!tighter) {
         return std::nullopt;
     }
@@ -202,10 +203,10 @@ std::optional<TighterPart> AdviseTighterPart(const Network& network, const Condi
         return WidestBand(SampleBand(network, conditions, tolerances, percents, frequencies))
             .widthDb;
     };
-    PartPercents percents = WithoutTaperSpread(PartPercentsOf(tolerances));
+    PartPercents percents = WithoutTaperSpread(PartPercentsOf(tolerances, conditions));
     TighterPart result;
     result.part = part;
-    result.fromPercent = tolerances.percentOf(part);
+    result.fromPercent = tolerances.percentOf(part, conditions);
     result.toPercent = *tighter;
     result.band90FromDb = widest(percents);
     percents[static_cast<std::size_t>(part)] = *tighter;

@@ -49,10 +49,13 @@ std::vector<std::string> TitleLines(const TitleBlock& block, char separator) {
     lines.push_back(SourceAndLoad(block, separator));
     if (block.tolerances) {
         const PartTolerances& t = *block.tolerances;
-        lines.push_back("Parts R ±" + Percent(t.resistorPercent, separator) + ", C ±" +
-                        Percent(t.capacitorPercent, separator) + ", pot tracks ±" +
-                        Percent(t.potTrackPercent, separator) + ", taper spread ±" +
-                        Percent(t.taperSpreadPercent, separator));
+        std::string parts = "Parts R ±" + Percent(t.resistorPercent, separator) + ", C ±" +
+                            Percent(t.capacitorPercent, separator) + ", pot tracks ±" +
+                            Percent(t.potTrackPercent, separator);
+        for (const NamedPercent& taper : TaperTolerances(block.trebleLaw, block.bassLaw, t)) {
+            parts += ", " + std::string(taper.name) + " ±" + Percent(taper.percent, separator);
+        }
+        lines.push_back(parts);
     }
     if (block.relativeGain) {
         lines.push_back("Gain relative to 1 kHz");
@@ -65,6 +68,8 @@ TitleBlock TitleBlockOf(float potKiloOhms, const Conditions& c, char separator) 
     block.potKiloOhms = potKiloOhms;
     block.trebleTaper = TaperName(c.trebleTaper, separator);
     block.bassTaper = TaperName(c.bassTaper, separator);
+    block.trebleLaw = c.trebleTaper;
+    block.bassLaw = c.bassTaper;
     block.treblePercent = c.treblePercent;
     block.bassPercent = c.bassPercent;
     block.sourceOhms = c.sourceOhms;

@@ -37,7 +37,11 @@ std::string_view Designator(Part part) {
     return kNames[static_cast<std::size_t>(part)];
 }
 
-double PartTolerances::percentOf(Part part) const {
+double PartTolerances::taperPercentOf(const Taper& taper) const {
+    return taper.isLinear() ? linearLawPercent : taperSpreadPercent;
+}
+
+double PartTolerances::percentOf(Part part, const Conditions& conditions) const {
     switch (KindOf(part)) {
     case PartKind::Resistor:
         return resistorPercent;
@@ -48,7 +52,7 @@ double PartTolerances::percentOf(Part part) const {
     case PartKind::Taper:
         break;
     }
-    return taperSpreadPercent;
+    return taperPercentOf(part == Part::R1Taper ? conditions.trebleTaper : conditions.bassTaper);
 }
 
 void Validate(const PartTolerances& tolerances) {
@@ -59,6 +63,10 @@ void Validate(const PartTolerances& tolerances) {
         if (!(percent >= 0.0 && percent <= PartTolerances::kMaxPercent)) {
             throw std::invalid_argument("a tolerance must be from 0 % to 90 %");
         }
+    }
+    if (!(tolerances.linearLawPercent >= 0.0 &&
+          tolerances.linearLawPercent <= PartTolerances::kMaxLinearLawPercent)) {
+        throw std::invalid_argument("a linear pot's law tolerance must be from 0 % to 50 %");
     }
     if (tolerances.trackingDb && !(*tolerances.trackingDb >= 0.0 &&
                                    *tolerances.trackingDb <= PartTolerances::kMaxTrackingDb)) {
@@ -88,10 +96,10 @@ void Validate(const Network& network, const Conditions& conditions,
     }
 }
 
-PartPercents PartPercentsOf(const PartTolerances& tolerances) {
+PartPercents PartPercentsOf(const PartTolerances& tolerances, const Conditions& conditions) {
     PartPercents percents{};
     for (std::size_t i = 0; i < kTolerancedParts; ++i) {
-        percents[i] = tolerances.percentOf(kTolerancedPartList[i]);
+        percents[i] = tolerances.percentOf(kTolerancedPartList[i], conditions);
     }
     return percents;
 }
@@ -151,15 +159,12 @@ PartDeviations DrawDeviations(std::uint64_t seed, int k, Distribution distributi
 
 Taper ScaledTaper(const Taper& taper, double factor) {
     const double mid = taper.midShare();
-    if (taper.isLinear()) {
-        return taper;
-    }
     // Not kept within the shares a designer names: a clamp there would pile
     // up the samples of a 1 % taper at 1 %, leave its band one-sided and
     // halve the central difference of its sensitivity. A factor within the
     // largest tolerance (0.1 to 1.9) keeps the share inside (0, 1): at most
-    // 0.95 from a share below a half, at least 0.05 from one above it.
-    if (mid < Taper::kLinearMidShare) {
+    // 0.95 from a share of a half or below, at least 0.05 from one above it.
+    if (mid <= Taper::kLinearMidShare) {
         return Taper::asBuilt(mid * factor);
     }
     // A reverse-log pot: the share above the wiper is the small one.
@@ -196,7 +201,7 @@ BuiltNetwork BuildSample(const Network& network, const Conditions& conditions,
         throw std::invalid_argument("a sample number must be from 1 to the number of samples (" +
                                     std::to_string(tolerances.samples) + ")");
     }
-    return Build(network, conditions, PartPercentsOf(tolerances),
+    return Build(network, conditions, PartPercentsOf(tolerances, conditions),
                  DrawDeviations(tolerances.seed, k, tolerances.distribution));
 }
 

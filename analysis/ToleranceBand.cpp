@@ -139,7 +139,7 @@ ToleranceBand AnalyseTolerance(const Network& network, const Conditions& conditi
                                const PartTolerances& tolerances, int pointsPerDecade) {
     Validate(network, conditions, tolerances);
     const std::vector<double> frequencies = SweepFrequencies(pointsPerDecade);
-    const PartPercents percents = PartPercentsOf(tolerances);
+    const PartPercents percents = PartPercentsOf(tolerances, conditions);
     const SampledBand sampled = SampleBand(network, conditions, tolerances, percents, frequencies);
     const Envelope envelope = WorstCaseEnvelope(network, conditions, percents, frequencies);
     const Elements nominal = algebra::ElementsOf(network, conditions);
@@ -167,27 +167,6 @@ ToleranceBand AnalyseTolerance(const Network& network, const Conditions& conditi
     return band;
 }
 
-double StereoDifferenceDb(const Network& network, const Conditions& conditions,
-                          double trackingPercent, std::span<const double> frequenciesHz) {
-    if (!(trackingPercent >= 0.0 && trackingPercent <= PartTolerances::kMaxPercent)) {
-        throw std::invalid_argument("the tracking of the gangs must be from 0 % to 90 %");
-    }
-    const std::vector<double> omegas = algebra::AngularFrequencies(frequenciesHz);
-    Conditions other = conditions;
-    const double factor = 1.0 + trackingPercent / 100.0;
-    other.trebleTaper = ScaledTaper(conditions.trebleTaper, factor);
-    other.bassTaper = ScaledTaper(conditions.bassTaper, factor);
-    const Elements left = algebra::ElementsOf(network, conditions);
-    const Elements right = algebra::ElementsOf(network, other);
-    double largest = 0;
-    for (double omega : omegas) {
-        const double ratio = algebra::GainNorm(algebra::BranchesAt(left, omega), left.sourceOhms) /
-                             algebra::GainNorm(algebra::BranchesAt(right, omega), right.sourceOhms);
-        largest = std::max(largest, std::abs(DbOfNorm(ratio)));
-    }
-    return largest;
-}
-
 namespace {
 
 // The gangs' shares, in percent, of the treble and the bass pot: worked out
@@ -207,22 +186,16 @@ StereoPair PairOf(const Network& network, const Conditions& conditions,
     // The right channel's own stream: the seed mixed with a constant of its
     // own, so that its parts share nothing with any sample of the study.
     constexpr std::uint64_t kRightChannelSalt = 0x5713E0C4A77E15ULL;
-    const PartPercents percents = PartPercentsOf(tolerances);
-    const PartDeviations left = DrawDeviations(tolerances.seed, k, tolerances.distribution);
+    const PartPercents percents = PartPercentsOf(tolerances, conditions);
     const PartDeviations own =
         DrawDeviations(tolerances.seed ^ kRightChannelSalt, k, tolerances.distribution);
     StereoPair pair{BuildSample(network, conditions, tolerances, k),
                     Build(network, conditions, percents, own)};
     const auto gangs = [&](Taper Conditions::*taper, Part part, double share) {
-        const Taper& nominal = conditions.*taper;
+        // The right gang tracks the left one as built, law error and all.
         const auto i = static_cast<std::size_t>(part);
-        Taper& leftGang = pair.left.conditions.*taper;
-        if (nominal.isLinear()) {
-            // The study leaves a linear law exact; both gangs share its error.
-            leftGang = GangTaper(
-                nominal, 1.0 + PartTolerances::kDefaultLinearLawPercent / 100.0 * left[i], nominal);
-        }
-        pair.right.conditions.*taper = GangTaper(leftGang, 1.0 + share / 100.0 * own[i], nominal);
+        pair.right.conditions.*taper =
+            GangTaper(pair.left.conditions.*taper, 1.0 + share / 100.0 * own[i], conditions.*taper);
     };
     gangs(&Conditions::trebleTaper, Part::R1Taper, shares.treble);
     gangs(&Conditions::bassTaper, Part::R3Taper, shares.bass);

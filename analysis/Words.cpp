@@ -31,6 +31,18 @@ std::string TaperName(const Taper& taper, char separator) {
     return name;
 }
 
+std::vector<NamedPercent> TaperTolerances(const Taper& treble, const Taper& bass,
+                                          const PartTolerances& tolerances) {
+    std::vector<NamedPercent> named;
+    if (!treble.isLinear() || !bass.isLinear()) {
+        named.push_back({"taper spread", tolerances.taperSpreadPercent});
+    }
+    if (treble.isLinear() || bass.isLinear()) {
+        named.push_back({"linear law", tolerances.linearLawPercent});
+    }
+    return named;
+}
+
 std::string CatalogueTaperNames(char separator) {
     std::string names;
     for (const char letter : {'A', 'B', 'C'}) {

@@ -2,6 +2,7 @@
 // Copyright (C) The Sorvane authors
 #include "sorvane/cli/AnalysisOptions.h"
 
+#include "sorvane/analysis/GangTracking.h"
 #include "sorvane/analysis/Quantity.h"
 #include "sorvane/analysis/Words.h"
 #include "sorvane/core/TerminalText.h"
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <stdexcept>
 #include <string_view>
 
 namespace sorvane::cli {
@@ -34,10 +36,11 @@ constexpr std::array<ModeName, 8> kModes = {{{"--response", AnalysisOptions::Mod
                                              {"--noise", AnalysisOptions::Mode::Noise}}};
 
 // The tolerance study's modifiers, read by readToleranceModifier.
-constexpr std::array<std::string_view, 10> kToleranceModifiers = {"--resistor-tolerance",
+constexpr std::array<std::string_view, 11> kToleranceModifiers = {"--resistor-tolerance",
                                                                   "--capacitor-tolerance",
                                                                   "--pot-tolerance",
                                                                   "--taper-spread",
+                                                                  "--linear-law",
                                                                   "--samples",
                                                                   "--seed",
                                                                   "--distribution",
@@ -169,6 +172,22 @@ bool ReadStageModifier(const std::string& option, const std::string& value, char
     }
     (voltage ? stage.voltsPerRootHz : stage.ampsPerRootHz) = *density * (voltage ? 1e-9 : 1e-12);
     return true;
+}
+
+// A tracking in dB that a pot's gangs cannot reach with their shares
+// within the study's limits (20 dB with a 99 % reverse-log law) is a
+// choice to change, not a failure of the run.
+std::string UnreachableTracking(const AnalysisOptions::Settings& settings) {
+    for (const analysis::Taper& taper :
+         {settings.conditions.trebleTaper, settings.conditions.bassTaper}) {
+        try {
+            analysis::GangTrackingOf(taper, settings.tolerance);
+        } catch (const std::invalid_argument& reason) {
+            return "--tracking-db is beyond what a " + analysis::TaperName(taper) +
+                   " pot can track: " + reason.what();
+        }
+    }
+    return {};
 }
 
 } // namespace
@@ -398,6 +417,9 @@ AnalysisOptions::Settings AnalysisOptions::settings(const ::sorvane::cli::Comman
     if (error.empty()) {
         error = checkUnusedModifiers(settings);
     }
+    if (error.empty() && settings.tolerance.trackingDb) {
+        error = UnreachableTracking(settings);
+    }
     return error.empty() ? settings : Settings{};
 }
 
@@ -444,17 +466,22 @@ bool AnalysisOptions::readToleranceModifier(const std::string& option, const std
         }
         tolerances.trackingDb = *db;
     } else {
-        const std::optional<double> percent =
-            InRange(value, separator, 0, analysis::PartTolerances::kMaxPercent);
+        const double most = option == "--linear-law"
+                                ? analysis::PartTolerances::kMaxLinearLawPercent
+                                : analysis::PartTolerances::kMaxPercent;
+        const std::optional<double> percent = InRange(value, separator, 0, most);
         if (!percent) {
-            error =
-                Invalid(option, "a tolerance in percent (a plain number or %) from 0 to 90", value);
+            error = Invalid(option,
+                            "a tolerance in percent (a plain number or %) from 0 to " +
+                                analysis::FormatNumber(most),
+                            value);
             return false;
         }
         double& target = option == "--resistor-tolerance"    ? tolerances.resistorPercent
                          : option == "--capacitor-tolerance" ? tolerances.capacitorPercent
                          : option == "--pot-tolerance"       ? tolerances.potTrackPercent
                          : option == "--taper-spread"        ? tolerances.taperSpreadPercent
+                         : option == "--linear-law"          ? tolerances.linearLawPercent
                                                              : tolerances.trackingPercent;
         target = *percent;
     }

@@ -60,6 +60,10 @@ std::string ToleranceUsage() {
            "                           itself (default " +
            percent(Defaults::kDefaultTaperSpreadPercent) +
            ")\n"
+           "  --linear-law P           a linear pot's centre share spreads by P % of\n"
+           "                           its 50 % (default " +
+           percent(Defaults::kDefaultLinearLawPercent) +
+           ", a 4 % linearity)\n"
            "  --distribution D         uniform (default) or normal, 3 sigma at the tolerance\n"
            "  --samples N              samples drawn, 1..1000000 (default " +
            std::to_string(Defaults::kDefaultSamples) +

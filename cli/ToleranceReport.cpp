@@ -61,11 +61,16 @@ Figures FiguresOf(const analysis::Network& network, const AnalysisOptions::Setti
     return f;
 }
 
-std::string TolerancesText(const analysis::PartTolerances& tolerances, char separator) {
-    return "resistors " + Percent(tolerances.resistorPercent, separator) + ", capacitors " +
-           Percent(tolerances.capacitorPercent, separator) + ", pot tracks " +
-           Percent(tolerances.potTrackPercent, separator) + ", taper spread " +
-           Percent(tolerances.taperSpreadPercent, separator) + " (" +
+std::string TolerancesText(const analysis::PartTolerances& tolerances,
+                           const analysis::Conditions& conditions, char separator) {
+    std::string text = "resistors " + Percent(tolerances.resistorPercent, separator) +
+                       ", capacitors " + Percent(tolerances.capacitorPercent, separator) +
+                       ", pot tracks " + Percent(tolerances.potTrackPercent, separator);
+    for (const analysis::NamedPercent& taper :
+         analysis::TaperTolerances(conditions.trebleTaper, conditions.bassTaper, tolerances)) {
+        text += ", " + std::string(taper.name) + " " + Percent(taper.percent, separator);
+    }
+    return text + " (" +
            (tolerances.distribution == analysis::Distribution::Uniform ? "uniform" : "normal") +
            ", " + std::to_string(tolerances.samples) + " samples, seed " +
            std::to_string(tolerances.seed) + ")";
@@ -157,7 +162,8 @@ std::string ToleranceReport::summaryText(const analysis::Network& network,
                                          const AnalysisOptions::Settings& settings, char separator,
                                          std::vector<std::string>& advice) {
     const Figures f = FiguresOf(network, settings);
-    std::string out = "Tolerances: " + TolerancesText(settings.tolerance, separator) + "\n";
+    std::string out =
+        "Tolerances: " + TolerancesText(settings.tolerance, settings.conditions, separator) + "\n";
     out += "90 % band of the samples (5th to 95th percentile), widest over the band: " +
            Db(f.band.band90WidthDb, f.band.band90WidthErrorDb, separator) + "\n";
     out += "Without the taper spread (the knob's calibration, which the listener corrects by "

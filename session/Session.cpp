@@ -289,4 +289,12 @@ void Session::removeKept(std::size_t index) {
     changed({Result::Kept, Result::Curves});
 }
 
+void Session::setDesignedValue(analysis::Element element, double value) {
+    setValue(element, value);
+    const std::size_t index = static_cast<std::size_t>(element);
+    if (edited_.origins[index] == analysis::ValueOrigin::SetByHand) {
+        edited_.origins[index] = analysis::ValueOrigin::Designed;
+    }
+}
+
 } // namespace sorvane::session

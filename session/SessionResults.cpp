@@ -138,7 +138,8 @@ std::optional<Session::BandRequest> Session::bandRequest() {
 Session::BandAnswer Session::BandFor(const BandRequest& request) {
     BandAnswer answer;
     answer.frequenciesHz = analysis::SweepFrequencies(analysis::kDefaultPointsPerDecade);
-    const analysis::PartPercents percents = analysis::PartPercentsOf(request.tolerance);
+    const analysis::PartPercents percents =
+        analysis::PartPercentsOf(request.tolerance, request.conditions);
     if (request.band) {
         answer.band = analysis::SampleBand(request.network, request.conditions, request.tolerance,
                                            percents, answer.frequenciesHz);

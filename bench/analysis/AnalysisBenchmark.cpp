@@ -124,7 +124,7 @@ BENCHMARK(BM_Summary)->Unit(benchmark::kMillisecond);
 void BM_ToleranceSamples1000(benchmark::State& state) {
     const std::vector<double> frequencies = sorvane::analysis::SweepFrequencies(50);
     const sorvane::analysis::PartTolerances tolerances;
-    const auto percents = sorvane::analysis::PartPercentsOf(tolerances);
+    const auto percents = sorvane::analysis::PartPercentsOf(tolerances, Conditions{});
     for (auto _ : state) {
         benchmark::DoNotOptimize(sorvane::analysis::SampleBand(Design100k(), Conditions{},
                                                                tolerances, percents, frequencies));
@@ -134,7 +134,8 @@ BENCHMARK(BM_ToleranceSamples1000)->Unit(benchmark::kMillisecond);
 
 void BM_WorstCaseEnvelope(benchmark::State& state) {
     const std::vector<double> frequencies = sorvane::analysis::SweepFrequencies(50);
-    const auto percents = sorvane::analysis::PartPercentsOf(sorvane::analysis::PartTolerances{});
+    const auto percents =
+        sorvane::analysis::PartPercentsOf(sorvane::analysis::PartTolerances{}, Conditions{});
     for (auto _ : state) {
         benchmark::DoNotOptimize(sorvane::analysis::WorstCaseEnvelope(Design100k(), Conditions{},
                                                                       percents, frequencies));

@@ -76,7 +76,7 @@ TEST(BandWithoutTaperSpread, AgreesWithAnIndependentMonteCarloRun) {
         PartTolerances tolerances;
         tolerances.samples = kSamples;
         const BandWidth ours = WidestBand(SampleBand(
-            design, c, tolerances, WithoutTaperSpread(PartPercentsOf(tolerances)), frequencies));
+            design, c, tolerances, WithoutTaperSpread(PartPercentsOf(tolerances, c)), frequencies));
 
         const auto run = IndependentRun(design, knobs, kSamples, frequencies);
         const auto rank = [](double p, double sigmas) {
@@ -141,7 +141,7 @@ TEST(BandWidthStandardError, IsTheSpreadOfStudiesWithOtherSeeds) {
             tolerances.seed = 1000 + static_cast<std::uint64_t>(study);
             const BandWidth width =
                 WidestBand(SampleBand(HandDesign(47e3), Conditions{}, tolerances,
-                                      PartPercentsOf(tolerances), frequencies));
+                                      PartPercentsOf(tolerances, Conditions{}), frequencies));
             widths.push_back(width.widthDb);
             errors += width.standardErrorDb;
         }

@@ -186,6 +186,7 @@ struct InteriorCase {
     std::size_t sweepPoint; // of SweepFrequencies(kDefaultPointsPerDecade)
     double sourceOhms;
     double loadOhms;
+    double midShare; // both pots' law: 0.1 log, 0.5 linear
 };
 
 struct ScannedBuild {
@@ -231,15 +232,17 @@ TEST_P(AnInteriorBuildInNgspice, LiesInsideTheWorstCase) {
     ASSERT_FALSE(ngspice.empty()) << "ngspice is not on the PATH; ./dev test installs it";
     const InteriorCase& c = GetParam();
     const Network network = Designed(c.kiloOhms);
-    const Conditions conditions = Set(c.treble, c.bass, c.sourceOhms, c.loadOhms);
+    Conditions conditions = Set(c.treble, c.bass, c.sourceOhms, c.loadOhms);
+    conditions.trebleTaper = conditions.bassTaper = Taper(c.midShare);
     const PartTolerances tolerances;
     const BandPoint printed =
         AnalyseTolerance(network, conditions, tolerances).points.at(c.sweepPoint);
     const double f = printed.frequencyHz;
-    const auto [low, high] = ScanOnePotInside(network, conditions, PartPercentsOf(tolerances), f);
+    const auto [low, high] =
+        ScanOnePotInside(network, conditions, PartPercentsOf(tolerances, conditions), f);
     for (const ScannedBuild& build : {low, high}) {
         const BuiltNetwork b =
-            Build(network, conditions, PartPercentsOf(tolerances), build.deviations);
+            Build(network, conditions, PartPercentsOf(tolerances, conditions), build.deviations);
         char sweep[64];
         std::snprintf(sweep, sizeof sweep, ".ac lin 1 %.17g %.17g", f, f);
         std::string messages;
@@ -258,13 +261,16 @@ TEST_P(AnInteriorBuildInNgspice, LiesInsideTheWorstCase) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, AnInteriorBuildInNgspice,
-                         testing::Values(InteriorCase{47.0f, 70, 30, 64, 0, 0},
-                                         InteriorCase{47.0f, 70, 30, 20, 0, 0},
-                                         InteriorCase{100.0f, 50, 50, 50, 0, 0},
-                                         InteriorCase{100.0f, 50, 50, 110, 600, 47e3},
-                                         InteriorCase{220.0f, 30, 85, 35, 600, 0},
-                                         InteriorCase{10.0f, 100, 0, 90, 0, 10e3},
-                                         InteriorCase{47.0f, 0, 100, 140, 1e3, 0}));
+                         testing::Values(InteriorCase{47.0f, 70, 30, 64, 0, 0, 0.1},
+                                         InteriorCase{47.0f, 70, 30, 20, 0, 0, 0.1},
+                                         InteriorCase{100.0f, 50, 50, 50, 0, 0, 0.1},
+                                         InteriorCase{100.0f, 50, 50, 110, 600, 47e3, 0.1},
+                                         InteriorCase{220.0f, 30, 85, 35, 600, 0, 0.1},
+                                         InteriorCase{10.0f, 100, 0, 90, 0, 10e3, 0.1},
+                                         InteriorCase{47.0f, 0, 100, 140, 1e3, 0, 0.1},
+                                         // Linear pots, their laws within 50 % +-4 points.
+                                         InteriorCase{47.0f, 70, 30, 20, 0, 0, 0.5},
+                                         InteriorCase{100.0f, 25, 60, 110, 600, 47e3, 0.5}));
 
 } // namespace
 } // namespace sorvane::analysis

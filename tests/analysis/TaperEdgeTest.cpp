@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright (C) The Sorvane authors
 //
-// Tapers at the ends of the shares a designer names (1 % and 99 %) and a
-// spread that takes them beyond: the sensitivities and the band against
-// differences and quantiles of the nodal solution, worked out here.
+// Tapers at the ends of the shares a designer names (1 % and 99 %), a
+// spread that takes them beyond, and a linear pot's law: the sensitivities
+// and the band against differences and quantiles of the nodal solution,
+// worked out here.
 #include "sorvane/analysis/Sensitivity.h"
 #include "sorvane/analysis/ToleranceBand.h"
 
@@ -35,23 +36,24 @@ Conditions AtTaper(const EdgeCase& c) {
 }
 
 // A taper of centre share `mid` whose smaller share (below the wiper for a
-// log pot, above it for a reverse-log one) is scaled by `factor`.
+// log pot, above it for a reverse-log one) is scaled by `factor`; a linear
+// pot's share below the wiper, as a linearity tolerance moves it.
 Taper Scaled(double mid, double factor) {
-    return Taper::asBuilt(mid < 0.5 ? mid * factor : 1.0 - (1.0 - mid) * factor);
+    return Taper::asBuilt(mid <= 0.5 ? mid * factor : 1.0 - (1.0 - mid) * factor);
 }
 
 void PrintTo(const EdgeCase& c, std::ostream* out) {
     *out << "taper " << c.midPercent << " %, spread " << c.spreadPercent << " %";
 }
 
-class ATaperAtTheEdge : public testing::TestWithParam<EdgeCase> {};
+class ATaper : public testing::TestWithParam<EdgeCase> {};
 
 // The change in dB for a centre share 1 % larger, by a one-sided
 // three-point difference of 0.1 % steps inward, (-3 f0 + 4 f1 - f2) / 2h,
 // whose error goes with h squared. Both pots carry the taper; each pot's
 // sensitivity is taken with the other's taper held, so the difference moves
 // the two shares one at a time through the whole network's response.
-TEST_P(ATaperAtTheEdge, HasTheSensitivityOfAnUnclampedDifference) {
+TEST_P(ATaper, HasTheSensitivityOfAnUnclampedDifference) {
     const EdgeCase& c = GetParam();
     const Conditions conditions = AtTaper(c);
     PartTolerances tolerances;
@@ -82,7 +84,7 @@ TEST_P(ATaperAtTheEdge, HasTheSensitivityOfAnUnclampedDifference) {
 // the 5th and 95th percentiles of the deviation, -0.9 s and +0.9 s, both
 // sides of the nominal (20,000 samples fix those to about 0.3 % of s), and
 // the worst case is the response at the ends, -s and +s.
-TEST_P(ATaperAtTheEdge, SpreadsTheBandBothWaysAsTheSharesQuantilesDo) {
+TEST_P(ATaper, SpreadsTheBandBothWaysAsTheSharesQuantilesDo) {
     const EdgeCase& c = GetParam();
     const Conditions conditions = AtTaper(c);
     PartTolerances tolerances;
@@ -113,9 +115,25 @@ TEST_P(ATaperAtTheEdge, SpreadsTheBandBothWaysAsTheSharesQuantilesDo) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(, ATaperAtTheEdge,
+INSTANTIATE_TEST_SUITE_P(AtTheEdge, ATaper,
                          testing::Values(EdgeCase{1, 30}, EdgeCase{1.001, 30}, EdgeCase{99, 30},
                                          EdgeCase{8.4, 90}));
+// A linear pot within a catalogue's 4 % linearity: 50 % +- 4 points.
+INSTANTIATE_TEST_SUITE_P(Linear, ATaper, testing::Values(EdgeCase{50, 8}));
+
+// Each pot's taper has the tolerance of its own law: a linear pot its
+// linearity, a log pot the spread of its share, in the figures a parts list
+// quotes beside each sensitivity.
+TEST(ATaperTolerance, FollowsEachPotsLaw) {
+    Conditions conditions;
+    conditions.trebleTaper = Taper::linear();
+    PartTolerances tolerances;
+    tolerances.linearLawPercent = 6;
+    tolerances.taperSpreadPercent = 25;
+    const SensitivityReport report = AnalyseSensitivity(HandDesign(100e3), conditions, tolerances);
+    EXPECT_EQ(report.parts[static_cast<std::size_t>(Part::R1Taper)].tolerancePercent, 6);
+    EXPECT_EQ(report.parts[static_cast<std::size_t>(Part::R3Taper)].tolerancePercent, 25);
+}
 
 } // namespace
 } // namespace sorvane::analysis

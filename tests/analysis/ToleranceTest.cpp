@@ -101,8 +101,9 @@ TEST(Tolerance, GivesEachSampleItsOwnReproducibleParts) {
 TEST(Tolerance, BuildsThePartsAtTheirDeviations) {
     // Every part at its upper end: 5 % resistors, 10 % capacitors, 20 %
     // tracks, and the log pots' centre shares 30 % larger (10 % -> 13 %).
-    const BuiltNetwork up = Build(Design100k(), Conditions{}, PartPercentsOf(PartTolerances{}),
-                                  CornerDeviations(kCornerCount - 1));
+    const BuiltNetwork up =
+        Build(Design100k(), Conditions{}, PartPercentsOf(PartTolerances{}, Conditions{}),
+              CornerDeviations(kCornerCount - 1));
     EXPECT_DOUBLE_EQ(up.network.R2, 10.5e3);
     EXPECT_DOUBLE_EQ(up.network.R5, 6.3e3);
     EXPECT_DOUBLE_EQ(up.network.C4, 242e-9);
@@ -110,9 +111,16 @@ TEST(Tolerance, BuildsThePartsAtTheirDeviations) {
     EXPECT_DOUBLE_EQ(up.network.R3, 120e3);
     EXPECT_DOUBLE_EQ(up.conditions.trebleTaper.midShare(), 0.13);
     EXPECT_DOUBLE_EQ(up.conditions.bassTaper.midShare(), 0.13);
-    // A reverse-log pot's share above the wiper spreads; a linear one not.
+    // A reverse-log pot's share above the wiper spreads; a linear pot's 50 %
+    // by its law tolerance (8 %: 54 %), whichever law the other pot has.
     EXPECT_DOUBLE_EQ(ScaledTaper(Taper(0.9), 1.3).midShare(), 0.87);
-    EXPECT_EQ(ScaledTaper(Taper::linear(), 1.3), Taper::linear());
+    Conditions mixed;
+    mixed.trebleTaper = Taper::linear();
+    const BuiltNetwork linearUp =
+        Build(Design100k(), mixed, PartPercentsOf(PartTolerances{}, mixed),
+              CornerDeviations(kCornerCount - 1));
+    EXPECT_DOUBLE_EQ(linearUp.conditions.trebleTaper.midShare(), 0.54);
+    EXPECT_DOUBLE_EQ(linearUp.conditions.bassTaper.midShare(), 0.13);
     // Beyond the shares a designer names, without a clamp at 1 % and 99 %.
     EXPECT_DOUBLE_EQ(ScaledTaper(Taper(0.01), 0.7).midShare(), 0.007);
     EXPECT_DOUBLE_EQ(ScaledTaper(Taper(0.99), 1.9).midShare(), 0.981);
@@ -129,7 +137,7 @@ TEST(ToleranceBand, HoldsNinetyPercentOfFreshSamples) {
         tolerances.samples = 20000;
         tolerances.seed = 1;
         const SampledBand band = SampleBand(Design100k(), conditions, tolerances,
-                                            PartPercentsOf(tolerances), frequencies);
+                                            PartPercentsOf(tolerances, conditions), frequencies);
         tolerances.seed = 2;
         std::vector<int> inside(frequencies.size());
         for (int k = 1; k <= tolerances.samples; ++k) {
@@ -157,8 +165,8 @@ TEST(ToleranceBand, GivesTheSamplesPercentilesInEveryBlockOfFrequencies) {
     PartTolerances tolerances;
     tolerances.samples = 40000;
     const std::vector<double> frequencies = SweepFrequencies(50);
-    const SampledBand band =
-        SampleBand(Design100k(), Driven(), tolerances, PartPercentsOf(tolerances), frequencies);
+    const SampledBand band = SampleBand(Design100k(), Driven(), tolerances,
+                                        PartPercentsOf(tolerances, Driven()), frequencies);
     ASSERT_EQ(band.p50Db.size(), frequencies.size());
     for (std::size_t f : {std::size_t{0}, frequencies.size() - 1}) {
         std::vector<double> db;
@@ -177,7 +185,7 @@ TEST(ToleranceBand, GivesTheSamplesPercentilesInEveryBlockOfFrequencies) {
 TEST(Envelope, ContainsEveryCornerSolvedOnItsOwnAndNamesItsBuilds) {
     const std::vector<double> frequencies = {20.0, 130.0, 1000.0, 6500.0, 20000.0};
     for (const Conditions& conditions : {Conditions{}, Driven()}) {
-        const PartPercents percents = PartPercentsOf(PartTolerances{});
+        const PartPercents percents = PartPercentsOf(PartTolerances{}, conditions);
         const Envelope envelope =
             WorstCaseEnvelope(Design100k(), conditions, percents, frequencies);
         std::vector<double> low(frequencies.size(), HUGE_VAL), high(frequencies.size(), -HUGE_VAL);
@@ -214,8 +222,8 @@ TEST(Envelope, ContainsEverySampleOfALargeRun) {
             PartTolerances tolerances;
             tolerances.samples = 20000;
             tolerances.distribution = distribution;
-            const Envelope envelope = WorstCaseEnvelope(Design100k(), conditions,
-                                                        PartPercentsOf(tolerances), frequencies);
+            const Envelope envelope = WorstCaseEnvelope(
+                Design100k(), conditions, PartPercentsOf(tolerances, conditions), frequencies);
             double outside = 0;
             for (int k = 1; k <= tolerances.samples; ++k) {
                 const BuiltNetwork b = BuildSample(Design100k(), conditions, tolerances, k);
@@ -289,7 +297,7 @@ TEST(Sensitivity, AgreesWithDifferencesOfTheNodalSolution) {
         down[i] = -1;
         const double slope = NodalDb(Build(Design100k(), conditions, step, up), worst) -
                              NodalDb(Build(Design100k(), conditions, step, down), worst);
-        return std::pow(slope * tolerances.percentOf(kTolerancedPartList[i]), 2);
+        return std::pow(slope * tolerances.percentOf(kTolerancedPartList[i], conditions), 2);
     };
     double sum = 0, largest = 0;
     std::size_t most = 0;
@@ -373,7 +381,7 @@ TEST(Sensitivity, TighteningThePartThatMattersNarrowsTheBand) {
             continue;
         }
         PartPercents alone{};
-        alone[static_cast<std::size_t>(part)] = tolerances.percentOf(part);
+        alone[static_cast<std::size_t>(part)] = tolerances.percentOf(part, Conditions{});
         const double db =
             WidestBand(SampleBand(Design100k(), Conditions{}, tolerances, alone, frequencies))
                 .widthDb;
@@ -385,27 +393,6 @@ TEST(Sensitivity, TighteningThePartThatMattersNarrowsTheBand) {
     EXPECT_EQ(advice->band90FromDb,
               AnalyseTolerance(Design100k(), Conditions{}, tolerances).band90WithoutTaperDb);
     EXPECT_LT(advice->band90ToDb, advice->band90FromDb - 0.1);
-}
-
-// One channel's gangs with centre shares 10 % larger: the difference of two
-// nodal solutions, and none without a tracking error.
-TEST(Stereo, IsTheLargestDifferenceOfTheTwoChannels) {
-    const std::vector<double> frequencies = SweepFrequencies(50);
-    for (const Conditions& conditions : {Conditions{}, Driven()}) {
-        for (double tracking : {0.0, 10.0, 20.0}) {
-            Conditions right = conditions;
-            right.trebleTaper = Taper(conditions.trebleTaper.midShare() * (1 + tracking / 100));
-            right.bassTaper = Taper(conditions.bassTaper.midShare() * (1 + tracking / 100));
-            const Response a(Design100k(), conditions), b(Design100k(), right);
-            double expected = 0;
-            for (double f : frequencies) {
-                expected = std::max(expected, std::abs(a.at(f).magnitudeDb - b.at(f).magnitudeDb));
-            }
-            EXPECT_NEAR(StereoDifferenceDb(Design100k(), conditions, tracking, frequencies),
-                        expected, 1e-9)
-                << tracking;
-        }
-    }
 }
 
 } // namespace

@@ -63,6 +63,7 @@ analysis::PartTolerances OptionTolerances() {
     tolerances.capacitorPercent = 5;
     tolerances.potTrackPercent = 10;
     tolerances.taperSpreadPercent = 20;
+    tolerances.linearLawPercent = 3;
     tolerances.samples = 300;
     tolerances.seed = 12345678901234567890ULL;
     tolerances.distribution = analysis::Distribution::Normal;
@@ -76,6 +77,8 @@ const std::vector<std::string> kSpecOptions = {"--resistor-tolerance",
                                                "10",
                                                "--taper-spread",
                                                "20",
+                                               "--linear-law",
+                                               "3",
                                                "--samples",
                                                "300",
                                                "--seed",
@@ -89,15 +92,16 @@ std::vector<std::string> With(std::vector<std::string> arguments) {
 }
 
 TEST(TheToleranceMode, WritesTheStudysBandWithTheHeaderAsDocumented) {
-    const auto result =
-        RunProgram(With({"--tolerance", "--bass", "80", "--points-per-decade", "10", "47"}), "",
-                   kPlainEnvironment);
+    const auto result = RunProgram(With({"--tolerance", "--bass", "80", "--treble-taper", "B",
+                                         "--points-per-decade", "10", "47"}),
+                                   "", kPlainEnvironment);
     ASSERT_EQ(result.status, 0) << result.errors;
     const std::vector<std::string> lines = SplitLines(result.output);
     ASSERT_EQ(lines.size(), 32u);
     EXPECT_EQ(lines[0], "frequency_hz,nominal_db,p5_db,p50_db,p95_db,min_db,max_db");
     analysis::Conditions conditions;
     conditions.bassPercent = 80;
+    conditions.trebleTaper = analysis::Taper::linear();
     const analysis::ToleranceBand band =
         analysis::AnalyseTolerance(Design47(), conditions, OptionTolerances(), 10);
     for (std::size_t k = 0; k < band.points.size(); ++k) {
@@ -252,6 +256,28 @@ TEST(TheSummaryMode, QuotesTheStereoDifferenceAtTheTrackingGiven) {
     }
 }
 
+// Each pot's law is named with its own tolerance: a log pot's spread, a
+// linear pot's linearity, both when the pots differ.
+TEST(TheSummaryMode, NamesTheTolerancesOfThePotsLaws) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string tolerances;
+    };
+    for (const Case& c : std::vector<Case>{
+             {{"--summary", "47"}, "pot tracks 20 %, taper spread 30 % (uniform"},
+             {{"--summary", "--taper", "B", "--linear-law", "6", "47"},
+              "pot tracks 20 %, linear law 6 % (uniform"},
+             {{"--summary", "--bass-taper", "B", "47"},
+              "pot tracks 20 %, taper spread 30 %, linear law 8 % (uniform"},
+         }) {
+        const auto result = RunProgram(c.arguments, "", kPlainEnvironment);
+        ASSERT_EQ(result.status, 0) << result.errors;
+        EXPECT_NE(result.output.find("Tolerances: resistors 5 %, capacitors 10 %, " + c.tolerances),
+                  std::string::npos)
+            << result.output;
+    }
+}
+
 TEST(TheSummaryInBatchMode, AddsTheStudysFields) {
     const auto result = RunProgram({"--summary", "--capacitor-tolerance", "2", "--batch"}, "47\n",
                                    kPlainEnvironment);
@@ -322,6 +348,12 @@ TEST(TheToleranceOptions, AreRefusedWithAReasonWhereTheyWouldBeIgnoredOrAreOutOf
              {{"--summary", "--stage-current-noise-pa", "-1", "47"},
               "--stage-current-noise-pa needs"},
              {{"--summary", "--stage-noise-nv", "1001", "47"}, "--stage-noise-nv needs"},
+             {{"--summary", "--linear-law", "51", "47"}, "--linear-law needs"},
+             {{"--summary", "--taper", "99", "--tracking-db", "20", "47"},
+              "--tracking-db is beyond what a reverse log 99 % pot can track"},
+             {{"--summary", "--taper", "B", "--linear-law", "50", "--tracking-db", "10", "47"},
+              "--tracking-db is beyond what a linear (B) pot can track"},
+             {{"--response", "--linear-law", "3", "47"}, "--linear-law works with"},
          }) {
         const auto result = RunProgram(c.arguments, "", kPlainEnvironment);
         EXPECT_EQ(result.status, 2) << c.message;

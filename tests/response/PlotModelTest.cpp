@@ -211,14 +211,24 @@ TEST(WidestTest, IsTheGreatestHighMinusLowOrNoneForNoBand) {
 }
 
 TEST(TitleLinesTest, NamesDesignTapersKnobsSourceAndLoad) {
-    TitleBlock shared{47.0f, "log 10 %", "log 10 %", 70, 50, 100, 1e6, 100e-12, {}, false, {}};
-    TitleBlock split{4.7f, "log 10 %", "linear", 0, 100, 0, std::nullopt, 0, {}, false, {}};
-    TitleBlock capacitive{0.1f,         "linear", "linear", 12.5,  50, 4700,
-                          std::nullopt, 2.2e-9,   {},       false, {}};
+    using sorvane::analysis::Taper;
+    TitleBlock shared{47.0f,   "log 10 %", "log 10 %", 70, 50,      100,    1e6,
+                      100e-12, {},         false,      {}, Taper(), Taper()};
+    TitleBlock split{4.7f, "log 10 %", "linear",       0, 100, 0, std::nullopt, 0, {}, false,
+                     {},   Taper(),    Taper::linear()};
+    TitleBlock capacitive{0.1f, "linear",        "linear",       12.5, 50,
+                          4700, std::nullopt,    2.2e-9,         {},   false,
+                          {},   Taper::linear(), Taper::linear()};
     TitleBlock banded = shared;
     banded.tolerances = sorvane::analysis::PartTolerances{};
     banded.tolerances->capacitorPercent = 2.5;
     banded.relativeGain = true;
+    // A linear pot's law has its own tolerance beside the log pot's spread.
+    TitleBlock bandedSplit = split;
+    bandedSplit.tolerances = sorvane::analysis::PartTolerances{};
+    TitleBlock bandedLinear = capacitive;
+    bandedLinear.tolerances = sorvane::analysis::PartTolerances{};
+    bandedLinear.tolerances->linearLawPercent = 6;
     TitleBlock edited = split;
     edited.editedValues = {"Set by hand: R2 = 4,7 kΩ", "Designed to targets: C1 = 1,2 nF"};
     const std::vector<TitleCase> cases = {
@@ -240,6 +250,16 @@ TEST(TitleLinesTest, NamesDesignTapersKnobsSourceAndLoad) {
           "Source 100 Ω, load 1 MΩ with 100 pF",
           "Parts R ±5 %, C ±2,5 %, pot tracks ±20 %, taper spread ±30 %",
           "Gain relative to 1 kHz"}},
+        {bandedSplit,
+         '.',
+         {"Tone control R1 = R3 = 4.7 kΩ", "Taper treble log 10 %, bass linear",
+          "Knobs treble 0 %, bass 100 %", "Ideal source, open load",
+          "Parts R ±5 %, C ±10 %, pot tracks ±20 %, taper spread ±30 %, linear law ±8 %"}},
+        {bandedLinear,
+         '.',
+         {"Tone control R1 = R3 = 100 Ω", "Taper linear", "Knobs treble 12.5 %, bass 50 %",
+          "Source 4.7 kΩ, load 2.2 nF",
+          "Parts R ±5 %, C ±10 %, pot tracks ±20 %, linear law ±6 %"}},
         {edited,
          ',',
          {"Tone control R1 = R3 = 4,7 kΩ", "Set by hand: R2 = 4,7 kΩ",

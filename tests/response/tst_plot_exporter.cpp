@@ -47,7 +47,19 @@ std::vector<sorvane::analysis::ResponsePoint> Flat(double magnitudeDb) {
 
 // A design of 4.7 kOhm with the treble pot turned up, under German
 // regional settings, and what its title block must say.
-const TitleBlock kBlock{4.7f, "log 10 %", "linear", 70, 50, 100, 1e6, 100e-12, {}, false, {}};
+const TitleBlock kBlock{4.7f,
+                        "log 10 %",
+                        "linear",
+                        70,
+                        50,
+                        100,
+                        1e6,
+                        100e-12,
+                        {},
+                        false,
+                        {},
+                        sorvane::analysis::Taper(),
+                        sorvane::analysis::Taper::linear()};
 const QStringList kLines = {QStringLiteral("Tone control R1 = R3 = 4,7 k\u03a9"),
                             QStringLiteral("Taper treble log 10 %, bass linear"),
                             QStringLiteral("Knobs treble 70 %, bass 50 %"),

@@ -63,8 +63,9 @@ bool BandIs(const QWidget& response, const Conditions& conditions, const PartTol
         return false;
     }
     const std::vector<double> f = sorvane::analysis::SweepFrequencies(50);
-    const sorvane::analysis::SampledBand band = sorvane::analysis::SampleBand(
-        network, conditions, tolerances, sorvane::analysis::PartPercentsOf(tolerances), f);
+    const sorvane::analysis::SampledBand band =
+        sorvane::analysis::SampleBand(network, conditions, tolerances,
+                                      sorvane::analysis::PartPercentsOf(tolerances, conditions), f);
     const QList<QPointF> low = area->lowerSeries()->points();
     const QList<QPointF> high = area->upperSeries()->points();
     if (static_cast<std::size_t>(low.size()) != f.size() ||
@@ -87,8 +88,8 @@ bool BandIs(const QWidget& response, const Conditions& conditions, const PartTol
 bool WidthsAre(const QString& text, const sorvane::analysis::Network& network) {
     const std::vector<double> f = sorvane::analysis::SweepFrequencies(50);
     const PartTolerances tolerances;
-    const auto percents = sorvane::analysis::PartPercentsOf(tolerances);
     const Conditions conditions = StartConditions(50, 50);
+    const auto percents = sorvane::analysis::PartPercentsOf(tolerances, conditions);
     const std::array<sorvane::analysis::BandWidth, 2> expected = {
         sorvane::analysis::WidestBand(
             sorvane::analysis::SampleBand(network, conditions, tolerances, percents, f)),
@@ -155,7 +156,7 @@ private slots:
         const std::vector<double> f = sorvane::analysis::SweepFrequencies(50);
         const auto expected = sorvane::analysis::WorstCaseEnvelope(
             DesignFor("47"), StartConditions(50, 50),
-            sorvane::analysis::PartPercentsOf(PartTolerances{}), f);
+            sorvane::analysis::PartPercentsOf(PartTolerances{}, StartConditions(50, 50)), f);
         const QList<QPointF> low = envelope->lowerSeries()->points();
         const QList<QPointF> high = envelope->upperSeries()->points();
         QCOMPARE(static_cast<std::size_t>(low.size()), f.size());

@@ -250,4 +250,41 @@ TEST(EditedValuesSession, ADesignWorkedOutForAnEarlierRequestIsNotTaken) {
     EXPECT_EQ(session.targetDesign()->targets.bass.db, 10);
 }
 
+// A front end that keeps its values apart from the session (the web page's
+// workers) replays them value by value: the same network, origins and words.
+TEST(EditedValuesSession, DesignedValuesReplayedInAnotherSessionKeepTheirOrigin) {
+    Session designed('.');
+    designed.setDesign(DesignOf("100"));
+    designed.setValue(Element::C4, 100e-9);
+    designed.designToTargets();
+    ASSERT_TRUE(designed.useTargetDesign());
+    Session replayed('.');
+    replayed.setDesign(DesignOf("100"));
+    for (Element e : sorvane::analysis::kElements) {
+        const double value = sorvane::analysis::ValueOf(designed.network(), e);
+        switch (designed.edited().originOf(e)) {
+        case ValueOrigin::SetByHand:
+            replayed.setValue(e, value);
+            break;
+        case ValueOrigin::Designed:
+            replayed.setDesignedValue(e, value);
+            break;
+        case ValueOrigin::Calculated:
+            break;
+        }
+    }
+    EXPECT_EQ(replayed.network(), designed.network());
+    EXPECT_EQ(replayed.edited().origins, designed.edited().origins);
+    EXPECT_EQ(replayed.valuesNote(), "designed to targets, values set by hand");
+    EXPECT_EQ(replayed.editedValueLines(), designed.editedValueLines());
+    // Refused as a value set by hand is: a pot shorter than its ends.
+    replayed.setPotEndOhms(1e3);
+    EXPECT_THROW(replayed.setDesignedValue(Element::R1, 1.5e3), std::invalid_argument);
+    EXPECT_EQ(replayed.network(), designed.network());
+    // The calculated value again is no edit.
+    replayed.setDesignedValue(
+        Element::R2, sorvane::analysis::ValueOf(replayed.calculatedNetwork(), Element::R2));
+    EXPECT_EQ(replayed.edited().originOf(Element::R2), ValueOrigin::Calculated);
+}
+
 } // namespace

@@ -115,9 +115,14 @@ try {
     }, 20);
     console.log(`Enter to the results painted: median ${median(enter).toFixed(1)} ms over 20 (frames of 16.7 ms)`);
 
-    // A knob step: the page's own work (the input event, and drawing the
-    // worker's answer, which the page measures as "sorvane-plot-drawn") and
-    // the time until the curve as set is the new one on the page.
+    // A knob step with the band of builds and the worst case shown: the
+    // page's own work (the input event, drawing the worker's answers, which
+    // the page measures as "sorvane-plot-drawn" and "sorvane-band-drawn", and
+    // the layout of each) and the time until the curve as set is the new one
+    // on the page.
+    await page.goto(`${origin}/#r=47&treble=50&bass=50&taper=log&rs=600&rl=1M&band=1&worst=1`);
+    await page.waitForSelector('#plot svg .band');
+    await page.waitForFunction(() => !document.documentElement.dataset.busy);
     const knob = await page.evaluate(async (steps) => {
         const slider = document.getElementById('treble');
         const plot = document.getElementById('plot');
@@ -126,6 +131,7 @@ try {
         for (let i = 0; i < steps; ++i) {
             const value = String((i * 7) % 101);
             performance.clearMeasures('sorvane-plot-drawn');
+            performance.clearMeasures('sorvane-band-drawn');
             slider.value = value;
             const t0 = performance.now();
             slider.dispatchEvent(new Event('input', { bubbles: true }));
@@ -134,14 +140,18 @@ try {
             const t1 = performance.now();
             plot.getBoundingClientRect(); // style and layout of the new curve
             const layout = performance.now() - t1;
-            const draw = performance.getEntriesByName('sorvane-plot-drawn').reduce((sum, e) => sum + e.duration, 0);
-            work.push(input + draw + layout);
             drawn.push(performance.now() - t0);
             while (document.documentElement.dataset.busy) await new Promise((resolve) => setTimeout(resolve, 5));
+            const t2 = performance.now();
+            plot.getBoundingClientRect(); // style and layout of the new band
+            const bandLayout = performance.now() - t2;
+            const draw = ['sorvane-plot-drawn', 'sorvane-band-drawn'].reduce((sum, name) =>
+                sum + performance.getEntriesByName(name).reduce((s, e) => s + e.duration, 0), 0);
+            work.push(input + draw + layout + bandLayout);
         }
         return { work, drawn };
     }, 60);
-    console.log(`Knob step (treble, 60 steps): the page's own work median ${median(knob.work).toFixed(2)} ms ` +
+    console.log(`Knob step (treble, 60 steps, band and worst case shown): the page's own work median ${median(knob.work).toFixed(2)} ms ` +
         `(max ${Math.max(...knob.work).toFixed(2)}; target: under 16 ms); the new curve on the page after ` +
         `${median(knob.drawn).toFixed(2)} ms median (max ${Math.max(...knob.drawn).toFixed(2)})`);
 

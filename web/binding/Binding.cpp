@@ -7,10 +7,12 @@
 // them out. Texts come back as JSON (one string a call) and the sweeps,
 // which a knob drag asks for many times a second, as doubles in memory.
 #include "Binding.h"
+#include "BindingState.h"
 
 #include "sorvane/analysis/Export.h"
 #include "sorvane/analysis/JsonString.h"
 #include "sorvane/analysis/Network.h"
+#include "sorvane/analysis/Noise.h"
 #include "sorvane/analysis/Quantity.h"
 #include "sorvane/analysis/Response.h"
 #include "sorvane/analysis/StandardValues.h"
@@ -32,30 +34,7 @@
 #include <string>
 #include <vector>
 
-namespace {
-
-using namespace sorvane;
-using analysis::JsonNumber;
-
-std::string Quoted(std::string_view text) {
-    return analysis::JsonString::quote(text);
-}
-
-std::string JsonStrings(const std::vector<std::string>& texts) {
-    std::string out = "[";
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        out += (i == 0 ? "" : ",") + Quoted(texts[i]);
-    }
-    return out + "]";
-}
-
-struct State {
-    std::optional<analysis::Network> network; // of the last input that calculated
-    float potKiloOhms = 0;                    // its R1 = R3 as calculated
-    analysis::Conditions conditions;
-    std::string text;            // the last text answer
-    std::vector<double> numbers; // the last sweep
-};
+namespace sorvane::web {
 
 State& Current() {
     static State state;
@@ -72,8 +51,46 @@ char Separator(int code) {
     return core::IsUsableDecimalSeparator(separator) ? separator : '.';
 }
 
+std::string JsonStrings(const std::vector<std::string>& texts) {
+    std::string out = "[";
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        out += (i == 0 ? "" : ",") + Quoted(texts[i]);
+    }
+    return out + "]";
+}
+
+} // namespace sorvane::web
+
+namespace {
+
+using namespace sorvane;
+using analysis::JsonNumber;
+using web::Answer;
+using web::Current;
+using web::Guarded;
+using web::JsonStrings;
+using web::Quoted;
+using web::Separator;
+
+// A new session with the separator given keeps the choices of the last one;
+// a design its pot ends cannot hold is taken with ideal ends, which the
+// page's next conditions then refuse or replace.
+void StartSession(const std::optional<core::Design>& design, char separator) {
+    session::Session next(separator);
+    session::SessionChoices choices = Current().session.choices();
+    next.setChoices(choices);
+    try {
+        next.setDesign(design);
+    } catch (const std::invalid_argument&) {
+        choices.conditions.potEndOhms = 0;
+        next.setChoices(choices);
+        next.setDesign(design);
+    }
+    Current().session = std::move(next);
+}
+
 std::string CalculationAnswer(const char* input, char separator) {
-    Current().network.reset();
+    StartSession(std::nullopt, separator);
     const core::TextDesign typed = core::TryDesignFromText(input, separator);
     switch (typed.outcome) {
     case core::DesignOutcome::Invalid:
@@ -87,16 +104,10 @@ std::string CalculationAnswer(const char* input, char separator) {
     case core::DesignOutcome::Calculated:
         break;
     }
-    const core::Design& design = *typed.design;
-    Current().network = analysis::Network::fromDesign(design.potKiloOhms, design.values);
-    Current().potKiloOhms = design.potKiloOhms;
-    const auto texts = core::FormatElements(design.values, separator);
+    StartSession(typed.design, separator);
+    const auto texts = core::FormatElements(typed.design->values, separator);
     return "{\"outcome\":\"calculated\",\"results\":" +
            JsonStrings(std::vector<std::string>(texts.begin(), texts.end())) + "}";
-}
-
-std::optional<analysis::Series> SeriesNamed(const char* name) {
-    return analysis::SeriesFromName(name);
 }
 
 std::string PartsJson(const analysis::StandardChoice& choice) {
@@ -114,26 +125,36 @@ std::string PartsJson(const analysis::StandardChoice& choice) {
     return out + "]}";
 }
 
-std::string SummaryJson(const analysis::Summary& s, char separator) {
+// The summary's figures and then the stage after the network (the command
+// line's default stage), as the command line prints them.
+std::string SummaryJson(const analysis::Summary& s, const analysis::StageFigures& stage,
+                        char separator) {
+    std::vector<analysis::FigureLine> figures = analysis::SummaryFigureLines(s, separator);
+    for (analysis::FigureLine& line :
+         analysis::StageFigureLines(stage, analysis::StageNoise{}, separator)) {
+        figures.push_back(std::move(line));
+    }
     std::string lines;
-    for (const analysis::FigureLine& line : analysis::SummaryFigureLines(s, separator)) {
+    for (const analysis::FigureLine& line : figures) {
         lines += (lines.empty() ? "{\"caption\":" : ",{\"caption\":") + Quoted(line.caption) +
                  ",\"text\":" + Quoted(line.text) + "}";
     }
     return "{" + analysis::SummaryJsonMembers(s) + ",\"lines\":[" + lines + "]}";
 }
 
-// Runs an analysis call; the page gets an error object rather than an
-// exception it cannot read.
-template <class Call> const char* Guarded(Call call) {
-    if (!Current().network) {
-        return Answer("{\"error\":\"no design\"}");
+// The session's standard values in the series named; none for a name that
+// is not a series.
+const analysis::StandardChoice* StandardChoiceIn(session::Session& session,
+                                                 const char* resistorSeries,
+                                                 const char* capacitorSeries) {
+    const auto resistors = analysis::SeriesFromName(resistorSeries);
+    const auto capacitors = analysis::SeriesFromName(capacitorSeries);
+    if (!resistors || !capacitors) {
+        return nullptr;
     }
-    try {
-        return Answer(call(*Current().network, Current().conditions));
-    } catch (const std::exception& error) {
-        return Answer("{\"error\":" + Quoted(error.what()) + "}");
-    }
+    session.setSeries(*resistors, *capacitors);
+    const auto& choice = session.standardChoice();
+    return choice ? &*choice : nullptr;
 }
 
 } // namespace
@@ -148,39 +169,71 @@ const char* sv_calculate(const char* input, int separator) {
     return Answer(CalculationAnswer(input, Separator(separator)));
 }
 
-int sv_set_conditions(double treble, double bass, double midShare, double sourceOhms,
-                      double loadOhms, double loadFarads) {
+int sv_set_conditions(double treble, double bass, double trebleShare, double bassShare,
+                      double potEndOhms, double sourceOhms, double loadOhms, double loadFarads) {
     try {
-        analysis::Conditions conditions;
         if (!(treble >= 0 && treble <= 100 && bass >= 0 && bass <= 100) ||
             !(sourceOhms >= 0 && std::isfinite(sourceOhms)) || !(loadFarads >= 0) ||
-            !std::isfinite(loadFarads) || std::isnan(loadOhms) || loadOhms == 0) {
+            !std::isfinite(loadFarads) || std::isnan(loadOhms) || loadOhms == 0 ||
+            !(potEndOhms >= 0 && std::isfinite(potEndOhms))) {
             return 0;
         }
+        session::Session& session = Current().session;
+        session::SessionChoices choices = session.choices();
+        analysis::Conditions& conditions = choices.conditions;
         conditions.treblePercent = treble;
         conditions.bassPercent = bass;
-        conditions.trebleTaper = conditions.bassTaper = analysis::Taper(midShare);
+        conditions.trebleTaper = analysis::Taper(trebleShare);
+        conditions.bassTaper = analysis::Taper(bassShare);
+        conditions.potEndOhms = potEndOhms;
         conditions.sourceOhms = sourceOhms;
+        conditions.loadOhms.reset();
         if (loadOhms > 0 && std::isfinite(loadOhms)) {
             conditions.loadOhms = loadOhms;
         }
         conditions.loadFarads = loadFarads;
-        Current().conditions = conditions;
+        if (session.design()) {
+            // Pot ends the tracks of the tolerance study cannot hold are
+            // refused, as the window refuses them.
+            analysis::Validate(session.network(), conditions, choices.tolerance);
+        }
+        session.setChoices(choices);
         return 1;
     } catch (const std::exception&) {
         return 0;
     }
 }
 
+int sv_set_tolerance(double resistorPercent, double capacitorPercent, double trackPercent,
+                     double taperSpreadPercent) {
+    try {
+        analysis::PartTolerances tolerance = Current().session.choices().tolerance;
+        tolerance.resistorPercent = resistorPercent;
+        tolerance.capacitorPercent = capacitorPercent;
+        tolerance.potTrackPercent = trackPercent;
+        tolerance.taperSpreadPercent = taperSpreadPercent;
+        Current().session.setTolerance(tolerance);
+        return 1;
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+double sv_pot_end_limit() {
+    const auto& design = Current().session.design();
+    return design ? Current().session.potEndLimitOhms(*design) : std::nan("");
+}
+
 const double* sv_sweep(double treble, double bass, int pointsPerDecade) {
-    State& state = Current();
-    if (!state.network) {
+    web::State& state = Current();
+    if (!state.session.design()) {
         return nullptr;
     }
-    analysis::Conditions conditions = state.conditions;
+    analysis::Conditions conditions = state.session.conditions();
     conditions.treblePercent = treble;
     conditions.bassPercent = bass;
-    const auto points = analysis::Response(*state.network, conditions).sweep(pointsPerDecade);
+    const auto points =
+        analysis::Response(state.session.network(), conditions).sweep(pointsPerDecade);
     state.numbers.assign(1, static_cast<double>(points.size()));
     for (const auto& point : points) {
         state.numbers.insert(state.numbers.end(),
@@ -191,40 +244,51 @@ const double* sv_sweep(double treble, double bass, int pointsPerDecade) {
 
 const char* sv_summary(int separator) {
     const char shown = Separator(separator);
-    return Guarded(
-        [shown](const analysis::Network& network, const analysis::Conditions& conditions) {
-            return SummaryJson(analysis::Summarize(network, conditions, shown), shown);
-        });
+    return Guarded([shown](const session::Session& session) {
+        const analysis::Network& network = session.network();
+        const analysis::Conditions& conditions = session.conditions();
+        return SummaryJson(analysis::Summarize(network, conditions, shown),
+                           analysis::MeasureStage(network, conditions, analysis::StageNoise{}),
+                           shown);
+    });
 }
 
 const char* sv_standard_values(const char* resistorSeries, const char* capacitorSeries) {
-    return Guarded([&](const analysis::Network& network, const analysis::Conditions& conditions) {
-        const auto resistors = SeriesNamed(resistorSeries);
-        const auto capacitors = SeriesNamed(capacitorSeries);
-        if (!resistors || !capacitors) {
-            return std::string("{\"error\":\"unknown series\"}");
-        }
-        return PartsJson(
-            analysis::ChooseStandardValues(network, conditions, *resistors, *capacitors));
+    return Guarded([&](session::Session& session) {
+        const auto* choice = StandardChoiceIn(session, resistorSeries, capacitorSeries);
+        return choice ? PartsJson(*choice) : std::string("{\"error\":\"unknown series\"}");
     });
 }
 
 const char* sv_netlist() {
-    return Guarded([](const analysis::Network& network, const analysis::Conditions& conditions) {
-        return "{\"text\":" + Quoted(analysis::SpiceNetlist(network, conditions)) + "}";
+    return Guarded([](const session::Session& session) {
+        if (!session.valuesEdited()) {
+            return "{\"text\":" +
+                   Quoted(analysis::SpiceNetlist(session.network(), session.conditions())) + "}";
+        }
+        // Values typed or designed are no single-precision results: written
+        // to the last digit and named under the title line, as the window
+        // writes them.
+        std::string netlist = analysis::SpiceNetlist(session.network(), session.conditions(),
+                                                     analysis::kDefaultPointsPerDecade,
+                                                     analysis::NetlistValues::Exact);
+        std::string notes;
+        for (const std::string& line : session.editedValueLines()) {
+            notes += "* " + line + "\n";
+        }
+        netlist.insert(netlist.find('\n') + 1, notes);
+        return "{\"text\":" + Quoted(netlist) + "}";
     });
 }
 
 const char* sv_parts_csv(const char* resistorSeries, const char* capacitorSeries) {
-    return Guarded([&](const analysis::Network& network, const analysis::Conditions& conditions) {
-        const auto resistors = SeriesNamed(resistorSeries);
-        const auto capacitors = SeriesNamed(capacitorSeries);
-        if (!resistors || !capacitors) {
-            return std::string("{\"error\":\"unknown series\"}");
-        }
-        const auto choice =
-            analysis::ChooseStandardValues(network, conditions, *resistors, *capacitors);
-        return "{\"text\":" + Quoted(analysis::PartsListCsv(choice, conditions)) + "}";
+    return Guarded([&](session::Session& session) {
+        const auto* choice = StandardChoiceIn(session, resistorSeries, capacitorSeries);
+        return choice ? "{\"text\":" +
+                            Quoted(analysis::PartsListCsv(*choice, session.conditions(),
+                                                          session.edited().origins)) +
+                            "}"
+                      : std::string("{\"error\":\"unknown series\"}");
     });
 }
 
@@ -248,17 +312,30 @@ const char* sv_format_quantity(double value, const char* unit, int digits, int s
 const char* sv_tapers(int separator) {
     std::string out;
     for (const double share : analysis::kOfferedTaperShares) {
-        out += (out.empty() ? "[{\"share\":" : ",{\"share\":") + JsonNumber(share) + ",\"name\":" +
-               Quoted(analysis::TaperName(analysis::Taper(share), Separator(separator))) + "}";
+        const analysis::Taper taper(share);
+        const char letter = analysis::CatalogueLetterOf(taper);
+        out += (out.empty() ? "[{\"share\":" : ",{\"share\":") + JsonNumber(share) +
+               ",\"letter\":" + Quoted(letter == 0 ? std::string() : std::string(1, letter)) +
+               ",\"name\":" + Quoted(analysis::TaperName(taper, Separator(separator))) + "}";
     }
     return Answer(out + "]");
 }
 
-const char* sv_title_lines(int separator) {
+double sv_parse_taper(const char* text, int separator) {
+    const auto taper = analysis::ParseTaper(text, Separator(separator));
+    return taper ? taper->midShare() : std::nan("");
+}
+
+const char* sv_title_lines(int separator, int bandShown) {
     const char shown = Separator(separator);
-    return Guarded([shown](const analysis::Network&, const analysis::Conditions& conditions) {
-        return JsonStrings(analysis::TitleLines(
-            analysis::TitleBlockOf(Current().potKiloOhms, conditions, shown), shown));
+    return Guarded([=](const session::Session& session) {
+        analysis::TitleBlock title =
+            analysis::TitleBlockOf(session.design()->potKiloOhms, session.conditions(), shown);
+        title.editedValues = session.editedValueLines();
+        if (bandShown != 0) {
+            title.tolerances = session.choices().tolerance;
+        }
+        return JsonStrings(analysis::TitleLines(title, shown));
     });
 }
 

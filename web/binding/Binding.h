@@ -24,11 +24,23 @@ SV_EXPORT int sv_usable_separator(int code);
 // "results": seven texts, "message": the error box's text}.
 SV_EXPORT const char* sv_calculate(const char* input, int separator);
 
-// Knobs in percent, the taper's share at mid rotation, the source in ohms,
-// the load in ohms (negative: open) and its parallel capacitance in farads.
-// Returns 0 when the conditions are refused (the previous ones stay).
-SV_EXPORT int sv_set_conditions(double treble, double bass, double midShare, double sourceOhms,
-                                double loadOhms, double loadFarads);
+// The conditions of the session: knobs in percent, each pot's taper by its
+// share at mid rotation, the resistance left at each end of a pot's track,
+// the source in ohms, the load in ohms (negative: open) and its parallel
+// capacitance in farads. Returns 0 when they are refused (the previous ones
+// stay), as pot ends the tracks of the tolerance study cannot hold are.
+SV_EXPORT int sv_set_conditions(double treble, double bass, double trebleShare, double bassShare,
+                                double potEndOhms, double sourceOhms, double loadOhms,
+                                double loadFarads);
+
+// The parts' tolerances in percent (fixed resistors, capacitors, pot tracks,
+// the taper spread); 0 when refused (the previous ones stay).
+SV_EXPORT int sv_set_tolerance(double resistorPercent, double capacitorPercent, double trackPercent,
+                               double taperSpreadPercent);
+
+// The largest pot end resistance (exclusive) the design holds with the
+// tolerances as set; NaN without a design.
+SV_EXPORT double sv_pot_end_limit(void);
 
 // The sweep of the last design at the conditions with the two knobs given:
 // [count, f0, dB0, deg0, f1, ...], valid until the next call; null without a
@@ -54,11 +66,47 @@ SV_EXPORT double sv_parse_quantity(const char* text, int kind, int separator);
 SV_EXPORT const char* sv_format_quantity(double value, const char* unit, int digits, int separator);
 
 // The names of the tapers the page offers, as every front end names them:
-// [{"share": 0.1, "name": "log 10 % (A)"}, ...].
+// [{"share": 0.1, "letter": "A", "name": "log 10 % (A)"}, ...].
 SV_EXPORT const char* sv_tapers(int separator);
 
+// A taper as a designer names it (a catalogue letter, "log", "linear" or a
+// share in percent): its share at mid rotation, NaN for none.
+SV_EXPORT double sv_parse_taper(const char* text, int separator);
+
 // The lines a saved plot carries, as the response window's exports write
-// them, for the design and conditions as set: ["Tone control R1 = R3 = 47 kΩ", ...].
-SV_EXPORT const char* sv_title_lines(int separator);
+// them, for the design, values and conditions as set, with the tolerances
+// when the band or the worst case is drawn (bandShown != 0):
+// ["Tone control R1 = R3 = 47 kΩ", ...].
+SV_EXPORT const char* sv_title_lines(int separator, int bandShown);
+
+// Computed in RealParts.cpp, for the design and conditions as set.
+// The 5-95 % band of builds within the tolerances (band != 0) and the
+// worst-case envelope (envelope != 0) at the sweep's frequencies:
+// {"hz", "p5", "p95", "min", "max", "bandText", "spreadText"}.
+SV_EXPORT const char* sv_band(int band, int envelope, int separator);
+// The parts by their share of the spread, with the advice on the part to buy
+// tighter: {"shareHeader", "rows": [[part, tolerance, share, dB per %, share 0-1]], "advice"}.
+SV_EXPORT const char* sv_parts_matter(int separator);
+// The left-right difference of a stereo build: {"medianDb", "p95Db", "text"}.
+SV_EXPORT const char* sv_stereo(int separator);
+
+// Computed in Values.cpp. An element's own value (0 .. 8: R1 .. R5, C1 ..
+// C4, in ohms or farads), set by hand or (designed != 0) as a design to
+// targets found it; the calculated value again is no edit. 0 when refused
+// (the values stay), as the session refuses a value.
+SV_EXPORT int sv_set_value(int element, double value, int designed);
+SV_EXPORT void sv_back_to_calculated(void);
+// {"note": "values set by hand", "lines": the title block's lines of them,
+// "values": [{"name", "value", "origin"}], "calculated": [{"name", "value"}]}.
+SV_EXPORT const char* sv_values(void);
+// Bass and treble boost and cut in dB at their frequencies, and the centre
+// curve's flatness; 0 when refused (the targets stay).
+SV_EXPORT int sv_set_targets(double bassDb, double bassHz, double trebleDb, double trebleHz,
+                             double flatWithinDb);
+// The design to the targets from the values as set: {"met", "values",
+// "startReach", "reach", "standardReach", "lines": the verdict and the
+// reaches as the window words them, "sweep": {"hz", "db", "deg"}} at the
+// knobs as set.
+SV_EXPORT const char* sv_design_to_targets(int separator);
 
 } // extern "C"

@@ -6,6 +6,7 @@
 
 #include "sorvane/analysis/Export.h"
 #include "sorvane/analysis/Network.h"
+#include "sorvane/analysis/Noise.h"
 #include "sorvane/analysis/Quantity.h"
 #include "sorvane/analysis/Response.h"
 #include "sorvane/analysis/StandardValues.h"
@@ -246,6 +247,12 @@ std::string SummaryCase(float kiloOhms, double treble, double bass, double midSh
     const analysis::Summary s = analysis::Summarize(network, conditions, separator);
     std::string out;
     for (const analysis::FigureLine& line : analysis::SummaryFigureLines(s, separator)) {
+        out += line.caption + ": " + line.text + "\n";
+    }
+    // The stage after the network, the command line's default one.
+    const analysis::StageNoise stage;
+    for (const analysis::FigureLine& line : analysis::StageFigureLines(
+             analysis::MeasureStage(network, conditions, stage), stage, separator)) {
         out += line.caption + ": " + line.text + "\n";
     }
     for (const std::string& warning : s.warnings) {

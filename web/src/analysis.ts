@@ -2,21 +2,29 @@
 // Copyright (C) The Sorvane authors
 //
 // The analysis below the calculator: the Bode plot with the family of the
-// knob last moved, the knobs, taper, source and load, the figures and the
-// advice, the standard values and the downloads. The sweeps and the figures
+// knob last moved, the knobs, each pot's taper and its ends, source and load,
+// the figures and the advice, the parts as bought (parts.ts), the standard
+// values and the downloads. The sweeps and the figures
 // are computed by two workers (remote.ts), so that a drag never waits for
 // the figures and the page never waits for either; the newest request wins.
-import { kTapers, type Knob, type LinkState } from './link';
-import { showMessage, type MessagePart } from './messages';
-import { curvePaths, frameKey, kWidth, lastCurvePaths, plotSvg, type Curve } from './plot';
+import { kDefaultSettings, kTapers, type Knob, type LinkState } from './link';
+import { markInvalid, showMessage, type MessagePart } from './messages';
+import { RealParts } from './parts';
+import { bandShapes, curvePaths, frameKey, kWidth, lastCurvePaths, plotSvg, type Curve } from './plot';
 import { Latest, RemoteEngine } from './remote';
-import type { Conditions, Engine, StandardChoice, Sweep } from './wasm';
+import { Values } from './values';
+import type { Band, Conditions, Engine, StandardChoice, Sweep, TargetDesignAnswer, Tolerance } from './wasm';
+
+// The select's value for a share typed in its own field.
+const kOwnShare = 'own';
 
 const kFamilyPercents = [0, 25, 50, 75, 100];
 // Cool for the knob turned down, warm for turned up; the setting in
 // near-black over them all (the response window's colours).
 const kFamilyColours = ['#4575b4', '#91bfdb', '#9a9a9a', '#fc8d59', '#d73027'];
 const kCurrentColour = '#101010';
+// The design to targets, drawn beside the curve as set.
+const kDesignColour = '#1b7837';
 
 function element<T extends HTMLElement>(id: string): T {
     const found = document.getElementById(id);
@@ -38,7 +46,18 @@ function download(name: string, type: string, data: BlobPart): void {
 export class Analysis {
     private readonly treble = element<HTMLInputElement>('treble');
     private readonly bass = element<HTMLInputElement>('bass');
-    private readonly taper = element<HTMLSelectElement>('taper');
+    private readonly tapers = {
+        treble: element<HTMLSelectElement>('treble-taper'), bass: element<HTMLSelectElement>('bass-taper'),
+    };
+    private readonly shares = {
+        treble: element<HTMLInputElement>('treble-share'), bass: element<HTMLInputElement>('bass-share'),
+    };
+    private readonly potEnd = element<HTMLInputElement>('pot-end');
+    private readonly parts: RealParts;
+    private band: Band | null = null;
+    private readonly values: Values;
+    // The last design to targets, for the settings it was worked out under.
+    private design: { key: string; answer: TargetDesignAnswer } | null = null;
     private readonly fields = {
         rs: element<HTMLInputElement>('rs'),
         rl: element<HTMLInputElement>('rl'),
@@ -69,11 +88,24 @@ export class Analysis {
             });
         }
         this.nameTapers();
-        this.taper.addEventListener('change', () => {
+        for (const knob of ['treble', 'bass'] as const) {
+            this.tapers[knob].addEventListener('change', () => {
+                this.showShareField(knob);
+                this.update();
+                this.changed();
+            });
+        }
+        this.parts = new RealParts(separator, () => {
             this.update();
             this.changed();
         });
-        for (const field of Object.values(this.fields)) {
+        this.values = new Values(engine, separator, () => {
+            this.update();
+            this.changed();
+        });
+        element('design-targets').addEventListener('click', () => void this.designToTargets());
+        element('use-design').addEventListener('click', () => this.useDesign());
+        for (const field of [...Object.values(this.fields), ...Object.values(this.shares), this.potEnd]) {
             field.addEventListener('change', () => {
                 this.update();
                 this.changed();
@@ -103,19 +135,43 @@ export class Analysis {
     }
 
     // The tapers offered, named as the command line and the response window
-    // name them; each keeps the key the page's address gives it.
+    // name them (with their catalogue letters); each keeps the key the page's
+    // address gives it. The last choice is a share typed in a field.
     private nameTapers(): void {
-        const chosen = this.taper.value;
         const keys = Object.entries(kTapers);
-        this.taper.replaceChildren(...this.engine.tapers(this.separator).flatMap(({ share, name }) => {
-            const key = keys.find(([, s]) => s === share)?.[0];
-            if (key === undefined) return [];
-            const option = document.createElement('option');
-            option.value = key;
-            option.textContent = name;
-            return [option];
-        }));
-        this.taper.value = chosen;
+        const offered = this.engine.tapers(this.separator);
+        for (const select of Object.values(this.tapers)) {
+            const chosen = select.value;
+            const options = offered.flatMap(({ share, name }) => {
+                const key = keys.find(([, s]) => s === share)?.[0];
+                if (key === undefined) return [];
+                const option = document.createElement('option');
+                option.value = key;
+                option.textContent = name;
+                return [option];
+            });
+            const own = document.createElement('option');
+            own.value = kOwnShare;
+            own.textContent = 'Own share at centre';
+            select.replaceChildren(...options, own);
+            select.value = chosen;
+        }
+    }
+
+    private showShareField(knob: Knob): void {
+        const hidden = this.tapers[knob].value !== kOwnShare;
+        this.shares[knob].hidden = hidden;
+        (this.shares[knob].labels?.[0] as HTMLElement | undefined)?.toggleAttribute('hidden', hidden);
+    }
+
+    // A pot's taper as its share at mid rotation; undefined for a share
+    // typed that is not one.
+    private share(knob: Knob): number | undefined {
+        const key = this.tapers[knob].value;
+        if (key !== kOwnShare) return kTapers[key] ?? kTapers.log;
+        const text = this.shares[knob].value.trim();
+        // A plain number is a share in percent, as the command line reads it.
+        return this.engine.parseTaper(text, this.separator) ?? undefined;
     }
 
     private series(): [string, string] {
@@ -136,19 +192,26 @@ export class Analysis {
         const rs = this.quantity(this.fields.rs, false, 1);
         const rl = this.quantity(this.fields.rl, true, 0);
         const cl = this.quantity(this.fields.cl, false, 2);
+        const ends = this.quantity(this.potEnd, false, 1);
+        const trebleShare = this.share('treble');
+        const bassShare = this.share('bass');
         const errors: MessagePart[] = [];
         const mark = (field: HTMLInputElement, bad: boolean, what: string) => {
-            field.setAttribute('aria-invalid', String(bad));
+            markInvalid(field, bad);
             if (bad) errors.push(`${errors.length > 0 ? ' ' : ''}${what}: “`, { quoted: field.value }, '” is not a value.');
         };
         mark(this.fields.rs, rs === undefined || rs === null, 'Source resistance');
         mark(this.fields.rl, rl === undefined || rl === 0, 'Load resistance');
         mark(this.fields.cl, cl === undefined || cl === null, 'Load capacitance');
+        mark(this.shares.treble, trebleShare === undefined, 'Treble pot share');
+        mark(this.shares.bass, bassShare === undefined, 'Bass pot share');
+        mark(this.potEnd, ends === undefined || ends === null, 'Pot ends');
         showMessage(element('conditions-error'), errors);
         if (errors.length > 0) return null;
         return {
             treble: Number(this.treble.value), bass: Number(this.bass.value),
-            midShare: kTapers[this.taper.value] ?? 0.1, sourceOhms: rs as number,
+            trebleShare: trebleShare as number, bassShare: bassShare as number, potEndOhms: ends as number,
+            sourceOhms: rs as number,
             loadOhms: rl as number | null, loadFarads: cl as number,
         };
     }
@@ -180,6 +243,8 @@ export class Analysis {
             element('advice').replaceChildren();
             element('standard').querySelector('tbody')?.replaceChildren();
             element('worst-change').textContent = '';
+            this.parts.clear();
+            this.band = null;
         }
     }
 
@@ -188,30 +253,38 @@ export class Analysis {
         element('bass-value').textContent = `${this.bass.value} %`;
         const conditions = this.designed ? this.conditions() : null;
         if (conditions === null) return;
+        // Tolerances that are not percentages leave the parts as bought
+        // unshown; the curves are drawn all the same.
+        const tolerance = this.parts.tolerance();
         const version = this.designVersion;
         const knob = this.lastMoved;
-        this.plotRuns.run(() => this.drawPlot(conditions, knob, version));
+        if (this.design && this.design.key !== this.designKey(conditions)) this.showDesign(null);
+        this.plotRuns.run(() => this.drawPlot(conditions, tolerance, knob, version));
         // The figures take far longer than a step of a drag; they follow
         // while the plot keeps up.
         const series = this.series();
-        if (options.figures) this.figureRuns.run(() => this.showFigures(conditions, series, version));
+        if (options.figures) this.figureRuns.run(() => this.showFigures(conditions, tolerance, series, version));
     }
 
     private current(version: number): boolean {
         return this.designed && version === this.designVersion;
     }
 
-    private async drawPlot(c: Conditions, knob: Knob, version: number): Promise<void> {
+    private async drawPlot(c: Conditions, tolerance: Tolerance | null, knob: Knob, version: number): Promise<void> {
         const { treble, bass } = c;
         const engine = this.plotEngine;
-        const key = JSON.stringify([version, knob, knob === 'treble' ? bass : treble, c.midShare, c.sourceOhms,
-            c.loadOhms, c.loadFarads]);
+        const key = JSON.stringify([version, knob, knob === 'treble' ? bass : treble, c.trebleShare, c.bassShare,
+            c.potEndOhms, c.sourceOhms, c.loadOhms, c.loadFarads, this.values.replay()]);
+        // The tolerances decide which pot ends the design holds.
+        if (tolerance !== null) void engine.call('setTolerance', tolerance);
         const accepted = engine.call('setConditions', c);
+        void engine.call('setValues', this.values.replay());
         // The family sweeps its own knob over fixed positions, so a drag of
         // that knob sweeps only the curve as set.
         const family = this.family?.key === key ? null : Promise.all(kFamilyPercents.map((p) =>
             (knob === 'treble' ? engine.call('sweep', p, bass) : engine.call('sweep', treble, p))));
         const [ok, swept, sweep] = await Promise.all([accepted, family, engine.call('sweep', treble, bass)]);
+        if (!ok && this.current(version)) await this.refusePotEnds(c);
         if (!ok || sweep === null || !this.current(version)) return;
         if (swept !== null) this.family = { key, sweeps: swept as Sweep[] };
         if (!this.family) return;
@@ -221,11 +294,83 @@ export class Analysis {
         performance.measure('sorvane-plot-drawn', { start });
     }
 
+    // What a design to targets depends on: the conditions, the values and the targets.
+    private designKey(c: Conditions): string {
+        return JSON.stringify([this.designVersion, c, this.values.replay(), this.values.targets(), this.series()]);
+    }
+
+    private showDesign(design: { key: string; answer: TargetDesignAnswer } | null): void {
+        this.design = design;
+        element<HTMLButtonElement>('use-design').disabled = design === null;
+        element('target-result').replaceChildren(...(design?.answer.lines ?? []).map((line) => {
+            const p = document.createElement('p');
+            p.textContent = line;
+            return p;
+        }));
+        this.family = null;
+    }
+
+    // The design to the targets, in the figures' worker from the values as
+    // set; drawn beside the curve as set.
+    private async designToTargets(): Promise<void> {
+        const conditions = this.designed ? this.conditions() : null;
+        const targets = this.values.targets();
+        const tolerance = this.parts.tolerance();
+        if (conditions === null || targets === null) return;
+        const key = this.designKey(conditions);
+        const engine = this.figuresEngine;
+        element('target-result').textContent = 'Designing…';
+        this.figureRuns.run(async () => {
+            if (tolerance !== null) void engine.call('setTolerance', tolerance);
+            void engine.call('setConditions', conditions);
+            void engine.call('setValues', this.values.replay());
+            void engine.call('standardValues', ...this.series());
+            if (!(await engine.call('setTargets', targets))) {
+                element('target-result').textContent = '';
+                this.values.refuseTargets();
+                return;
+            }
+            const answer = await engine.call('designToTargets', this.separator);
+            if (!this.designed || key !== this.designKey(conditions)) return;
+            this.showDesign({ key, answer });
+            this.update({ figures: false });
+        });
+    }
+
+    // The design's values become the page's: those it found marked as designed.
+    private useDesign(): void {
+        const answer = this.design?.answer;
+        if (!answer) return;
+        answer.values.forEach(({ value, origin }, i) => {
+            if (origin === 'designed to targets') this.values.edits.set(i, { value, designed: true });
+        });
+        this.showDesign(null);
+        this.update();
+        this.changed();
+    }
+
+    // Conditions are refused for pot ends the tracks cannot hold (the fields
+    // already say what else is wrong): the field says below what they must stay.
+    private async refusePotEnds(c: Conditions): Promise<void> {
+        const limit = await this.plotEngine.call('potEndLimit');
+        if (limit === null || c.potEndOhms < limit) return;
+        this.potEnd.setAttribute('aria-invalid', 'true');
+        showMessage(element('conditions-error'), ['Pot ends: “', { quoted: this.potEnd.value },
+            `” must stay below ${this.engine.formatQuantity(limit, 'Ω', 3, this.separator)}, half the shortest track the pot tolerance allows.`]);
+    }
+
     private showCurves(sweep: Sweep, knob: Knob, treble: number, bass: number): void {
         const knobName = knob === 'treble' ? 'Treble' : 'Bass';
         const curves: Curve[] = kFamilyPercents.map((p, i) => ({
             name: `${knobName} ${p} %`, colour: kFamilyColours[i], current: false, sweep: this.family!.sweeps[i],
         }));
+        const designed = this.design?.answer.sweep;
+        if (designed) {
+            curves.push({
+                name: 'Designed to targets', colour: kDesignColour, current: false,
+                sweep: { hz: Float64Array.from(designed.hz), db: Float64Array.from(designed.db), deg: Float64Array.from(designed.deg) },
+            });
+        }
         curves.push({
             name: `Set: treble ${treble} %, bass ${bass} %`, colour: kCurrentColour, current: true, sweep,
         });
@@ -250,7 +395,7 @@ export class Analysis {
             const legend = this.plot.querySelector('svg > text.legend-current');
             if (legend) legend.textContent = name;
         } else {
-            this.plot.innerHTML = plotSvg(curves, this.separator, width);
+            this.plot.innerHTML = plotSvg(curves, this.separator, width, [], this.band);
             this.frame = frame;
         }
         this.drawnFamily = this.family;
@@ -264,11 +409,22 @@ export class Analysis {
 
     // The figures as the command line prints them, from the same serialised
     // summary: each caption beside its text, then the build warnings and the advice.
-    private async showFigures(c: Conditions, series: [string, string], version: number): Promise<void> {
+    private async showFigures(c: Conditions, tolerance: Tolerance | null, series: [string, string],
+        version: number): Promise<void> {
         const engine = this.figuresEngine;
-        const [ok, s, choice] = await Promise.all([engine.call('setConditions', c), engine.call('summary', this.separator),
+        if (tolerance !== null) void engine.call('setTolerance', tolerance);
+        const [ok, valuesTaken, values, s, choice] = await Promise.all([engine.call('setConditions', c),
+            engine.call('setValues', this.values.replay()), engine.call('values'), engine.call('summary', this.separator),
             engine.call('standardValues', ...series)]);
         if (!ok || !this.current(version)) return;
+        this.values.show(values, !valuesTaken);
+        if (!valuesTaken) {
+            // The last value typed is the one the network cannot take.
+            this.values.edits.delete([...this.values.edits.keys()].pop()!);
+            this.update();
+            this.changed();
+            return;
+        }
         element('figures').replaceChildren(...s.lines.flatMap(({ caption, text }) => {
             const dt = document.createElement('dt');
             dt.textContent = caption;
@@ -284,6 +440,48 @@ export class Analysis {
         element('warnings').replaceChildren(...items(s.warnings));
         element('advice').replaceChildren(...items(s.advice));
         this.showStandardValues(choice);
+        if (tolerance === null) {
+            this.parts.clear();
+            this.showBand(null);
+            return;
+        }
+        await this.showRealParts(version);
+    }
+
+    // The band first (it is drawn), then the parts that matter and the
+    // stereo figure, each as the worker answers.
+    private async showRealParts(version: number): Promise<void> {
+        const engine = this.figuresEngine;
+        const showBand = this.parts.showBand.checked;
+        const showEnvelope = this.parts.showEnvelope.checked;
+        const band = showBand || showEnvelope ? engine.call('band', showBand, showEnvelope, this.separator) : null;
+        const matter = engine.call('partsMatter', this.separator);
+        const stereo = engine.call('stereo', this.separator);
+        const shown = await band;
+        if (!this.current(version)) return;
+        this.showBand(shown);
+        this.parts.showWidths(shown);
+        const parts = await matter;
+        if (!this.current(version)) return;
+        this.parts.showPartsMatter(parts);
+        const { text } = await stereo;
+        if (!this.current(version)) return;
+        const dt = document.createElement('dt');
+        dt.textContent = 'Left-right difference of a real build';
+        const dd = document.createElement('dd');
+        dd.id = 'stereo-figure';
+        dd.textContent = text;
+        element('figures').append(dt, dd);
+    }
+
+    private showBand(band: Band | null): void {
+        this.band = band;
+        const layer = this.plot.querySelector('g.bands');
+        if (!layer || this.curves.length === 0) return;
+        const start = performance.now();
+        layer.innerHTML = bandShapes(this.curves, band, this.plot.clientWidth);
+        // The page's share of drawing the band a knob step asked for, for the benchmark.
+        performance.measure('sorvane-band-drawn', { start });
     }
 
     private showStandardValues(choice: StandardChoice): void {
@@ -321,8 +519,8 @@ export class Analysis {
         const conditions = this.designed ? this.conditions() : null;
         if (conditions === null || this.curves.length === 0) return null;
         await this.figuresEngine.call('setConditions', conditions);
-        const title = await this.figuresEngine.call('titleLines', this.separator);
-        return plotSvg(this.curves, this.separator, kWidth, title);
+        const title = await this.figuresEngine.call('titleLines', this.separator, this.band !== null);
+        return plotSvg(this.curves, this.separator, kWidth, title, this.band);
     }
 
     private async downloadPng(): Promise<void> {
@@ -352,17 +550,39 @@ export class Analysis {
     linkState(): LinkState {
         // These fields read "." always, so it stays; the separator becomes ".".
         const text = (field: HTMLInputElement) => field.value.trim().replaceAll(this.separator, '.');
+        const taper = (knob: Knob) => (this.tapers[knob].value === kOwnShare ? text(this.shares[knob]) : this.tapers[knob].value);
+        const [treble, bass] = [taper('treble'), taper('bass')];
+        const ends = text(this.potEnd);
         return {
-            treble: Number(this.treble.value), bass: Number(this.bass.value), taper: this.taper.value,
+            treble: Number(this.treble.value), bass: Number(this.bass.value),
+            ...(treble === bass ? { taper: treble } : { ttaper: treble, btaper: bass }),
             rs: text(this.fields.rs), rl: text(this.fields.rl), cl: text(this.fields.cl),
             rseries: this.series()[0], cseries: this.series()[1], family: this.lastMoved,
+            ...(ends === kDefaultSettings.pend ? {} : { pend: ends }),
+            ...this.parts.linkState(kDefaultSettings),
+            ...this.values.linkState(),
         };
     }
 
-    applyLink(state: LinkState): void {
+    private setTaper(knob: Knob, value: string): void {
+        const offered = Object.hasOwn(kTapers, value);
+        this.tapers[knob].value = offered ? value : kOwnShare;
+        if (!offered) this.shares[knob].value = value.replaceAll('.', this.separator);
+        this.showShareField(knob);
+    }
+
+    // What the link carried that could not be read is returned, to be said.
+    applyLink(state: LinkState): MessagePart[][] {
         if (state.treble !== undefined) this.treble.value = String(state.treble);
         if (state.bass !== undefined) this.bass.value = String(state.bass);
-        if (state.taper !== undefined) this.taper.value = state.taper;
+        const trebleTaper = state.ttaper ?? state.taper;
+        const bassTaper = state.btaper ?? state.taper;
+        if (trebleTaper !== undefined) this.setTaper('treble', trebleTaper);
+        if (bassTaper !== undefined) this.setTaper('bass', bassTaper);
+        // Left out of a link while as on a first visit.
+        this.potEnd.value = (state.pend ?? kDefaultSettings.pend ?? '0').replaceAll('.', this.separator);
+        this.parts.applyLink(state, kDefaultSettings);
+        const notes = this.values.applyLink(state);
         if (state.rseries !== undefined) element<HTMLSelectElement>('resistor-series').value = state.rseries;
         if (state.cseries !== undefined) element<HTMLSelectElement>('capacitor-series').value = state.cseries;
         if (state.family !== undefined) this.lastMoved = state.family;
@@ -371,6 +591,8 @@ export class Analysis {
             if (value !== undefined) this.fields[key].value = value.replaceAll('.', this.separator);
         }
         this.family = null;
+        this.showDesign(null);
         this.update();
+        return notes;
     }
 }

@@ -2,7 +2,11 @@
 // Copyright (C) The Sorvane authors
 //
 // A design in the page's address:
-// #r=47&treble=70&bass=50&taper=log&rs=600&rl=1M&rseries=E24&cseries=E12&family=bass.
+// #r=47&treble=70&bass=50&taper=log&rs=600&rl=1M&rseries=E24&cseries=E12&family=bass,
+// with a taper for each pot when they differ (ttaper, btaper), and the parts
+// as bought where they differ from a first visit's: pot ends (pend), the
+// tolerances in percent (rtol, ctol, ttol, spread) and whether the band and
+// the worst case are drawn (band, worst: 1 or 0).
 // Numbers in it always use "."; the page shows them with the reader's own
 // separator. The two are swapped both ways, so that even a text that is not
 // a number travels unchanged. A value the page cannot take is refused with
@@ -16,12 +20,29 @@ export interface LinkState {
     treble?: number;
     bass?: number;
     taper?: string;
+    ttaper?: string;
+    btaper?: string;
     rs?: string;
     rl?: string;
     cl?: string;
     rseries?: string;
     cseries?: string;
     family?: Knob;
+    pend?: string;
+    rtol?: string;
+    ctol?: string;
+    ttol?: string;
+    spread?: string;
+    band?: boolean;
+    worst?: boolean;
+    // Values of one's own, in ohms and farads, and those of them a design
+    // to targets found ("R2,R4"); the targets as "DB@HZ" and the flatness.
+    R1?: string; R2?: string; R3?: string; R4?: string; R5?: string;
+    C1?: string; C2?: string; C3?: string; C4?: string;
+    designed?: string;
+    bt?: string;
+    tt?: string;
+    flat?: string;
 }
 
 // A value of a link that was not used, and why.
@@ -34,14 +55,20 @@ export interface Refusal {
 // A first visit's settings, which "Reset" brings back.
 export const kDefaultSettings: Readonly<LinkState> = {
     treble: 50, bass: 50, taper: 'log', rs: '0', rl: 'open', cl: '0', rseries: 'E24', cseries: 'E12', family: 'treble',
+    pend: '0', rtol: '5', ctol: '10', ttol: '20', spread: '30', band: true, worst: false,
 };
+// The keys a link leaves out while they are as on a first visit.
+export const kOptionalKeys = ['ttaper', 'btaper', 'pend', 'rtol', 'ctol', 'ttol', 'spread', 'band', 'worst'] as const;
 
 export const kTapers: Readonly<Record<string, number>> = { log: 0.1, lin: 0.5, rlog: 0.9, log15: 0.15, log20: 0.2, log30: 0.3 };
 export const kSeries: readonly string[] = ['E6', 'E12', 'E24', 'E48', 'E96', 'E192'];
 const kKnobs: readonly Knob[] = ['treble', 'bass'];
 
 // The link's keys, in the order a link is written; any other key is refused.
-const kKeys = ['r', 'treble', 'bass', 'taper', 'rs', 'rl', 'cl', 'rseries', 'cseries', 'family'] as const;
+const kKeys = ['r', 'treble', 'bass', 'taper', 'ttaper', 'btaper', 'rs', 'rl', 'cl', 'rseries', 'cseries', 'family',
+    'pend', 'rtol', 'ctol', 'ttol', 'spread', 'band', 'worst', 'R1', 'R2', 'R3', 'R4', 'R5', 'C1', 'C2', 'C3', 'C4',
+    'designed', 'bt', 'tt', 'flat'] as const;
+const kElements = ['R1', 'R2', 'R3', 'R4', 'R5', 'C1', 'C2', 'C3', 'C4'] as const;
 
 export function swapSeparator(text: string, from: string, to: string): string {
     if (from === to) return text;
@@ -58,6 +85,33 @@ function knob(text: string): number | undefined {
     if (!/^\d{1,3}$/.test(text)) return undefined;
     const value = Number(text);
     return value <= 100 ? value : undefined;
+}
+
+// A taper by the link's name for it, or its share at centre in percent
+// from 1 to 99 ("12.5").
+function taper(text: string): string | undefined {
+    if (oneOf(Object.keys(kTapers), text) !== undefined) return text;
+    if (!/^\d{1,2}(\.\d{1,6})?$/.test(text)) return undefined;
+    const percent = Number(text);
+    return percent >= 1 && percent <= 99 ? text : undefined;
+}
+
+// A tolerance in percent, from 0 to 90 (every part keeps a tenth of its value).
+function tolerance(text: string): string | undefined {
+    if (!/^\d{1,2}(\.\d{1,6})?$/.test(text)) return undefined;
+    return Number(text) <= 90 ? text : undefined;
+}
+
+// A number of decibels above 0 and at most the largest a design takes.
+function decibels(text: string, most: number): boolean {
+    return /^\d{1,2}(\.\d{1,6})?$/.test(text) && Number(text) > 0 && Number(text) <= most;
+}
+
+// "12@100": full boost and cut at a frequency from 10 Hz to 40 kHz.
+function shelf(text: string): boolean {
+    const [db, hz, rest] = text.split('@');
+    return rest === undefined && hz !== undefined && decibels(db, 60) && /^\d{2,5}(\.\d{1,6})?$/.test(hz) &&
+        Number(hz) >= 10 && Number(hz) <= 40000;
 }
 
 export function readLink(hash: string): { state: LinkState; refused: Refusal[] } {
@@ -77,12 +131,43 @@ export function readLink(hash: string): { state: LinkState; refused: Refusal[] }
             else state[key as Knob] = percent;
             break;
         }
-        case 'taper':
-            if (oneOf(Object.keys(kTapers), value) === undefined) {
-                refuse(key, value, `the tapers are ${Object.keys(kTapers).join(', ')}`);
+        case 'taper': case 'ttaper': case 'btaper':
+            if (taper(value) === undefined) {
+                refuse(key, value, `the tapers are ${Object.keys(kTapers).join(', ')} or a share at centre from 1 to 99 %`);
             } else {
-                state.taper = value;
+                state[key as 'taper' | 'ttaper' | 'btaper'] = value;
             }
+            break;
+        case 'pend':
+            // Read by its field, which says what is wrong.
+            state.pend = value;
+            break;
+        case 'rtol': case 'ctol': case 'ttol': case 'spread':
+            if (tolerance(value) === undefined) refuse(key, value, 'a tolerance is a percentage from 0 to 90');
+            else state[key as 'rtol' | 'ctol' | 'ttol' | 'spread'] = value;
+            break;
+        case 'R1': case 'R2': case 'R3': case 'R4': case 'R5': case 'C1': case 'C2': case 'C3': case 'C4':
+            // Read by the values panel, which says what is wrong.
+            state[key as (typeof kElements)[number]] = value;
+            break;
+        case 'designed':
+            if (!value.split(',').every((name) => oneOf(kElements, name) !== undefined)) {
+                refuse(key, value, 'it lists elements R1 to C4, separated by commas');
+            } else {
+                state.designed = value;
+            }
+            break;
+        case 'bt': case 'tt':
+            if (!shelf(value)) refuse(key, value, 'a target is DB@HZ, above 0 and at most 60 dB, at 10 to 40000 Hz');
+            else state[key as 'bt' | 'tt'] = value;
+            break;
+        case 'flat':
+            if (!decibels(value, 40)) refuse(key, value, 'the centre is flat within more than 0 and at most 40 dB');
+            else state.flat = value;
+            break;
+        case 'band': case 'worst':
+            if (value !== '0' && value !== '1') refuse(key, value, 'it is drawn with 1 and left out with 0');
+            else state[key as 'band' | 'worst'] = value === '1';
             break;
         case 'rseries': case 'cseries':
             if (oneOf(kSeries, value) === undefined) refuse(key, value, `the series are ${kSeries.join(', ')}`);
@@ -105,10 +190,11 @@ export function writeLink(state: LinkState): string {
     const params = new URLSearchParams();
     for (const key of kKeys) {
         const value = state[key];
-        if (value !== undefined) params.set(key, String(value));
+        if (typeof value === 'boolean') params.set(key, value ? '1' : '0');
+        else if (value !== undefined) params.set(key, String(value));
     }
     // Keep the address readable: URLSearchParams writes spaces as "+".
-    return '#' + params.toString().replaceAll('%2C', ',');
+    return '#' + params.toString().replaceAll('%2C', ',').replaceAll('%40', '@');
 }
 
 // "The link's treble, "abc", was not used: a knob is ..." as message parts.

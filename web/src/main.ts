@@ -10,6 +10,7 @@ import { Analysis } from './analysis';
 import { Engine } from './wasm';
 import { kDefaultSettings, readLink, refusalMessage, swapSeparator, writeLink } from './link';
 import { keepSettings, keptSettings } from './settings';
+import { markBusy } from './remote';
 import { coreMessageParts, messageNodes, type MessagePart } from './messages';
 
 // The reader's decimal separator, from the browser's language as the window
@@ -45,17 +46,26 @@ async function start(): Promise<void> {
         updateLink();
     });
 
+    // The address follows once a drag rests: replacing it costs the page
+    // some 5 ms a time (measured in Chromium), a third of a frame's work.
+    let linkTimer = 0;
     function updateLink(): void {
-        const state = { r: swapSeparator(calculator.text(), separator, '.'), ...analysis.linkState() };
-        const hash = writeLink(state);
-        if (hash !== location.hash) history.replaceState(null, '', hash);
-        keepSettings(hash);
+        if (linkTimer !== 0) return;
+        markBusy(+1);
+        linkTimer = window.setTimeout(() => {
+            linkTimer = 0;
+            markBusy(-1);
+            const state = { r: swapSeparator(calculator.text(), separator, '.'), ...analysis.linkState() };
+            const hash = writeLink(state);
+            if (hash !== location.hash) history.replaceState(null, '', hash);
+            keepSettings(hash);
+        }, 150);
     }
 
     function applyLink(): void {
         const { state, refused } = readLink(location.hash);
         const notes: MessagePart[][] = refused.map(refusalMessage);
-        analysis.applyLink(state);
+        notes.push(...analysis.applyLink(state));
         if (state.r !== undefined) {
             calculator.setText(swapSeparator(state.r, '.', separator));
             const answer = calculator.calculate({ quiet: true });

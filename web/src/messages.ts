@@ -29,6 +29,16 @@ export function coreMessageParts(message: string): MessagePart[] {
     return [message.slice(0, open + 1), { quoted: message.slice(open + 1, close) }, message.slice(close)];
 }
 
+// Left as it is when it already says the same: a knob step rewrites no
+// message, so the page's style and layout stay valid.
 export function showMessage(target: HTMLElement, parts: MessagePart[]): void {
+    const text = parts.map((part) => (typeof part === 'string' ? part : part.quoted)).join('');
+    if (target.textContent === text && (text === '' || target.dataset.shown === JSON.stringify(parts))) return;
     target.replaceChildren(...messageNodes(parts));
+    target.dataset.shown = JSON.stringify(parts);
+}
+
+// Marks a field as holding a value or not, writing only a change.
+export function markInvalid(field: HTMLElement, invalid: boolean): void {
+    if (field.getAttribute('aria-invalid') !== String(invalid)) field.setAttribute('aria-invalid', String(invalid));
 }

@@ -4,7 +4,7 @@
 // The Bode plot, drawn as SVG: magnitude above, phase below, frequency on a
 // logarithmic axis from 20 Hz to 20 kHz. The same SVG is what the page
 // shows and what it offers for download.
-import type { Sweep } from './wasm';
+import type { Band, Sweep } from './wasm';
 
 export interface Curve {
     name: string;
@@ -128,8 +128,33 @@ function frequencyTicks(g: Geometry): { hz: number; label: string | null; major:
     return ticks;
 }
 
+// The area between two bounds of the band, as the "d" of a closed path.
+function areaData(g: Geometry, hz: number[], low: number[], high: number[], y: (v: number) => number): string {
+    const point = (i: number, v: number) => `${g.x(hz[i]).toFixed(1)},${y(v).toFixed(1)}`;
+    let d = '';
+    for (let i = 0; i < hz.length; ++i) d += `${i === 0 ? 'M' : 'L'}${point(i, high[i])}`;
+    for (let i = hz.length - 1; i >= 0; --i) d += `L${point(i, low[i])}`;
+    return d + 'Z';
+}
+
+// The band of builds shaded and the worst case outlined, in the magnitude
+// pane of a drawing of these curves at this width (clipped to the pane).
+export function bandShapes(curves: Curve[], band: Band | null, width = kWidth): string {
+    if (band === null) return '';
+    const g = geometry(width);
+    const y = scale(g, paneTop(g, 0), ranges(curves)[0]);
+    let shapes = '';
+    if (band.min && band.max) {
+        shapes += `<path d="${areaData(g, band.hz, band.min, band.max, y)}" class="envelope"><title>Worst case</title></path>`;
+    }
+    if (band.p5 && band.p95) {
+        shapes += `<path d="${areaData(g, band.hz, band.p5, band.p95, y)}" class="band"><title>Middle 90 % of builds</title></path>`;
+    }
+    return shapes;
+}
+
 function pane(g: Geometry, curves: Curve[], top: number, pick: (s: Sweep) => Float64Array, step: number,
-    unit: string, title: string, separator: string, range: [number, number]): string {
+    unit: string, title: string, separator: string, range: [number, number], shapes = ''): string {
     const [low, high] = range;
     const y = scale(g, top, range);
     const parts: string[] = [];
@@ -149,6 +174,10 @@ function pane(g: Geometry, curves: Curve[], top: number, pick: (s: Sweep) => Flo
         parts.push(`<text x="${kLeft - 6}" y="${(y(v) + 4).toFixed(1)}" class="tick" text-anchor="end">${String(v).replace('.', separator)} ${unit}</text>`);
     }
     parts.push(`<rect x="${kLeft}" y="${top}" width="${g.plotWidth}" height="${g.paneHeight}" class="frame"/>`);
+    if (top === paneTop(g, 0)) {
+        parts.push(`<clipPath id="magnitude-pane"><rect x="${kLeft}" y="${top}" width="${g.plotWidth}" height="${g.paneHeight}"/></clipPath>` +
+            `<g class="bands" clip-path="url(#magnitude-pane)">${shapes}</g>`);
+    }
     for (const c of curves) {
         const d = pathData(g, c.sweep, pick(c.sweep), y);
         parts.push(`<path d="${d}" fill="none" stroke="${c.colour}" stroke-width="${c.current ? 2.5 : 1.3}"><title>${escapeXml(c.name)}</title></path>`);
@@ -161,7 +190,8 @@ const kTitleLine = 17;
 // A whole SVG document, width wide (as far as kMinWidth .. kWidth allow): it
 // stands alone when downloaded, and then carries the title block's lines
 // above the plot (the design and the conditions it was drawn under).
-export function plotSvg(curves: Curve[], separator: string, width = kWidth, title: string[] = []): string {
+export function plotSvg(curves: Curve[], separator: string, width = kWidth, title: string[] = [],
+    band: Band | null = null): string {
     const g = geometry(width);
     const r = ranges(curves);
     const columns = Math.max(1, Math.min(4, Math.floor((g.width - kLeft) / kLegendColumn)));
@@ -173,7 +203,8 @@ export function plotSvg(curves: Curve[], separator: string, width = kWidth, titl
         return `<line x1="${lx}" x2="${lx + 18}" y1="${ly - 4}" y2="${ly - 4}" stroke="${c.colour}" stroke-width="${c.current ? 2.5 : 1.3}"/>` +
             `<text x="${lx + 24}" y="${ly}" class="${c.current ? 'tick legend-current' : 'tick'}">${escapeXml(c.name)}</text>`;
     }).join('');
-    const body = kPanes.map((p, i) => pane(g, curves, paneTop(g, i), p.pick, p.step, p.unit, p.title, separator, r[i])).join('') +
+    const body = kPanes.map((p, i) => pane(g, curves, paneTop(g, i), p.pick, p.step, p.unit, p.title, separator, r[i],
+        bandShapes(curves, band, width))).join('') +
         legend;
     const above = title.length === 0 ? 0 : title.length * kTitleLine + 12;
     const block = title.map((line, i) =>
@@ -181,7 +212,8 @@ export function plotSvg(curves: Curve[], separator: string, width = kWidth, titl
     const total = height + above;
     return `<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 ${g.width} ${total}" width="${g.width}" height="${total}" role="img" aria-label="Bode plot of the network">` +
         '<style>.grid{stroke:#e3e3e3;stroke-width:1}.grid.major{stroke:#c8c8c8}.frame{fill:none;stroke:#777}' +
-        '.tick{font:12px sans-serif;fill:#333}.title{font:bold 13px sans-serif;fill:#111}</style>' +
+        '.tick{font:12px sans-serif;fill:#333}.title{font:bold 13px sans-serif;fill:#111}' +
+        '.band{fill:#101010;fill-opacity:0.18;stroke:none}.envelope{fill:none;stroke:#b00;stroke-dasharray:4 3;stroke-width:1}</style>' +
         `<rect width="${g.width}" height="${total}" fill="#fff"/>` + block +
         (above === 0 ? body : `<g transform="translate(0 ${above})">${body}</g>`) + '</svg>';
 }

@@ -9,8 +9,9 @@ import type { Engine } from './wasm';
 
 // What a worker may be asked: the engine's calls that read the design and
 // the conditions it holds.
-export const kRemoteMethods = ['calculate', 'setConditions', 'sweep', 'summary', 'standardValues', 'netlist', 'partsCsv',
-    'titleLines'] as const;
+export const kRemoteMethods = ['calculate', 'setConditions', 'setTolerance', 'potEndLimit', 'sweep', 'summary',
+    'standardValues', 'netlist', 'partsCsv', 'titleLines', 'band', 'partsMatter', 'stereo', 'setValues', 'values',
+    'setTargets', 'designToTargets'] as const;
 export type RemoteMethod = (typeof kRemoteMethods)[number];
 
 export interface RemoteCall {
@@ -57,7 +58,6 @@ export class RemoteEngine {
 // a slow one. The page is marked busy (data-busy) while any runs or waits,
 // for the tests and the benchmark to know when it has settled.
 export class Latest {
-    private static busy = 0;
     private running = false;
     private pending: (() => Promise<void>) | null = null;
 
@@ -84,8 +84,15 @@ export class Latest {
     }
 
     private static mark(change: number): void {
-        Latest.busy += change;
-        if (Latest.busy > 0) document.documentElement.dataset.busy = String(Latest.busy);
-        else delete document.documentElement.dataset.busy;
+        markBusy(change);
     }
+}
+
+let busy = 0;
+
+// The page is busy while this counts above 0 (data-busy).
+export function markBusy(change: number): void {
+    busy += change;
+    if (busy > 0) document.documentElement.dataset.busy = String(busy);
+    else delete document.documentElement.dataset.busy;
 }

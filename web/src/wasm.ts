@@ -14,8 +14,19 @@ interface RawModule {
     lengthBytesUTF8(text: string): number;
     _sv_usable_separator(code: number): number;
     _sv_calculate(text: number, separator: number): number;
-    _sv_set_conditions(treble: number, bass: number, midShare: number, sourceOhms: number,
-        loadOhms: number, loadFarads: number): number;
+    _sv_set_conditions(treble: number, bass: number, trebleShare: number, bassShare: number, potEndOhms: number,
+        sourceOhms: number, loadOhms: number, loadFarads: number): number;
+    _sv_set_tolerance(resistors: number, capacitors: number, tracks: number, taperSpread: number): number;
+    _sv_pot_end_limit(): number;
+    _sv_parse_taper(text: number, separator: number): number;
+    _sv_band(band: number, envelope: number, separator: number): number;
+    _sv_parts_matter(separator: number): number;
+    _sv_stereo(separator: number): number;
+    _sv_set_value(element: number, value: number, designed: number): number;
+    _sv_back_to_calculated(): void;
+    _sv_values(): number;
+    _sv_set_targets(bassDb: number, bassHz: number, trebleDb: number, trebleHz: number, flatWithinDb: number): number;
+    _sv_design_to_targets(separator: number): number;
     _sv_sweep(treble: number, bass: number, pointsPerDecade: number): number;
     _sv_summary(separator: number): number;
     _sv_tapers(separator: number): number;
@@ -24,7 +35,7 @@ interface RawModule {
     _sv_parts_csv(resistors: number, capacitors: number): number;
     _sv_parse_quantity(text: number, kind: number, separator: number): number;
     _sv_format_quantity(value: number, unit: number, digits: number, separator: number): number;
-    _sv_title_lines(separator: number): number;
+    _sv_title_lines(separator: number, bandShown: number): number;
 }
 
 declare const SorvaneModule: () => Promise<RawModule>;
@@ -37,10 +48,67 @@ export type Calculation =
 export interface Conditions {
     treble: number;
     bass: number;
-    midShare: number;
+    trebleShare: number;
+    bassShare: number;
+    potEndOhms: number;
     sourceOhms: number;
     loadOhms: number | null; // null: open
     loadFarads: number;
+}
+
+// The parts' tolerances in percent, as the window's tolerance fields give them.
+export interface Tolerance {
+    resistors: number;
+    capacitors: number;
+    tracks: number;
+    taperSpread: number;
+}
+
+// The band of builds (p5 to p95) and the worst case, each when asked for,
+// at the sweep's frequencies, with the window's words on their widths.
+export interface Band {
+    hz: number[];
+    p5?: number[];
+    p95?: number[];
+    min?: number[];
+    max?: number[];
+    bandText?: string;
+    spreadText: string;
+}
+
+export interface PartsMatter {
+    shareHeader: string;
+    rows: [string, string, string, string, number][];
+    advice: string;
+}
+
+export interface Stereo {
+    medianDb: number;
+    p95Db: number;
+    text: string;
+}
+
+// The values as the session holds them, with where each came from.
+export interface ValuesAnswer {
+    note: string;
+    lines: string[];
+    values: { name: string; value: number; origin: string }[];
+    calculated: { name: string; value: number }[];
+}
+
+export interface TargetsAsked {
+    bassDb: number;
+    bassHz: number;
+    trebleDb: number;
+    trebleHz: number;
+    flatWithinDb: number;
+}
+
+export interface TargetDesignAnswer {
+    met: boolean;
+    values: { name: string; value: number; origin: string }[];
+    lines: string[];
+    sweep: { hz: number[]; db: number[]; deg: number[] };
 }
 
 export interface Sweep {
@@ -66,6 +134,7 @@ export interface Summary {
 
 export interface TaperName {
     share: number;
+    letter: string;
     name: string;
 }
 
@@ -119,8 +188,56 @@ export class Engine {
     }
 
     setConditions(c: Conditions): boolean {
-        return this.m._sv_set_conditions(c.treble, c.bass, c.midShare, c.sourceOhms,
+        return this.m._sv_set_conditions(c.treble, c.bass, c.trebleShare, c.bassShare, c.potEndOhms, c.sourceOhms,
             c.loadOhms ?? -1, c.loadFarads) === 1;
+    }
+
+    setTolerance(t: Tolerance): boolean {
+        return this.m._sv_set_tolerance(t.resistors, t.capacitors, t.tracks, t.taperSpread) === 1;
+    }
+
+    // The largest pot end resistance the design holds with the tolerances
+    // as set (exclusive); null without a design.
+    potEndLimit(): number | null {
+        const limit = this.m._sv_pot_end_limit();
+        return Number.isNaN(limit) ? null : limit;
+    }
+
+    // A taper as a designer names it: its share at mid rotation, or null.
+    parseTaper(text: string, separator: string): number | null {
+        const share = this.withText(text, (p) => this.m._sv_parse_taper(p, separator.charCodeAt(0)));
+        return Number.isNaN(share) ? null : share;
+    }
+
+    band(band: boolean, envelope: boolean, separator: string): Band {
+        return this.json<Band>(this.m._sv_band(band ? 1 : 0, envelope ? 1 : 0, separator.charCodeAt(0)));
+    }
+
+    partsMatter(separator: string): PartsMatter {
+        return this.json<PartsMatter>(this.m._sv_parts_matter(separator.charCodeAt(0)));
+    }
+
+    // The page's own values, replayed: [element, value, designed] each; false
+    // when one was refused (those before it stay).
+    setValues(values: [number, number, boolean][]): boolean {
+        this.m._sv_back_to_calculated();
+        return values.every(([element, value, designed]) => this.m._sv_set_value(element, value, designed ? 1 : 0) === 1);
+    }
+
+    values(): ValuesAnswer {
+        return this.json<ValuesAnswer>(this.m._sv_values());
+    }
+
+    setTargets(t: TargetsAsked): boolean {
+        return this.m._sv_set_targets(t.bassDb, t.bassHz, t.trebleDb, t.trebleHz, t.flatWithinDb) === 1;
+    }
+
+    designToTargets(separator: string): TargetDesignAnswer {
+        return this.json<TargetDesignAnswer>(this.m._sv_design_to_targets(separator.charCodeAt(0)));
+    }
+
+    stereo(separator: string): Stereo {
+        return this.json<Stereo>(this.m._sv_stereo(separator.charCodeAt(0)));
     }
 
     sweep(treble: number, bass: number, pointsPerDecade = 50): Sweep | null {
@@ -174,8 +291,9 @@ export class Engine {
     }
 
     // The lines a saved plot carries, as the response window's exports
-    // write them, for the design and the conditions as set.
-    titleLines(separator: string): string[] {
-        return this.json<string[]>(this.m._sv_title_lines(separator.charCodeAt(0)));
+    // write them, for the design, values and conditions as set (with the
+    // tolerances when the band or the worst case is drawn).
+    titleLines(separator: string, bandShown: boolean): string[] {
+        return this.json<string[]>(this.m._sv_title_lines(separator.charCodeAt(0), bandShown ? 1 : 0));
     }
 }

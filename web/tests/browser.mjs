@@ -201,9 +201,9 @@ const scenarios = {
             await page.keyboard.press('Tab');
             assert.equal(await page.$eval('#rs', (e) => e.getAttribute('aria-invalid')), 'true');
             assert.match(await page.$eval('#conditions-error', (e) => e.textContent), /ten ohm/);
-            await page.select('#taper', 'lin');
+            await page.select('#bass-taper', 'lin');
             await settled(page);
-            assert.match(await page.evaluate(() => location.hash), /taper=lin/);
+            assert.match(await page.evaluate(() => location.hash), /ttaper=log&btaper=lin/);
             const rows = await page.$$eval('#standard tbody tr', (r) => r.map((row) => row.firstElementChild.textContent));
             assert.deepEqual(rows, ['R1 (pot)', 'R2', 'R3 (pot)', 'R4', 'R5', 'C1', 'C2', 'C3', 'C4']);
         });
@@ -262,14 +262,19 @@ const scenarios = {
                 await files.wait('sorvane-response.svg');
                 const parsed = JSON.parse(execFileSync('python3', ['-c',
                     'import sys,json,xml.etree.ElementTree as E;r=E.parse(sys.argv[1]).getroot();n="{http://www.w3.org/2000/svg}";' +
-                    'print(json.dumps([r.tag,len(r.findall(".//"+n+"path")),[t.text for t in r.findall(".//"+n+"text")]]))',
+                    'p=r.findall(".//"+n+"path");print(json.dumps([r.tag,sum(1 for x in p if x.get("class") is None),' +
+                    '[t.text for t in r.findall(".//"+n+"text")],[x.get("class") for x in p if x.get("class")]]))',
                     path.join(files.dir, 'sorvane-response.svg')], { encoding: 'utf8' }));
                 // Six curves (five of the family, the setting) in each of the two panes.
                 assert.deepEqual(parsed.slice(0, 2), ['{http://www.w3.org/2000/svg}svg', 12]);
+                // The band of builds shaded, as shown (the worst case is not asked for).
+                assert.deepEqual(parsed[3], ['band']);
                 // The title block the response window's exports carry, with
                 // the page's separator: the design and what it was drawn under.
                 assert.deepEqual(parsed[2].slice(0, 4), ['Tone control R1 = R3 = 4,7 kΩ', 'Taper linear (B)',
                     'Knobs treble 70 %, bass 50 %', 'Source 600 Ω, load 100 kΩ with 2,2 nF']);
+                // The band drawn: the tolerances behind it, as the window writes them.
+                assert.match(parsed[2][4], /^Parts R ±5 %, C ±10 %, pot tracks ±20 %, taper spread ±30 %/);
             } finally {
                 files.remove();
             }
@@ -301,7 +306,7 @@ const scenarios = {
             assert.equal(await page.$eval('#Edit1', (e) => e.value), '47');
             assert.deepEqual(await results(page), nativeAnswer('47', '.').results);
             assert.equal(await page.$eval('#treble', (e) => e.value), '70');
-            assert.equal(await page.$eval('#taper', (e) => e.value), 'log');
+            for (const knob of ['treble', 'bass']) assert.equal(await page.$eval(`#${knob}-taper`, (e) => e.value), 'log');
             assert.equal(await page.$eval('#rl', (e) => e.value), '1M');
             assert.equal(await page.$eval('#plot', (e) => e.dataset.treble), '70');
             // Typing changes the address without a reload.
@@ -337,8 +342,11 @@ const scenarios = {
                 const native = execFileSync(oracle, ['summary', ...c.args], { encoding: 'utf8' })
                     .split('\n').filter((line) => line !== '');
                 const json = JSON.parse(native.pop().slice('json '.length));
-                const shown = await page.$$eval('#figures dt', (dts) =>
-                    dts.map((dt) => `${dt.textContent}: ${dt.nextElementSibling.textContent}`));
+                // The stereo figure of a real build is checked against the
+                // command line in parts.mjs.
+                await page.waitForSelector('#stereo-figure');
+                const shown = await page.$$eval('#figures dt', (dts) => dts.filter((dt) => dt.nextElementSibling.id !== 'stereo-figure')
+                    .map((dt) => `${dt.textContent}: ${dt.nextElementSibling.textContent}`));
                 for (const [id, word] of [['warnings', 'warning'], ['advice', 'advice']]) {
                     shown.push(...(await listed(page, id)).map((text) => `${word}: ${text}`));
                 }
@@ -351,8 +359,10 @@ const scenarios = {
                 }
                 assert.ok(Math.abs(loss - json.loss_at_1khz_db) <= 0.005, `${loss} against ${json.loss_at_1khz_db}`);
                 if (c.hash.includes('rlog')) {
-                    assert.equal(await page.$eval('#taper', (e) => e.selectedOptions[0].textContent),
-                        'reverse log 90 % (C)');
+                    for (const knob of ['treble', 'bass']) {
+                        assert.equal(await page.$eval(`#${knob}-taper`, (e) => e.selectedOptions[0].textContent),
+                            'reverse log 90 % (C)');
+                    }
                 }
             });
         }
@@ -389,8 +399,10 @@ const scenarios = {
             assert.ok(named('button', facts.calculate.caption));
             assert.ok(nodes.some((n) => n.role === 'button' && n.name === facts.about.caption));
             for (const name of ['Treble', 'Bass']) assert.ok(nodes.some((n) => n.role === 'slider' && n.name.startsWith(name)), name);
-            assert.ok(nodes.some((n) => n.role === 'combobox' && n.name === 'Pot taper'));
-            for (const name of ['Source resistance', 'Load resistance', 'Load capacitance']) assert.ok(named('textbox', name), name);
+            for (const name of ['Treble pot taper', 'Bass pot taper']) assert.ok(nodes.some((n) => n.role === 'combobox' && n.name === name), name);
+            for (const name of ['Source resistance', 'Load resistance', 'Load capacitance', 'Pot ends (Ω)', 'Fixed resistors', 'Capacitors',
+                'Pot tracks', 'Taper spread']) assert.ok(named('textbox', name), name);
+            for (const name of ['Show the middle 90 % of builds', 'Show worst case']) assert.ok(named('checkbox', name), name);
             for (const name of ['SPICE netlist', 'Parts list (CSV)', 'Plot (SVG)', 'Plot (PNG)']) assert.ok(named('button', name), name);
             const expected = nativeAnswer('47', '.').results;
             facts.resultCaptions.forEach((caption, i) => {

@@ -85,6 +85,14 @@ export async function typeInto(page, selector, text) {
     if (text !== '') await page.type(selector, text);
 }
 
+// Replaces the text of the focused field by keyboard alone.
+export async function retype(page, text) {
+    await page.keyboard.down('Control');
+    await page.keyboard.press('a');
+    await page.keyboard.up('Control');
+    await page.keyboard.type(text);
+}
+
 export const results = (page) => page.$$eval(facts.resultLabels.map((id) => `#${id}`).join(','), (els) => els.map((e) => e.textContent));
 export const warningShown = (page) => page.$eval('#Label16', (e) => !e.hidden && getComputedStyle(e).display !== 'none');
 export const dialogText = (page) => page.$eval('#error-box', (d) => (d.open ? document.getElementById('error-text').textContent : null));

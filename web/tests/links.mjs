@@ -19,7 +19,7 @@ const scenarios = {
             // What could be used was; each refused value is named with why.
             assert.equal(await page.$eval('#treble', (e) => e.value), '50');
             assert.equal(await page.$eval('#bass', (e) => e.value), '30');
-            assert.equal(await page.$eval('#taper', (e) => e.value), 'log');
+            for (const knob of ['treble', 'bass']) assert.equal(await page.$eval(`#${knob}-taper`, (e) => e.value), 'log');
             assert.equal(await page.$eval('#resistor-series', (e) => e.value), 'E12');
             assert.equal(await page.$eval('#capacitor-series', (e) => e.value), 'E12');
             const shown = await notes(page);
@@ -65,7 +65,8 @@ const scenarios = {
         await withPage({}, async ({ page, open }) => {
             await open('#r=47');
             await page.select('#resistor-series', 'E48');
-            await page.select('#taper', 'log20');
+            await page.select('#treble-taper', 'log20');
+            await page.select('#bass-taper', 'log20');
             await page.focus('#bass');
             await page.keyboard.press('End');
             await settled(page);
@@ -74,10 +75,10 @@ const scenarios = {
             assert.equal(await page.$eval('#Edit1', (e) => e.value), '47');
             assert.deepEqual(await results(page), nativeAnswer('47', '.').results);
             assert.equal(await page.$eval('#resistor-series', (e) => e.value), 'E48');
-            assert.equal(await page.$eval('#taper', (e) => e.value), 'log20');
+            for (const knob of ['treble', 'bass']) assert.equal(await page.$eval(`#${knob}-taper`, (e) => e.value), 'log20');
             assert.equal(await page.$eval('#bass', (e) => e.value), '100');
             // A visit with a link takes the link.
-            await open('#r=100&bass=20');
+            await open('#r=100&bass=20&rtol=1&R2=10k&bt=10@100&ttaper=lin&btaper=20&worst=1');
             assert.equal(await page.$eval('#bass', (e) => e.value), '20');
             // Reset brings back a first visit's settings, and they are kept.
             await page.click('#reset-settings');

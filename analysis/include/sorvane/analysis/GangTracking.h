@@ -18,8 +18,8 @@ inline constexpr double kTrackingRangeDb = 40;
 
 // A gang of the pot whose nominal law is `nominal`, built with the share at
 // mid rotation `built` has, scaled by `factor`: a log or reverse-log gang as
-// ScaledTaper scales it (its smaller share), a linear gang by its 50 % (or
-// what its law tolerance left of it), which ScaledTaper leaves alone.
+// ScaledTaper scales it (its smaller share), a linear gang by its share as
+// built (its 50 % moved by the law tolerance), whichever side of a half.
 Taper GangTaper(const Taper& built, double factor, const Taper& nominal);
 
 // The largest difference in dB between the gang `taper` and the gang

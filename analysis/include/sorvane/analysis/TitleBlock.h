@@ -31,6 +31,9 @@ struct TitleBlock {
     // The values no longer the calculated ones, a line for each origin:
     // "Set by hand: R2 = 10 kΩ", "Designed to targets: R4 = 1.2 kΩ, …".
     std::vector<std::string> editedValues;
+    // The laws the tapers name, whose tolerances the parts line gives.
+    Taper trebleLaw;
+    Taper bassLaw;
 };
 
 // The lines of the title block, in kΩ, nF, µF with the given decimal
@@ -40,7 +43,8 @@ struct TitleBlock {
 //   "Taper log 10 %"  (or "Taper treble log 10 %, bass linear")
 //   "Knobs treble 70 %, bass 50 %"
 //   "Source 100 Ω, load 1 MΩ with 100 pF"  ("ideal source", "open load")
-//   "Parts R ±5 %, C ±10 %, pot tracks ±20 %, taper spread ±30 %" (with a band)
+//   "Parts R ±5 %, C ±10 %, pot tracks ±20 %, taper spread ±30 %" (with a band;
+//   "linear law ±8 %" for a linear pot)
 //   "Gain relative to 1 kHz" (when so drawn)
 std::vector<std::string> TitleLines(const TitleBlock& block, char separator);
 

@@ -34,8 +34,8 @@ enum class Distribution { Uniform, Normal };
 // A pot's taper varies by its centre share: the smaller of the shares below
 // and above the wiper at mid rotation (10 % for a log pot, 10 % above for a
 // reverse-log one) spreads by taperSpreadPercent of itself, so 10 % becomes
-// 7 % to 13 % at the default. A linear pot's law does not spread in the
-// band; the stereo study gives it kDefaultLinearLawPercent.
+// 7 % to 13 % at the default. A linear pot's share at mid rotation spreads
+// by linearLawPercent of its 50 %, its linearity as catalogues give it.
 struct PartTolerances {
     static constexpr double kDefaultResistorPercent = 5;
     static constexpr double kDefaultCapacitorPercent = 10;
@@ -51,6 +51,10 @@ struct PartTolerances {
     // the 4 % linearity tolerance a carbon-track catalogue gives, so 8 % of
     // the share itself.
     static constexpr double kDefaultLinearLawPercent = 8;
+    // 50 % +-25 points, far beyond any catalogue: the gangs' 1 dB tracking
+    // needs shares within 5.7 %, which a law taking the share past 0.95
+    // would leave no room for below 1.
+    static constexpr double kMaxLinearLawPercent = 50;
     // A linear pot's two gangs, in the datasheet form: within 1 dB from 0 to
     // -40 dB, 5.7 % of the 50 % share. Catalogues bound linear tandems as
     // loosely as log ones (3 dB over 0 to -20 dB in the one consulted); a
@@ -68,6 +72,7 @@ struct PartTolerances {
     double capacitorPercent = kDefaultCapacitorPercent;
     double potTrackPercent = kDefaultPotTrackPercent;
     double taperSpreadPercent = kDefaultTaperSpreadPercent;
+    double linearLawPercent = kDefaultLinearLawPercent;
     int samples = kDefaultSamples;
     std::uint64_t seed = kDefaultSeed;
     Distribution distribution = Distribution::Uniform;
@@ -77,11 +82,15 @@ struct PartTolerances {
     // tracking, linear or not, instead of trackingPercent.
     std::optional<double> trackingDb;
 
-    double percentOf(Part part) const;
+    // A taper's tolerance depends on its pot's law (taperSpreadPercent, or
+    // linearLawPercent for a linear pot), so the conditions name the law.
+    double percentOf(Part part, const Conditions& conditions) const;
+    double taperPercentOf(const Taper& taper) const;
     bool operator==(const PartTolerances&) const = default;
 };
 
-// Throws std::invalid_argument for a tolerance outside 0 .. kMaxPercent, a
+// Throws std::invalid_argument for a tolerance outside 0 .. kMaxPercent (a
+// linear law's outside 0 .. kMaxLinearLawPercent), a
 // tracking in dB outside 0 .. kMaxTrackingDb or a sample count outside
 // 1 .. kMaxSamples.
 void Validate(const PartTolerances& tolerances);
@@ -97,9 +106,10 @@ bool IsAcceptedEndOhms(double endOhms, const Network& network, const PartToleran
 void Validate(const Network& network, const Conditions& conditions,
               const PartTolerances& tolerances);
 
-// Each part's tolerance in percent, in the order of kTolerancedPartList.
+// Each part's tolerance in percent, in the order of kTolerancedPartList, for
+// the pots' laws as the conditions give them.
 using PartPercents = std::array<double, kTolerancedParts>;
-PartPercents PartPercentsOf(const PartTolerances& tolerances);
+PartPercents PartPercentsOf(const PartTolerances& tolerances, const Conditions& conditions);
 
 // One drawn set of parts: each part's relative deviation, from -1 to +1 of
 // its tolerance.
@@ -127,7 +137,7 @@ BuiltNetwork BuildSample(const Network& network, const Conditions& conditions,
 // A taper whose centre share (the smaller of the shares below and above the
 // wiper) is scaled by `factor` (0 < factor < 2), as Taper::asBuilt takes it,
 // beyond the 1 % to 99 % a designer names where the factor takes it there.
-// A linear taper stays linear.
+// A linear taper's 50 % is scaled alike: 46 % to 54 % at +-8 %.
 Taper ScaledTaper(const Taper& taper, double factor);
 
 } // namespace sorvane::analysis

@@ -77,19 +77,12 @@ ToleranceBand AnalyseTolerance(const Network& network, const Conditions& conditi
                                const PartTolerances& tolerances,
                                int pointsPerDecade = kDefaultPointsPerDecade);
 
-// Two channels from one design with dual-gang pots: one channel's gangs
-// have their centre shares (as ScaledTaper takes them) trackingPercent
-// larger than the other's. The largest left-right difference in dB over the
-// frequencies, at the knobs of the conditions.
-double StereoDifferenceDb(const Network& network, const Conditions& conditions,
-                          double trackingPercent, std::span<const double> frequenciesHz);
-
 // Two channels of a real build: each channel's fixed parts and pot tracks
 // drawn on their own within their tolerances (the left channel is sample k
 // of the study, the right one its own draw), and each dual-gang pot's two
 // gangs within its tracking (GangTrackingOf): the right gang's share at mid
 // rotation is the left one's (spread by the taper spread, or for a linear
-// pot by kDefaultLinearLawPercent) times 1 + sharePercent / 100 times a
+// pot by its law tolerance) times 1 + sharePercent / 100 times a
 // deviation of the right channel's draw. The largest left-right difference
 // over the frequencies, one per sample; its median and 95th percentile over
 // the tolerances's samples.

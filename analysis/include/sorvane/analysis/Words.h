@@ -7,10 +7,12 @@
 // the same wherever a designer meets it.
 
 #include "sorvane/analysis/Taper.h"
+#include "sorvane/analysis/Tolerance.h"
 
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace sorvane::analysis {
 
@@ -30,6 +32,16 @@ std::string TaperName(const Taper& taper, char separator = '.');
 // The laws the catalogue letters stand for, named as above:
 // "log 10 % (A), linear (B), reverse log 90 % (C)".
 std::string CatalogueTaperNames(char separator = '.');
+
+// The tolerances of the pots' laws, named as every text names them: the
+// "taper spread" of log and reverse-log pots, the "linear law" of linear
+// ones; one or both, as the two pots' laws need.
+struct NamedPercent {
+    std::string_view name;
+    double percent = 0;
+};
+std::vector<NamedPercent> TaperTolerances(const Taper& treble, const Taper& bass,
+                                          const PartTolerances& tolerances);
 
 // Fixed places in the C locale with the separator put in, "+" before a
 // positive value when `sign` is set: "-21.70", "+17.3".

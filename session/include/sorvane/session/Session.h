@@ -269,6 +269,11 @@ public:
     void removeKept(std::size_t index);
     const std::vector<KeptCurve>& kept() const { return kept_; }
 
+    // One value a design to targets found, carried into another session (the
+    // web page's workers replay the page's values with each request): taken
+    // and refused as setValue takes it, and marked as designed.
+    void setDesignedValue(analysis::Element element, double value);
+
 private:
     void conditionsChanged();
     void valuesChanged();
