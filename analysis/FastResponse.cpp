@@ -3,6 +3,7 @@
 #include "sorvane/analysis/FastResponse.h"
 
 #include "NetworkAlgebra.h"
+#include "sorvane/analysis/Decibels.h"
 
 #include <cmath>
 #include <numbers>
@@ -16,7 +17,7 @@ Elements FixedElementsOf(const Network& n, const Conditions& c) {
     Validate(n, c);
     Elements e;
     e = WithParts(e, n);
-    e.loadSiemens = c.loadOhms ? 1.0 / *c.loadOhms : 0.0;
+    e.loadSiemens = LoadSiemens(c);
     e.loadFarads = c.loadFarads;
     e.sourceOhms = c.sourceOhms;
     return e;
@@ -49,17 +50,6 @@ Elements ElementsOf(const Network& n, const Conditions& c) {
 
 } // namespace algebra
 
-namespace {
-
-double Omega(double frequencyHz) {
-    if (!(frequencyHz > 0.0) || !std::isfinite(frequencyHz)) {
-        throw std::invalid_argument("a frequency must be positive and finite");
-    }
-    return 2.0 * std::numbers::pi * frequencyHz;
-}
-
-} // namespace
-
 FastResponse::FastResponse(const Network& network, const Conditions& conditions)
     : network_(network), conditions_(conditions) {
     Validate(network, conditions);
@@ -68,15 +58,15 @@ FastResponse::FastResponse(const Network& network, const Conditions& conditions)
 std::complex<double> FastResponse::gain(double frequencyHz) const {
     const algebra::Elements e = algebra::ElementsOf(network_, conditions_);
     const algebra::Fraction f =
-        algebra::Gain(algebra::BranchesAt(e, Omega(frequencyHz)), e.sourceOhms);
+        algebra::Gain(algebra::BranchesAt(e, AngularFrequency(frequencyHz)), e.sourceOhms);
     return std::complex<double>(f.numerator.re, f.numerator.im) /
            std::complex<double>(f.denominator.re, f.denominator.im);
 }
 
 double FastResponse::decibels(double frequencyHz) const {
     const algebra::Elements e = algebra::ElementsOf(network_, conditions_);
-    return 10.0 *
-           std::log10(algebra::GainNorm(algebra::BranchesAt(e, Omega(frequencyHz)), e.sourceOhms));
+    return DbOfNorm(
+        algebra::GainNorm(algebra::BranchesAt(e, AngularFrequency(frequencyHz)), e.sourceOhms));
 }
 
 void FastResponse::gainNorms(std::span<const double> frequenciesHz, std::span<double> out) const {
@@ -85,7 +75,8 @@ void FastResponse::gainNorms(std::span<const double> frequenciesHz, std::span<do
     }
     const algebra::Elements e = algebra::ElementsOf(network_, conditions_);
     for (std::size_t k = 0; k < frequenciesHz.size(); ++k) {
-        out[k] = algebra::GainNorm(algebra::BranchesAt(e, Omega(frequenciesHz[k])), e.sourceOhms);
+        out[k] = algebra::GainNorm(algebra::BranchesAt(e, AngularFrequency(frequenciesHz[k])),
+                                   e.sourceOhms);
     }
 }
 

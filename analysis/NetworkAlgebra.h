@@ -23,6 +23,7 @@
 // per frequency, against an LU factorisation of up to ten unknowns.
 
 #include "sorvane/analysis/Network.h"
+#include "sorvane/analysis/Response.h"
 
 #include <cmath>
 #include <numbers>
@@ -145,21 +146,13 @@ inline double GainNorm(const Branches& b, double sourceOhms) {
     return Norm(f.numerator) / Norm(f.denominator);
 }
 
-// The level in dB of a gain given as |gain|^2.
-inline double DbOfNorm(double norm) {
-    return 10.0 * std::log10(norm);
-}
-
 // 2 pi f for each frequency; throws std::invalid_argument for one that is
 // not positive and finite.
 inline std::vector<double> AngularFrequencies(std::span<const double> frequenciesHz) {
     std::vector<double> omegas;
     omegas.reserve(frequenciesHz.size());
     for (double f : frequenciesHz) {
-        if (!(f > 0.0) || !std::isfinite(f)) {
-            throw std::invalid_argument("a frequency must be positive and finite");
-        }
-        omegas.push_back(2.0 * std::numbers::pi * f);
+        omegas.push_back(AngularFrequency(f));
     }
     return omegas;
 }

@@ -46,13 +46,12 @@ struct BandIntegrals {
 
 // `density` in volts per root hertz.
 template <typename Density> BandIntegrals IntegrateBand(const Density& density) {
+    static const std::vector<double> frequencies = SweepFrequencies(kPointsPerDecade);
     const int intervals = 3 * kPointsPerDecade; // even, as Simpson's rule needs
     const double step = std::numbers::ln10 / kPointsPerDecade;
     BandIntegrals sum;
     for (int k = 0; k <= intervals; ++k) {
-        const double f =
-            k == intervals ? kBandHighHz
-                           : kBandLowHz * std::pow(10.0, static_cast<double>(k) / kPointsPerDecade);
+        const double f = frequencies[static_cast<std::size_t>(k)];
         const double weight = k == 0 || k == intervals ? 1.0 : k % 2 == 1 ? 4.0 : 2.0;
         const double v = density(f);
         // d f = f d(ln f).
@@ -80,9 +79,7 @@ double RatioDb(double signal, double noise) {
 } // namespace
 
 double AWeightingGain(double frequencyHz) {
-    if (!(frequencyHz > 0.0) || !std::isfinite(frequencyHz)) {
-        throw std::invalid_argument("a frequency must be positive and finite");
-    }
+    RequireFrequency(frequencyHz);
     static const double atOneKilohertz = AWeightingShape(1000.0);
     return AWeightingShape(frequencyHz) / atOneKilohertz;
 }
@@ -100,13 +97,7 @@ std::complex<double> OutputNoise::impedance(double frequencyHz) const {
         return 0.0; // the output is shorted: no noise
     }
     // The load in parallel, as admittances.
-    std::complex<double> admittance = 1.0 / network;
-    if (conditions_.loadOhms) {
-        admittance += 1.0 / *conditions_.loadOhms;
-    }
-    admittance +=
-        std::complex<double>(0.0, 2.0 * std::numbers::pi * frequencyHz * conditions_.loadFarads);
-    return 1.0 / admittance;
+    return 1.0 / (1.0 / network + LoadAdmittance(conditions_, frequencyHz));
 }
 
 double OutputNoise::density(double frequencyHz) const {
@@ -148,12 +139,16 @@ NoiseFigures MeasureNoise(const Network& network, const Conditions& conditions) 
     return figures;
 }
 
-StageFigures MeasureStage(const Network& network, const Conditions& conditions,
-                          const StageNoise& stage) {
+void Validate(const StageNoise& stage) {
     if (!(stage.voltsPerRootHz >= 0.0) || !(stage.ampsPerRootHz >= 0.0) ||
         !std::isfinite(stage.voltsPerRootHz) || !std::isfinite(stage.ampsPerRootHz)) {
         throw std::invalid_argument("a stage's noise densities must be finite and not negative");
     }
+}
+
+StageFigures MeasureStage(const Network& network, const Conditions& conditions,
+                          const StageNoise& stage) {
+    Validate(stage);
     const Conditions centre = AtCentre(conditions);
     const double signal = std::abs(Response(network, centre).gain(1000.0));
     const OutputNoise::Totals noise = OutputNoise(network, centre).totals(stage);

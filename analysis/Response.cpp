@@ -217,7 +217,7 @@ public:
         }
         Matrix y = Matrix::Zero(unknowns.count, unknowns.count);
         Vector rhs = Vector::Zero(unknowns.count);
-        const double omega = 2.0 * std::numbers::pi * frequencyHz;
+        const double omega = AngularFrequency(frequencyHz);
         for (std::size_t i = 0; i < elements.size(); ++i) {
             const Element& e = elements[i];
             const int a = unknowns.of(e.a);
@@ -306,13 +306,26 @@ Circuit Build(const Network& n, const Conditions& c, Shares treble, Shares bass,
     return circuit;
 }
 
+} // namespace
+
 void RequireFrequency(double frequencyHz) {
     if (!(frequencyHz > 0.0) || !std::isfinite(frequencyHz)) {
         throw std::invalid_argument("a frequency must be positive and finite");
     }
 }
 
-} // namespace
+double AngularFrequency(double frequencyHz) {
+    RequireFrequency(frequencyHz);
+    return 2.0 * std::numbers::pi * frequencyHz;
+}
+
+double LoadSiemens(const Conditions& conditions) {
+    return conditions.loadOhms ? 1.0 / *conditions.loadOhms : 0.0;
+}
+
+std::complex<double> LoadAdmittance(const Conditions& conditions, double frequencyHz) {
+    return {LoadSiemens(conditions), AngularFrequency(frequencyHz) * conditions.loadFarads};
+}
 
 // The track shares are worked out once, not again at every point of a sweep.
 Response::Response(const Network& network, const Conditions& conditions)

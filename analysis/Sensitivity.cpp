@@ -3,6 +3,7 @@
 #include "sorvane/analysis/Sensitivity.h"
 
 #include "NetworkAlgebra.h"
+#include "sorvane/analysis/Decibels.h"
 #include "sorvane/analysis/Quantity.h"
 #include "sorvane/analysis/ToleranceBand.h"
 #include "sorvane/analysis/Words.h"
@@ -46,8 +47,7 @@ std::vector<double> Moved(const Network& network, const Conditions& conditions,
     std::vector<double> db;
     db.reserve(omegas.size());
     for (double omega : omegas) {
-        db.push_back(10.0 *
-                     std::log10(algebra::GainNorm(algebra::BranchesAt(e, omega), e.sourceOhms)));
+        db.push_back(DbOfNorm(algebra::GainNorm(algebra::BranchesAt(e, omega), e.sourceOhms)));
     }
     return db;
 }
@@ -61,10 +61,7 @@ SensitivityReport AnalyseSensitivity(const Network& network, const Conditions& c
     std::vector<double> frequencies = SweepFrequencies(pointsPerDecade);
     const std::size_t bandPoints = frequencies.size();
     frequencies.insert(frequencies.end(), kSensitivityHz.begin(), kSensitivityHz.end());
-    std::vector<double> omegas;
-    for (double f : frequencies) {
-        omegas.push_back(2.0 * std::numbers::pi * f);
-    }
+    const std::vector<double> omegas = algebra::AngularFrequencies(frequencies);
 
     SensitivityReport report;
     // Each part's first-order variance at every frequency, and their sum.

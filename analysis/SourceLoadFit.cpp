@@ -43,8 +43,7 @@ SourceLoadFit::SourceLoadFit(const Network& network, const Conditions& condition
     for (const Conditions& at : KnobGrid(ideal)) {
         const Response response(network, at);
         for (double f : frequencies) {
-            const std::complex<double> load(conditions.loadOhms ? 1.0 / *conditions.loadOhms : 0.0,
-                                            2.0 * std::numbers::pi * f * conditions.loadFarads);
+            const std::complex<double> load = LoadAdmittance(conditions, f);
             points_.push_back({hasSource ? response.inputImpedance(f) : 1.0,
                                hasLoad ? response.outputImpedance(f) : 0.0,
                                hasSource && hasLoad ? response.gain(f) : 0.0, load});

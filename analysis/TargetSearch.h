@@ -7,6 +7,7 @@
 
 #include "NetworkAlgebra.h"
 
+#include "sorvane/analysis/Decibels.h"
 #include "sorvane/analysis/Response.h"
 #include "sorvane/analysis/TargetDesign.h"
 
@@ -45,9 +46,7 @@ public:
         bassDown_ = at(50, 0);
         trebleUp_ = at(100, 50);
         trebleDown_ = at(0, 50);
-        for (double f : SweepFrequencies(kSearchPointsPerDecade)) {
-            omegas_.push_back(2 * std::numbers::pi * f);
-        }
+        omegas_ = algebra::AngularFrequencies(SweepFrequencies(kSearchPointsPerDecade));
     }
 
     // The shelves in dB and the centre's spread over the search's grid.
@@ -61,8 +60,8 @@ public:
             high = std::max(high, db);
         }
         TargetReach r;
-        const double wb = 2 * std::numbers::pi * targets_.bass.hz;
-        const double wt = 2 * std::numbers::pi * targets_.treble.hz;
+        const double wb = AngularFrequency(targets_.bass.hz);
+        const double wt = AngularFrequency(targets_.treble.hz);
         const double centreBass = Db(centre, wb);
         const double centreTreble = Db(centre, wt);
         r.bassBoostDb = Db(algebra::WithParts(bassUp_, n), wb) - centreBass;
@@ -89,7 +88,7 @@ public:
 
 private:
     static double Db(const algebra::Elements& e, double omega) {
-        return 10 * std::log10(algebra::GainNorm(algebra::BranchesAt(e, omega), e.sourceOhms));
+        return DbOfNorm(algebra::GainNorm(algebra::BranchesAt(e, omega), e.sourceOhms));
     }
 
     Targets targets_;

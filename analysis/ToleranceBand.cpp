@@ -3,6 +3,7 @@
 #include "sorvane/analysis/ToleranceBand.h"
 
 #include "NetworkAlgebra.h"
+#include "sorvane/analysis/Decibels.h"
 #include "sorvane/analysis/GangTracking.h"
 
 #include <algorithm>
@@ -15,7 +16,6 @@ namespace sorvane::analysis {
 
 namespace {
 
-using algebra::DbOfNorm;
 using algebra::Elements;
 
 // The p-quantile of the values as Percentile defines it, interpolated
@@ -145,7 +145,7 @@ ToleranceBand AnalyseTolerance(const Network& network, const Conditions& conditi
     const Elements nominal = algebra::ElementsOf(network, conditions);
     ToleranceBand band;
     for (std::size_t f = 0; f < frequencies.size(); ++f) {
-        const double omega = 2.0 * std::numbers::pi * frequencies[f];
+        const double omega = AngularFrequency(frequencies[f]);
         BandPoint& p = band.points.emplace_back();
         p.frequencyHz = frequencies[f];
         p.nominalDb =

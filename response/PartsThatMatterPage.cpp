@@ -79,12 +79,12 @@ void PartsThatMatterPage::Clear() {
     advice_->Announce(QString());
 }
 
-void PartsThatMatterPage::Show(const analysis::SensitivityReport& report,
-                               const std::optional<analysis::TighterPart>& tighter,
+void PartsThatMatterPage::Show(const session::Session::SensitivityResult& sensitivity,
                                const analysis::Conditions& conditions) {
     // One rule for the rows and the advice under them: each part's share of
     // the spread where the spread is largest, the frequency in the header.
-    const std::vector<analysis::PartSensitivity> parts = analysis::RankedParts(report);
+    const analysis::SensitivityReport& report = sensitivity.report;
+    const std::vector<analysis::PartSensitivity>& parts = sensitivity.ranked;
     table_->horizontalHeaderItem(2)->setText(
         QStringLiteral("Share at\n%1").arg(QuantityText(report.worstHz, "Hz", separator_)));
     table_->setRowCount(static_cast<int>(parts.size()));
@@ -115,7 +115,8 @@ void PartsThatMatterPage::Show(const analysis::SensitivityReport& report,
         ++row;
     }
     const std::string advice = std::string(analysis::caption::kMattersMost) + ": " +
-                               analysis::MattersMostText(report, tighter, separator_) + ".";
+                               analysis::MattersMostText(report, sensitivity.tighter, separator_) +
+                               ".";
     advice_->Announce(QString::fromStdString(advice));
 }
 

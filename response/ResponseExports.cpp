@@ -5,8 +5,6 @@
 // from the session. The dialogs, the title block and the writes are
 // PlotExporter's.
 
-#include "sorvane/analysis/Export.h"
-#include "sorvane/analysis/Words.h"
 #include "sorvane/response/BodePlot.h"
 #include "sorvane/response/PlotExporter.h"
 #include "sorvane/response/ResponseWindow.h"
@@ -41,47 +39,21 @@ QWidget* ResponseWindow::BuildExports() {
 }
 
 TitleBlock ResponseWindow::PlotTitle() const {
-    const analysis::Conditions& c = session_.conditions();
-    const session::SessionChoices& choices = session_.choices();
-    TitleBlock title = analysis::TitleBlockOf(
-        session_.design() ? session_.design()->potKiloOhms : 0.0f, c, separator_);
-    title.relativeGain = choices.relativeGain;
-    title.editedValues = session_.editedValueLines();
-    if (choices.showBand || choices.showEnvelope) {
-        title.tolerances = choices.tolerance;
-    }
-    return title;
+    return session_.titleBlock();
 }
 
 bool ResponseWindow::ExportNetlist(const QString& path) {
     if (!session_.design()) {
         return false;
     }
-    if (!session_.valuesEdited()) {
-        return exporter_->SaveBytes(path, QByteArray::fromStdString(analysis::SpiceNetlist(
-                                              session_.network(), session_.conditions())));
-    }
-    // Values typed or designed are no single-precision results: written to
-    // the last digit, and named under the title line (which SPICE takes as
-    // the title whatever it says).
-    std::string netlist =
-        analysis::SpiceNetlist(session_.network(), session_.conditions(),
-                               analysis::kDefaultPointsPerDecade, analysis::NetlistValues::Exact);
-    std::string notes;
-    for (const std::string& line : session_.editedValueLines()) {
-        notes += "* " + line + "\n";
-    }
-    netlist.insert(netlist.find('\n') + 1, notes);
-    return exporter_->SaveBytes(path, QByteArray::fromStdString(netlist));
+    return exporter_->SaveBytes(path, QByteArray::fromStdString(session_.spiceNetlist()));
 }
 
 bool ResponseWindow::ExportPartsList(const QString& path) {
     if (!session_.design() || !session_.standardChoice()) {
         return false;
     }
-    return exporter_->SaveBytes(
-        path, QByteArray::fromStdString(analysis::PartsListCsv(
-                  *session_.standardChoice(), session_.conditions(), session_.edited().origins)));
+    return exporter_->SaveBytes(path, QByteArray::fromStdString(session_.partsListCsv()));
 }
 
 bool ResponseWindow::SavePlot(const QString& path) {

@@ -2,7 +2,6 @@
 // Copyright (C) The Sorvane authors
 #include "sorvane/response/ResponseWindow.h"
 
-#include "sorvane/analysis/Summary.h"
 #include "sorvane/platform/IsolatedText.h"
 #include "sorvane/response/AnnouncedLabel.h"
 #include "sorvane/response/BodePlot.h"
@@ -84,13 +83,7 @@ ResponseWindow::ResponseWindow(ui::ResponseHost& host, QWidget* owner)
     // turn of the event loop with a disk sync, which made each knob step
     // wait 10 to 15 ms for the disk (19.9 against 7.8 ms median in the
     // benchmark, the same processor time).
-    connect(legendTimer_, &QTimer::timeout, this, [this] {
-        Guarded([this] {
-            settings_.SetChoices(session_.choices());
-            UpdatePlot();
-        });
-        realPartsTimer_->start();
-    });
+    connect(legendTimer_, &QTimer::timeout, this, [this] { Guarded([this] { Refresh(); }); });
 
     ListenToOwner(*owner);
     StartFromSettingsAndHost();
@@ -113,13 +106,14 @@ void ResponseWindow::ListenToOwner(QWidget& owner) {
 
 void ResponseWindow::StartFromSettingsAndHost() {
     Guarded([this] {
-        session_.setChoices(settings_.Choices());
+        savedChoices_ = settings_.Choices();
+        session_.setChoices(savedChoices_);
         ShowChoices();
     });
     // A first design the analysis refuses opens the window without one; one
     // the stored pot ends do not fit waits for ends that do.
     Guarded([this] { session_.offerDesign(host_.CurrentDesign()); });
-    Guarded([this] { ShowDesign(); });
+    Guarded([this] { Refresh(); });
     if (session_.waitingDesign()) {
         ShowWaiting();
     } else if (!session_.design() && status_->isHidden()) {
@@ -130,7 +124,7 @@ void ResponseWindow::StartFromSettingsAndHost() {
 
 ResponseWindow::~ResponseWindow() {
     // A knob moved just before the window went keeps its place.
-    settings_.SetChoices(session_.choices());
+    SaveChoices();
 }
 
 void ResponseWindow::ConnectPanels() {
@@ -141,7 +135,7 @@ void ResponseWindow::ConnectPanels() {
             [this](session::Session::Knob knob, analysis::Taper taper) {
                 Guarded([=, this] {
                     session_.setTaper(knob, taper);
-                    ChoicesChanged();
+                    Refresh();
                 });
             });
     connect(load_, &LoadPanel::Changed, this, [this] {
@@ -151,7 +145,7 @@ void ResponseWindow::ConnectPanels() {
             session_.setSourceOhms(conditions.sourceOhms);
             session_.setLoadOhms(conditions.loadOhms);
             session_.setLoadFarads(conditions.loadFarads);
-            ChoicesChanged();
+            Refresh();
         });
     });
     ConnectPages();
@@ -166,31 +160,25 @@ void ResponseWindow::ConnectPages() {
             [this](analysis::Series resistors, analysis::Series capacitors) {
                 Guarded([=, this] {
                     session_.setSeries(resistors, capacitors);
-                    settings_.SetChoices(session_.choices());
-                    standard_->Show(session_.standardChoice());
-                    UpdatePlot();
-                    StudiedBuildChanged();
-                    RefreshTargetDesign();
+                    Refresh();
                 });
             });
     connect(standard_, &StandardValuesPage::DrawStandardToggled, this, [this](bool draw) {
         Guarded([=, this] {
             session_.setDrawStandard(draw);
-            settings_.SetChoices(session_.choices());
-            UpdatePlot();
-            StudiedBuildChanged();
+            Refresh();
         });
     });
     connect(kept_, &KeptCurvesPage::KeepRequested, this, [this] {
         Guarded([this] {
             session_.keepCurrent();
-            UpdateKeptCurves();
+            Refresh();
         });
     });
     connect(kept_, &KeptCurvesPage::RemoveRequested, this, [this](int index) {
         Guarded([=, this] {
             session_.removeKept(static_cast<std::size_t>(index));
-            UpdateKeptCurves();
+            Refresh();
         });
     });
 }
@@ -268,57 +256,87 @@ void ResponseWindow::SetDesign(const std::optional<ui::Design>& design) {
         return;
     }
     tolerances_->RefusePotEnd(QString());
-    ShowDesign();
-}
-
-void ResponseWindow::ShowDesign() {
-    for (QPushButton* button : {netlistButton_, partsButton_, plotButton_}) {
-        button->setEnabled(session_.design().has_value() && !session_.waitingDesign());
-    }
-    UpdateTitle();
-    ShowValues();
-    standard_->Show(session_.standardChoice());
-    UpdateFigures();
-    UpdateKeptCurves();
-    realPartsTimer_->start();
-    RequestBand();
-    RefreshTargetDesign();
+    Refresh();
 }
 
 void ResponseWindow::KnobMoved(session::Session::Knob knob, int percent) {
     session_.setKnob(knob, percent);
-    // Of the figures only the port impedances at the knobs as set depend on
-    // the knobs (the others name their own settings or search over all of
-    // them, the advice takes fixed ones), and the standard values' worst
-    // change is taken over fixed settings too. The whole summary would be
-    // several times a step's 20 ms of processor time.
-    if (session_.design()) {
-        figures_->ShowKnobFigures(
-            analysis::FindPortImpedanceExtremes(session_.network(), session_.conditions()),
-            separator_);
+    // The session leaves the figures that name their own knob settings as
+    // they were: a step works out the port impedances, the plot and the
+    // band's request, and the rest waits until the knob rests.
+    legendTimer_->start();
+    Refresh(Pace::KnobStep);
+}
+
+void ResponseWindow::Refresh(Pace pace) {
+    using session::Result;
+    using session::Stale;
+    // A new legend, the settings' disk sync and the parts that matter would
+    // each lengthen a knob step several times (see legendTimer_).
+    const bool moving = pace == Pace::KnobStep;
+    if (!moving) {
+        legendTimer_->stop(); // everything is shown now
     }
-    UpdatePlot(LegendUpdate::Later);
-    RequestBand();
+    const Stale realParts = {Result::Sensitivity, Result::Noise, Result::Stereo};
+    pending_ |= session_.takeStale();
+    const Stale now = moving ? pending_.without(realParts | Result::Choices) : pending_;
+    pending_ = pending_.without(now.without(realParts));
+    if (moving && now.has(Result::Curves)) {
+        pending_ |= Result::Curves; // for the legend once the knob rests
+    }
+    if (now.has(Result::Values)) {
+        ShowValues();
+    }
+    if (now.has(Result::Standard)) {
+        standard_->Show(session_.standardChoice());
+    }
+    ShowFigures(now);
+    if (now.has(Result::Kept)) {
+        kept_->Show(session_.kept(), session_.design().has_value() &&
+                                         session_.kept().size() < session::Session::kMaxKeptCurves);
+    }
+    if (now.any({Result::Curves, Result::Kept})) {
+        plot_->SetRelative(session_.choices().relativeGain);
+        UpdatePlot(moving ? LegendUpdate::Later : LegendUpdate::Now);
+    }
+    if (now.has(Result::Band)) {
+        ShowBand();
+    }
+    if (now.has(Result::Targets)) {
+        RefreshTargetDesign();
+    }
+    if (now.has(Result::Choices)) {
+        SaveChoices();
+    }
+    if (now.any(realParts)) {
+        // Once the window has painted: some 50 ms of processor time.
+        realPartsTimer_->start();
+    }
 }
 
-void ResponseWindow::ChoicesChanged() {
-    settings_.SetChoices(session_.choices());
-    AnalyseAgain();
+void ResponseWindow::ShowFigures(session::Stale stale) {
+    if (stale.has(session::Result::Summary)) {
+        if (const auto& summary = session_.summary()) {
+            figures_->Show(*summary, separator_);
+        } else {
+            figures_->Clear();
+        }
+    } else if (stale.has(session::Result::Ports) && session_.ports()) {
+        figures_->ShowKnobFigures(*session_.ports(), separator_);
+    }
 }
 
-void ResponseWindow::AnalyseAgain() {
-    standard_->Show(session_.standardChoice());
-    UpdateFigures();
-    UpdatePlot();
-    realPartsTimer_->start();
-    RequestBand();
-    RefreshTargetDesign();
+void ResponseWindow::SaveChoices() {
+    if (session_.choices() != savedChoices_) {
+        savedChoices_ = session_.choices();
+        settings_.SetChoices(savedChoices_);
+    }
 }
 
 void ResponseWindow::ResetToDefaults() {
     session_.setChoices(session::Session::Defaults());
     ShowChoices();
-    ChoicesChanged();
+    Refresh();
     if (!isMaximized() && !isFullScreen()) {
         ResizeToPreferred();
     }
@@ -341,10 +359,7 @@ void ResponseWindow::UpdateTitle() {
 
 void ResponseWindow::UpdatePlot(LegendUpdate legend) {
     if (legend == LegendUpdate::Now) {
-        legendTimer_->stop();
         currentName_ = CurrentCurveName(session_.conditions());
-    } else {
-        legendTimer_->start();
     }
     plot_->SetCurves(SessionCurves(session_, currentName_));
 }
@@ -359,8 +374,7 @@ QWidget* ResponseWindow::BuildPlotOptions() {
     connect(relative_, &QCheckBox::toggled, this, [this](bool relative) {
         Guarded([=, this] {
             session_.setRelativeGain(relative);
-            settings_.SetChoices(session_.choices());
-            plot_->SetRelative(relative);
+            Refresh();
         });
     });
     // The main window's seven values, from here too: its context menu is
@@ -378,21 +392,6 @@ QWidget* ResponseWindow::BuildPlotOptions() {
     layout->addStretch(1);
     layout->addWidget(copyResults_);
     return row;
-}
-
-void ResponseWindow::UpdateFigures() {
-    if (!session_.design()) {
-        figures_->Clear();
-        return;
-    }
-    figures_->Show(analysis::Summarize(session_.network(), session_.conditions(), separator_),
-                   separator_);
-}
-
-void ResponseWindow::UpdateKeptCurves() {
-    kept_->Show(session_.kept(), session_.design().has_value() &&
-                                     session_.kept().size() < session::Session::kMaxKeptCurves);
-    UpdatePlot();
 }
 
 } // namespace sorvane::response

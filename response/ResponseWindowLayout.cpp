@@ -219,7 +219,7 @@ void ResponseWindow::ResizeToPreferred() {
 }
 
 void ResponseWindow::hideEvent(QHideEvent* event) {
-    settings_.SetChoices(session_.choices());
+    SaveChoices();
     settings_.SetLayout(saveGeometry(), splitter_->saveState());
     QWidget::hideEvent(event);
 }

@@ -5,10 +5,6 @@
 // pot ends, the band and the envelope around the curve as set, the parts
 // that matter and the figures that follow the knobs once they rest.
 
-#include "sorvane/analysis/GangTracking.h"
-#include "sorvane/analysis/Noise.h"
-#include "sorvane/analysis/Sensitivity.h"
-#include "sorvane/analysis/ToleranceBand.h"
 #include "sorvane/response/BandWorker.h"
 #include "sorvane/response/BodePlot.h"
 #include "sorvane/response/FiguresPage.h"
@@ -18,8 +14,6 @@
 #include "sorvane/response/PartsThatMatterPage.h"
 #include "sorvane/response/PlotModel.h"
 #include "sorvane/response/ResponseWindow.h"
-
-#include "sorvane/analysis/GangTracking.h"
 #include "sorvane/response/StandardValuesPage.h"
 #include "sorvane/response/TolerancePanel.h"
 
@@ -32,6 +26,20 @@
 
 namespace sorvane::response {
 
+namespace {
+
+std::vector<BandPoint> BandPoints(const std::vector<double>& frequenciesHz,
+                                  const std::vector<double>& lowDb,
+                                  const std::vector<double>& highDb) {
+    std::vector<BandPoint> points;
+    for (std::size_t i = 0; i < frequenciesHz.size(); ++i) {
+        points.push_back({frequenciesHz[i], lowDb[i], highDb[i]});
+    }
+    return points;
+}
+
+} // namespace
+
 void ResponseWindow::ConnectRealParts() {
     // The parts that matter take some 50 ms of processor time (two sampled
     // bands for the advice): worked out once the window has painted and the
@@ -39,23 +47,35 @@ void ResponseWindow::ConnectRealParts() {
     realPartsTimer_ = new QTimer(this);
     realPartsTimer_->setSingleShot(true);
     realPartsTimer_->setInterval(50);
-    connect(realPartsTimer_, &QTimer::timeout, this,
-            [this] { Guarded([this] { UpdateRealParts(); }); });
+    connect(realPartsTimer_, &QTimer::timeout, this, [this] {
+        Guarded([this] {
+            const session::Stale realParts = {session::Result::Sensitivity, session::Result::Noise,
+                                              session::Result::Stereo};
+            if (legendTimer_->isActive()) {
+                return; // shown once the knob rests
+            }
+            pending_ |= session_.takeStale();
+            ShowRealParts(pending_);
+            pending_ = pending_.without(realParts);
+            Refresh(); // what else the changes since the last refresh left
+        });
+    });
     bandWorker_ = new BandWorker(this);
     bandWorker_->setObjectName(QStringLiteral("bandWorker"));
-    connect(bandWorker_, &BandWorker::Ready, this, [this](const BandWorker::Result& result) {
-        plot_->SetBand(result.band);
-        plot_->SetEnvelope(result.envelope);
-        partsThatMatter_->ShowWidths(WidestDb(result.band), WidestDb(result.envelope));
-        tolerances_->ShowWidths(result.width, result.withoutTaper);
-        plot_->SetEnvelopeVisible(session_.choices().showEnvelope);
-    });
+    connect(bandWorker_, &BandWorker::Ready, this,
+            [this](const session::Session::BandRequest& request,
+                   const session::Session::BandAnswer& answer) {
+                Guarded([&, this] {
+                    session_.setBand(request, answer);
+                    // An answer in the middle of a drag leaves the rest
+                    // waiting for the knob as the step did.
+                    Refresh(legendTimer_->isActive() ? Pace::KnobStep : Pace::Now);
+                });
+            });
     connect(tolerances_, &TolerancePanel::ToleranceChanged, this, [this] {
         Guarded([this] {
             session_.setTolerance(tolerances_->Tolerance(session_.choices().tolerance));
-            settings_.SetChoices(session_.choices());
-            realPartsTimer_->start();
-            RequestBand();
+            Refresh();
         });
     });
     connect(tolerances_, &TolerancePanel::PotEndChanged, this,
@@ -63,15 +83,13 @@ void ResponseWindow::ConnectRealParts() {
     connect(tolerances_, &TolerancePanel::BandToggled, this, [this](bool show) {
         Guarded([=, this] {
             session_.setShowBand(show);
-            settings_.SetChoices(session_.choices());
-            RequestBand();
+            Refresh();
         });
     });
     connect(tolerances_, &TolerancePanel::EnvelopeToggled, this, [this](bool show) {
         Guarded([=, this] {
             session_.setShowEnvelope(show);
-            settings_.SetChoices(session_.choices());
-            RequestBand();
+            Refresh();
         });
     });
 }
@@ -89,11 +107,8 @@ void ResponseWindow::PotEndsTyped(double ohms) {
     if (waiting) {
         // The design that waited for these ends is drawn now.
         ShowStatus(QString());
-        settings_.SetChoices(session_.choices());
-        ShowDesign();
-        return;
     }
-    ChoicesChanged();
+    Refresh();
 }
 
 void ResponseWindow::MarkPotEnds() {
@@ -141,52 +156,52 @@ void ResponseWindow::ShowChoices() {
     plot_->SetRelative(c.relativeGain);
 }
 
-void ResponseWindow::RequestBand() {
-    const session::SessionChoices& c = session_.choices();
-    if (!session_.design() || (!c.showBand && !c.showEnvelope)) {
-        bandWorker_->Cancel();
-        plot_->SetBand({});
-        plot_->SetEnvelope({});
-        partsThatMatter_->ShowWidths(std::nullopt, std::nullopt);
-        tolerances_->ShowWidths(std::nullopt, std::nullopt);
+void ResponseWindow::ShowBand() {
+    if (const session::Session::BandAnswer* answer = session_.band()) {
+        const std::vector<double>& hz = answer->frequenciesHz;
+        std::vector<BandPoint> band;
+        std::vector<BandPoint> envelope;
+        if (answer->band) {
+            band = BandPoints(hz, answer->band->p5Db, answer->band->p95Db);
+        }
+        if (answer->envelope) {
+            envelope = BandPoints(hz, answer->envelope->minDb, answer->envelope->maxDb);
+        }
+        plot_->SetBand(band);
+        plot_->SetEnvelope(envelope);
+        partsThatMatter_->ShowWidths(WidestDb(band), WidestDb(envelope));
+        tolerances_->ShowWidths(answer->width, answer->withoutTaper);
+        plot_->SetEnvelopeVisible(session_.choices().showEnvelope);
         return;
     }
-    bandWorker_->Request({StudiedNetwork(), c.conditions, c.tolerance, c.showBand, c.showEnvelope});
-}
-
-const analysis::Network& ResponseWindow::StudiedNetwork() {
-    // With the standard values drawn, the band and the parts that matter are
-    // those of the build the parts list buys.
-    const std::optional<analysis::StandardChoice>& standard = session_.standardChoice();
-    if (session_.choices().drawStandard && standard) {
-        return standard->network;
+    if (const std::optional<session::Session::BandRequest> request = session_.bandRequest()) {
+        // The last band stays drawn until the new one comes.
+        bandWorker_->Request(*request);
+        return;
     }
-    return session_.network();
+    bandWorker_->Cancel();
+    plot_->SetBand({});
+    plot_->SetEnvelope({});
+    partsThatMatter_->ShowWidths(std::nullopt, std::nullopt);
+    tolerances_->ShowWidths(std::nullopt, std::nullopt);
 }
 
-void ResponseWindow::StudiedBuildChanged() {
-    realPartsTimer_->start();
-    RequestBand();
-}
-
-void ResponseWindow::UpdateRealParts() {
+void ResponseWindow::ShowRealParts(session::Stale stale) {
+    using session::Result;
     if (!session_.design()) {
         partsThatMatter_->Clear();
         return;
     }
-    const analysis::Network& network = StudiedNetwork();
-    const session::SessionChoices& c = session_.choices();
-    const analysis::SensitivityReport report =
-        analysis::AnalyseSensitivity(network, c.conditions, c.tolerance);
-    partsThatMatter_->Show(report,
-                           analysis::AdviseTighterPart(network, c.conditions, c.tolerance, report),
-                           c.conditions);
-    figures_->ShowNoise(analysis::MeasureNoise(network, c.conditions), separator_);
-    const std::vector<double> frequencies =
-        analysis::SweepFrequencies(analysis::kDefaultPointsPerDecade);
-    figures_->ShowStereo(analysis::AnalyseStereo(network, c.conditions, c.tolerance, frequencies),
-                         analysis::GangTrackingText(c.conditions, c.tolerance, separator_),
-                         separator_);
+    if (stale.has(Result::Sensitivity)) {
+        partsThatMatter_->Show(*session_.sensitivity(), session_.conditions());
+    }
+    if (stale.has(Result::Noise)) {
+        figures_->ShowNoise(session_.noise()->figures, separator_);
+    }
+    if (stale.has(Result::Stereo)) {
+        const session::Session::StereoResult& stereo = *session_.stereo();
+        figures_->ShowStereo(stereo.spread, stereo.tracking, separator_);
+    }
 }
 
 } // namespace sorvane::response

@@ -13,6 +13,7 @@
 #include "sorvane/response/TargetsPage.h"
 #include "sorvane/response/ValuesPage.h"
 
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -30,7 +31,7 @@ void ResponseWindow::ConnectValuesAndTargets() {
     connect(values_, &ValuesPage::BackRequested, this, [this] {
         Guarded([this] {
             session_.backToCalculated();
-            ValuesChanged();
+            Refresh();
         });
     });
     connect(targets_, &TargetsPage::TargetsEdited, this,
@@ -48,8 +49,7 @@ void ResponseWindow::ConnectValuesAndTargets() {
                    const analysis::TargetDesign& design) {
                 Guarded([&, this] {
                     session_.setTargetDesign(request, design);
-                    RefreshTargetDesign();
-                    UpdatePlot();
+                    Refresh();
                 });
             });
     connect(targetWorker_, &TargetWorker::Failed, this, [this](const QString& why) {
@@ -65,16 +65,14 @@ void ResponseWindow::ValueTyped(analysis::Element element, double value) {
         values_->Refuse(element, QString::fromUtf8(error.what()));
         return;
     }
-    ValuesChanged();
-}
-
-void ResponseWindow::ValuesChanged() {
-    ShowValues();
-    UpdateTitle();
-    AnalyseAgain();
+    Refresh();
 }
 
 void ResponseWindow::ShowValues() {
+    for (QPushButton* button : {netlistButton_, partsButton_, plotButton_}) {
+        button->setEnabled(session_.design().has_value() && !session_.waitingDesign());
+    }
+    UpdateTitle();
     if (session_.design()) {
         values_->Show(session_.edited(), session_.calculatedNetwork());
     } else {
@@ -91,8 +89,7 @@ void ResponseWindow::TargetsTyped() {
         return;
     }
     targets_->Refuse(QString());
-    RefreshTargetDesign();
-    UpdatePlot();
+    Refresh();
 }
 
 void ResponseWindow::RequestTargetDesign() {
@@ -121,7 +118,7 @@ void ResponseWindow::UseTargetDesign() {
     if (!session_.useTargetDesign()) {
         return;
     }
-    ValuesChanged();
+    Refresh();
     pages_->setCurrentWidget(values_);
 }
 

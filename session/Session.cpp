@@ -11,6 +11,24 @@
 
 namespace sorvane::session {
 
+namespace {
+
+// What each kind of change leaves out of date. The design's own figures
+// name their knob settings, the standard values' worst change and the
+// design to the targets take fixed ones: a knob leaves them alone. The
+// tolerances decide only the study of the parts as bought.
+constexpr Stale kAfterKnob = {Result::Ports, Result::Noise,  Result::Sensitivity, Result::Stereo,
+                              Result::Band,  Result::Curves, Result::Choices};
+constexpr Stale kAfterConditions =
+    kAfterKnob | Stale{Result::Standard, Result::Summary, Result::Targets};
+constexpr Stale kAfterValues = kAfterConditions.without(Result::Choices) | Result::Values;
+constexpr Stale kAfterTolerance = {Result::Sensitivity, Result::Stereo, Result::Band,
+                                   Result::Choices};
+constexpr Stale kStudiedBuild = {Result::Noise, Result::Sensitivity, Result::Stereo, Result::Band,
+                                 Result::Curves};
+
+} // namespace
+
 SessionChoices Session::Defaults() {
     // analysis::Conditions starts as the command line does: knobs at centre,
     // a log pot, an ideal source and an open load.
@@ -32,7 +50,7 @@ void Session::setDesign(const std::optional<core::Design>& design) {
     edited_ = {network, {}};
     targetDesign_.reset();
     familyKey_.reset();
-    standardStale_ = true;
+    changed(Stale::All().without(Result::Choices));
 }
 
 bool Session::offerDesign(const std::optional<core::Design>& design) {
@@ -47,6 +65,7 @@ bool Session::offerDesign(const std::optional<core::Design>& design) {
             // Thrown again when the design is refused for anything else.
             analysis::Validate(network, idealEnds, choices_.tolerance);
             waiting_ = design;
+            changed(Result::Values);
             return true;
         }
     }
@@ -64,15 +83,14 @@ double Session::potEndLimitOhms(const core::Design& design) const {
 
 void Session::setChoices(const SessionChoices& choices) {
     choices_ = choices;
-    conditionsChanged();
+    changed(Stale::All().without({Result::Values, Result::Kept}));
 }
 
 void Session::setKnob(Knob knob, double percent) {
     (knob == Knob::Treble ? choices_.conditions.treblePercent : choices_.conditions.bassPercent) =
         percent;
     lastMoved_ = knob;
-    // The standard values' worst change is taken over fixed knob settings:
-    // a knob leaves them as they are.
+    changed(kAfterKnob);
 }
 
 void Session::setTaper(const analysis::Taper& taper) {
@@ -117,18 +135,22 @@ void Session::setTolerance(const analysis::PartTolerances& tolerance) {
         analysis::Validate(tolerance);
     }
     choices_.tolerance = tolerance;
+    changed(kAfterTolerance);
 }
 
 void Session::setShowBand(bool show) {
     choices_.showBand = show;
+    changed({Result::Band, Result::Choices});
 }
 
 void Session::setShowEnvelope(bool show) {
     choices_.showEnvelope = show;
+    changed({Result::Band, Result::Choices});
 }
 
 void Session::setRelativeGain(bool relative) {
     choices_.relativeGain = relative;
+    changed({Result::Curves, Result::Choices});
 }
 
 void Session::setSourceOhms(double ohms) {
@@ -149,15 +171,22 @@ void Session::setLoadFarads(double farads) {
 void Session::setSeries(analysis::Series resistors, analysis::Series capacitors) {
     choices_.resistorSeries = resistors;
     choices_.capacitorSeries = capacitors;
-    standardStale_ = true;
+    // The design to the targets is for the series: its curve goes with it.
+    changed(Stale{Result::Standard, Result::Targets, Result::Curves, Result::Choices} |
+            studiedBuildStale());
 }
 
 void Session::setDrawStandard(bool draw) {
     choices_.drawStandard = draw;
+    changed(kStudiedBuild | Result::Choices);
 }
 
 void Session::conditionsChanged() {
-    standardStale_ = true;
+    changed(kAfterConditions);
+}
+
+Stale Session::studiedBuildStale() const {
+    return choices_.drawStandard ? kStudiedBuild : Stale{};
 }
 
 const std::optional<analysis::StandardChoice>& Session::standardChoice() {
@@ -233,157 +262,9 @@ std::string Session::currentLabel() const {
            bass + " " + analysis::TaperName(c.bassTaper, separator_);
 }
 
-void Session::setValue(analysis::Element element, double value) {
-    if (!design_) {
-        return;
-    }
-    analysis::EditedNetwork edited = edited_;
-    const std::size_t index = static_cast<std::size_t>(element);
-    if (value == analysis::ValueOf(calculated_, element)) {
-        analysis::ValueOf(edited.network, element) = value;
-        edited.origins[index] = analysis::ValueOrigin::Calculated;
-    } else {
-        const analysis::HandValue hand{element, value};
-        // The one home of what a value may be.
-        analysis::ValueOf(edited.network, element) = analysis::ValueOf(
-            analysis::WithHandValues(edited.network, {&hand, 1}).network, element);
-        edited.origins[index] = analysis::ValueOrigin::SetByHand;
-    }
-    // A pot shorter than its ends, or than the ends of the shortest track
-    // the tolerance study builds, is refused before it is taken.
-    analysis::Validate(edited.network, choices_.conditions, choices_.tolerance);
-    edited_ = edited;
-    valuesChanged();
-}
-
-void Session::backToCalculated() {
-    edited_ = {calculated_, {}};
-    valuesChanged();
-}
-
 void Session::valuesChanged() {
     familyKey_.reset();
-    standardStale_ = true;
-}
-
-namespace {
-
-bool AnyOf(const analysis::EditedNetwork& edited, analysis::ValueOrigin origin) {
-    return std::find(edited.origins.begin(), edited.origins.end(), origin) != edited.origins.end();
-}
-
-} // namespace
-
-std::string Session::valuesNote() const {
-    using analysis::ValueOrigin;
-    std::string note;
-    if (AnyOf(edited_, ValueOrigin::Designed)) {
-        note = std::string(analysis::OriginName(ValueOrigin::Designed));
-    }
-    if (AnyOf(edited_, ValueOrigin::SetByHand)) {
-        note += (note.empty() ? "values " : ", values ") +
-                std::string(analysis::OriginName(ValueOrigin::SetByHand));
-    }
-    return note;
-}
-
-std::vector<std::string> Session::editedValueLines() const {
-    using analysis::ValueOrigin;
-    std::vector<std::string> lines;
-    for (const ValueOrigin origin : {ValueOrigin::SetByHand, ValueOrigin::Designed}) {
-        std::string values;
-        for (const analysis::Element e : analysis::kElements) {
-            if (edited_.originOf(e) == origin) {
-                values +=
-                    (values.empty() ? "" : ", ") + std::string(analysis::ElementName(e)) + " = " +
-                    analysis::FormatQuantity(analysis::ValueOf(edited_.network, e),
-                                             analysis::IsCapacitor(e) ? "F" : "Ω", 4, separator_);
-            }
-        }
-        if (!values.empty()) {
-            std::string name(analysis::OriginName(origin));
-            name[0] = static_cast<char>(name[0] - 'a' + 'A');
-            lines.push_back(name + ": " + values);
-        }
-    }
-    return lines;
-}
-
-void Session::setTargets(const analysis::Targets& targets) {
-    analysis::ValidateTargets(targets);
-    targets_ = targets;
-}
-
-std::optional<Session::TargetRequest> Session::targetRequest() const {
-    if (!design_) {
-        return std::nullopt;
-    }
-    TargetRequest request{{calculated_, {}},
-                          choices_.conditions,
-                          targets_,
-                          choices_.resistorSeries,
-                          choices_.capacitorSeries};
-    for (const analysis::Element e : analysis::kElements) {
-        if (edited_.isSetByHand(e)) {
-            analysis::ValueOf(request.start.network, e) = analysis::ValueOf(edited_.network, e);
-            request.start.origins[static_cast<std::size_t>(e)] = analysis::ValueOrigin::SetByHand;
-        }
-    }
-    request.conditions.treblePercent = 50;
-    request.conditions.bassPercent = 50;
-    return request;
-}
-
-analysis::TargetDesign Session::DesignFor(const TargetRequest& request) {
-    return analysis::DesignToTargets(
-        request.start, request.conditions,
-        {request.targets, request.resistorSeries, request.capacitorSeries});
-}
-
-void Session::designToTargets() {
-    if (const std::optional<TargetRequest> request = targetRequest()) {
-        targetDesign_.emplace(*request, DesignFor(*request));
-    }
-}
-
-void Session::setTargetDesign(const TargetRequest& request, const analysis::TargetDesign& design) {
-    if (request == targetRequest()) {
-        targetDesign_.emplace(request, design);
-    }
-}
-
-const analysis::TargetDesign* Session::targetDesign() const {
-    if (!targetDesign_ || targetDesign_->first != targetRequest()) {
-        return nullptr;
-    }
-    return &targetDesign_->second;
-}
-
-bool Session::useTargetDesign() {
-    const analysis::TargetDesign* designed = targetDesign();
-    if (designed == nullptr) {
-        return false;
-    }
-    // Validated as every design is: the pots are the ones as given.
-    analysis::Validate(designed->continuous.network, choices_.conditions, choices_.tolerance);
-    edited_ = designed->continuous;
-    valuesChanged();
-    return true;
-}
-
-std::vector<analysis::ResponsePoint> Session::targetDesignSweep() const {
-    const analysis::TargetDesign* designed = targetDesign();
-    if (designed == nullptr) {
-        return {};
-    }
-    return analysis::Response(designed->continuous.network, choices_.conditions).sweep();
-}
-
-std::vector<analysis::ResponsePoint> Session::calculatedSweep() const {
-    if (!design_ || !valuesEdited()) {
-        return {};
-    }
-    return analysis::Response(calculated_, choices_.conditions).sweep();
+    changed(kAfterValues);
 }
 
 bool Session::keepCurrent() {
@@ -396,6 +277,7 @@ bool Session::keepCurrent() {
         ++slot;
     }
     kept_.push_back({currentLabel(), currentSweep(), slot});
+    changed({Result::Kept, Result::Curves});
     return true;
 }
 
@@ -404,6 +286,7 @@ void Session::removeKept(std::size_t index) {
         throw std::out_of_range("no kept curve " + std::to_string(index));
     }
     kept_.erase(kept_.begin() + static_cast<std::ptrdiff_t>(index));
+    changed({Result::Kept, Result::Curves});
 }
 
 void Session::setDesignedValue(analysis::Element element, double value) {

@@ -27,7 +27,7 @@ using ::sorvane::cli::test::ReadJsonObject;
 using ::sorvane::cli::test::RunProgram;
 using ::sorvane::cli::test::SplitLines;
 
-const std::vector<std::string> kPlainEnvironment = {"LC_ALL=C"};
+using ::sorvane::cli::test::kPlainEnvironment;
 
 // The network the program designs for R1 = R3 = 47 kOhm, by hand: each
 // element its proportion of R1 rounded to single precision, C2 to C4 from

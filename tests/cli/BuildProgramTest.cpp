@@ -22,7 +22,7 @@ using ::sorvane::cli::test::ReadJsonObject;
 using ::sorvane::cli::test::RunProgram;
 using ::sorvane::cli::test::SplitLines;
 
-const std::vector<std::string> kPlainEnvironment = {"LC_ALL=C"};
+using ::sorvane::cli::test::kPlainEnvironment;
 
 std::vector<std::string> With(std::vector<std::string> arguments,
                               const std::vector<std::string>& more) {

@@ -28,7 +28,7 @@ using ::sorvane::cli::test::ReadJsonObject;
 using ::sorvane::cli::test::RunProgram;
 using ::sorvane::cli::test::SplitLines;
 
-const std::vector<std::string> kPlainEnvironment = {"LC_ALL=C"};
+using ::sorvane::cli::test::kPlainEnvironment;
 
 struct HandCase {
     const char* name;

@@ -23,6 +23,7 @@
 namespace sorvane::cli {
 namespace {
 
+using ::sorvane::cli::test::kPlainEnvironment;
 using ::sorvane::cli::test::RunProgram;
 using ::sorvane::cli::test::SplitLines;
 
@@ -101,7 +102,7 @@ TEST(TheSummaryMode, QuotesTheStageAfterTheNetwork) {
     arguments = {"--summary"};
     arguments.insert(arguments.end(), options.begin(), options.end());
     arguments.push_back("--batch");
-    const auto batch = RunProgram(arguments, "47\n", {"LC_ALL=C"});
+    const auto batch = RunProgram(arguments, "47\n", kPlainEnvironment);
     ASSERT_EQ(batch.status, 0) << batch.errors;
     const auto record = test::ReadJsonObject(SplitLines(batch.output).at(0));
     ASSERT_TRUE(record.has_value()) << batch.output;

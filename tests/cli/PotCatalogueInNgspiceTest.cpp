@@ -25,6 +25,7 @@
 namespace sorvane::cli {
 namespace {
 
+using ::sorvane::cli::test::kPlainEnvironment;
 using ::sorvane::cli::test::RunProgram;
 
 // The netlist writes the element values with the fewest digits of their
@@ -86,8 +87,8 @@ std::string WithRawOutput(const std::string& netlist) {
 double ExpectNgspiceAgrees(const std::vector<std::string>& options) {
     const std::filesystem::path ngspice = testcases::ngspice::FindNgspice();
     EXPECT_FALSE(ngspice.empty()) << "ngspice is not on the PATH; ./dev test installs it";
-    const auto netlist = RunProgram(WithMode("--spice", options), "", {"LC_ALL=C"});
-    const auto response = RunProgram(WithMode("--response", options), "", {"LC_ALL=C"});
+    const auto netlist = RunProgram(WithMode("--spice", options), "", kPlainEnvironment);
+    const auto response = RunProgram(WithMode("--response", options), "", kPlainEnvironment);
     EXPECT_EQ(netlist.status, 0) << netlist.errors;
     EXPECT_EQ(response.status, 0) << response.errors;
     const testcases::ScratchDirectory dir;

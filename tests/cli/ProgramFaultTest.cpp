@@ -15,6 +15,7 @@
 namespace sorvane::cli {
 namespace {
 
+using test::kPlainEnvironment;
 using test::ProgramSetting;
 using test::RunProgram;
 
@@ -97,7 +98,7 @@ class AnUnreadableInput : public testing::TestWithParam<UnreadableInputCase> {};
 TEST_P(AnUnreadableInput, IsReportedNotTakenForAnEmptyOne) {
     ProgramSetting setting;
     setting.input = GetParam().input;
-    const auto result = RunProgram({"--batch"}, "", {"LC_ALL=C"}, setting);
+    const auto result = RunProgram({"--batch"}, "", kPlainEnvironment, setting);
     EXPECT_EQ(result.status, kInputUnread);
     EXPECT_NE(result.errors.find("after 0 complete lines (" + GetParam().reason + ")"),
               std::string::npos)
@@ -128,7 +129,7 @@ class ALostOutput : public testing::TestWithParam<LostOutputCase> {};
 
 TEST_P(ALostOutput, StopsTheBatchAtTheFirstFailedWrite) {
     const std::string input = Repeated("47\n", 400000); // 1.2 MB
-    const auto result = RunProgram({"--batch"}, input, {"LC_ALL=C"}, GetParam().setting);
+    const auto result = RunProgram({"--batch"}, input, kPlainEnvironment, GetParam().setting);
     EXPECT_EQ(result.status, kSomeRejected);
     EXPECT_NE(result.errors.find("cannot write standard output (" + GetParam().reason + ")"),
               std::string::npos)
@@ -157,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(, ALostOutput, testing::Values(FullDisk(), ClosedPipe()
 
 TEST(ALineLongerThanTheLimit, GetsARecordWithItsStartAndLengthAndTheNextLineIsAnswered) {
     const std::string line = "47" + std::string(kLongestLine - 1, '\0');
-    const auto result = RunProgram({"--batch"}, line + "\r\n100\n", {"LC_ALL=C"});
+    const auto result = RunProgram({"--batch"}, line + "\r\n100\n", kPlainEnvironment);
     EXPECT_EQ(result.status, kSomeRejected);
     EXPECT_EQ(result.errors, "");
     const auto records = Records(result.output);
@@ -170,7 +171,7 @@ TEST(ALineLongerThanTheLimit, GetsARecordWithItsStartAndLengthAndTheNextLineIsAn
 
 TEST(ALineAtTheLimit, IsAnsweredWhole) {
     const std::string line = std::string(kLongestLine - 2, ' ') + "47";
-    const auto result = RunProgram({"--batch"}, line + "\r\n", {"LC_ALL=C"});
+    const auto result = RunProgram({"--batch"}, line + "\r\n", kPlainEnvironment);
     const auto records = Records(result.output);
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(test::StringMember(records[0], "input"), line);
@@ -183,8 +184,8 @@ TEST(ALongLineUnderAMemoryLimit, IsAnsweredWithoutAborting) {
     }
     ProgramSetting setting;
     setting.addressSpaceLimit = 200ULL << 20;
-    const auto result =
-        RunProgram({"--batch"}, std::string(64 << 20, '\0') + "\n100\n", {"LC_ALL=C"}, setting);
+    const auto result = RunProgram({"--batch"}, std::string(64 << 20, '\0') + "\n100\n",
+                                   kPlainEnvironment, setting);
     EXPECT_EQ(result.status, kSomeRejected) << result.errors;
     const auto records = Records(result.output);
     ASSERT_EQ(records.size(), 2u);
@@ -200,8 +201,8 @@ TEST(TheMemoryForALine, StaysUnderFourTimesItsLengthWhateverItsBytes) {
     }
     constexpr long kAllowanceKiB = 16 * 1024; // the program and its buffers
     for (const std::size_t length : {kLongestLine, std::size_t{32} << 20}) {
-        const auto result = RunProgram({"--batch"}, std::string(length, '\0') + "\n", {"LC_ALL=C"},
-                                       ProgramSetting{});
+        const auto result = RunProgram({"--batch"}, std::string(length, '\0') + "\n",
+                                       kPlainEnvironment, ProgramSetting{});
         EXPECT_EQ(result.status, kSomeRejected);
         const long bound = static_cast<long>(4 * std::min(length, kLongestLine) / 1024);
         EXPECT_LT(result.peakResidentKiB, bound + kAllowanceKiB) << length << " bytes";
@@ -235,7 +236,7 @@ TEST_P(MemoryRunningOut, IsReportedAsOutOfMemoryWithStatusThree) {
     const OutOfMemoryCase& c = GetParam();
     ProgramSetting setting;
     setting.addressSpaceLimit = kTooLittleForTheStudy;
-    const auto result = RunProgram(c.arguments, c.input, {"LC_ALL=C"}, setting);
+    const auto result = RunProgram(c.arguments, c.input, kPlainEnvironment, setting);
     EXPECT_EQ(result.status, kInputUnread) << result.errors;
     EXPECT_NE(result.errors.find("sorvane-calc: out of memory"), std::string::npos)
         << result.errors;

@@ -8,6 +8,10 @@
 
 namespace sorvane::cli::test {
 
+// The program's surroundings where no test asks for others: the C locale,
+// so that numbers read and print with ".".
+inline const std::vector<std::string> kPlainEnvironment = {"LC_ALL=C"};
+
 struct ProgramResult {
     int status = -1; // the exit status, or -1 when the program did not exit normally
     std::string output;

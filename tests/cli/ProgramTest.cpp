@@ -15,7 +15,7 @@ namespace {
 
 using test::RunProgram;
 
-const std::vector<std::string> kPlainEnvironment = {"LC_ALL=C"};
+using ::sorvane::cli::test::kPlainEnvironment;
 
 struct StatusCase {
     std::string name;
@@ -116,7 +116,7 @@ TEST(TheProgramsBatchMode, GivesBackEveryInputExactlyWhateverItsBytes) {
         // Alternate line ends: CR LF must give back the same input as LF.
         stdinText += inputs[i] + (i % 2 == 0 ? "\n" : "\r\n");
     }
-    const auto result = RunProgram({"--batch"}, stdinText, {"LC_ALL=C"});
+    const auto result = RunProgram({"--batch"}, stdinText, kPlainEnvironment);
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.errors, "");
 

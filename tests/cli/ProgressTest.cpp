@@ -128,7 +128,7 @@ TEST(ALongBatch, CountsTheLinesAnsweredOnTheTerminalOnly) {
 TEST(ALongRunWithoutATerminal, WritesNothingToStandardError) {
     std::vector<std::string> arguments = kLongSummary;
     arguments.push_back("47");
-    const auto result = test::RunProgram(arguments, "", {"LC_ALL=C"});
+    const auto result = test::RunProgram(arguments, "", test::kPlainEnvironment);
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.errors, "");
 }

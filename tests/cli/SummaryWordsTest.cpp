@@ -12,6 +12,7 @@
 namespace sorvane::cli {
 namespace {
 
+using ::sorvane::cli::test::kPlainEnvironment;
 using ::sorvane::cli::test::RunProgram;
 
 struct TextCase {
@@ -47,16 +48,16 @@ TEST(TheProgramsTexts, WriteEveryResistanceWithTheOhmSign) {
 // it below the wiper at centre), named as the response window and the page
 // name it.
 TEST(TheSummaryAndTheHelp, NameTheCTaperAsEveryFrontEndDoes) {
-    const auto summary = RunProgram({"--summary", "--taper", "C", "47"}, "", {"LC_ALL=C"});
+    const auto summary = RunProgram({"--summary", "--taper", "C", "47"}, "", kPlainEnvironment);
     ASSERT_EQ(summary.status, 0) << summary.errors;
     EXPECT_NE(summary.output.find("\nTaper: reverse log 90 % (C); treble 50 %, bass 50 %\n"),
               std::string::npos)
         << summary.output;
     const auto split = RunProgram({"--summary", "--treble-taper", "10", "--bass-taper", "15", "47"},
-                                  "", {"LC_ALL=C"});
+                                  "", kPlainEnvironment);
     EXPECT_NE(split.output.find("\nTaper: treble log 10 % (A), bass log 15 %;"), std::string::npos)
         << split.output;
-    const auto help = RunProgram({"--help"}, "", {"LC_ALL=C"});
+    const auto help = RunProgram({"--help"}, "", kPlainEnvironment);
     EXPECT_NE(help.output.find("log 10 % (A), linear (B), reverse log 90 % (C)"), std::string::npos)
         << help.output;
 }

@@ -29,7 +29,7 @@ using ::sorvane::cli::test::ReadJsonObject;
 using ::sorvane::cli::test::RunProgram;
 using ::sorvane::cli::test::SplitLines;
 
-const std::vector<std::string> kPlainEnvironment = {"LC_ALL=C"};
+using ::sorvane::cli::test::kPlainEnvironment;
 
 analysis::Network Design47() {
     return *AnalysisReport::networkOf("47", '.');

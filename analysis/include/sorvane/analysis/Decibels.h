@@ -12,4 +12,10 @@ inline double DecibelsOf(std::complex<double> gain) {
     return 20.0 * std::log10(std::abs(gain));
 }
 
+// The level in dB of a gain given as |gain|^2, which the fast solutions give
+// without the square root: 10 log10 |g|^2.
+inline double DbOfNorm(double norm) {
+    return 10.0 * std::log10(norm);
+}
+
 } // namespace sorvane::analysis

@@ -88,6 +88,8 @@ struct StageFigures {
     double aWeightedSnrDb = 0; // the signal over the A-weighted noise
 };
 
+// Throws std::invalid_argument for a density that is negative or not finite.
+void Validate(const StageNoise& stage);
 StageFigures MeasureStage(const Network& network, const Conditions& conditions,
                           const StageNoise& stage);
 

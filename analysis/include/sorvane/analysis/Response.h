@@ -23,6 +23,16 @@ inline constexpr int kDefaultPointsPerDecade = 50;
 // f_k = 20 * 10^(k/N) Hz, k = 0 .. 3N (the last one exactly 20 kHz).
 std::vector<double> SweepFrequencies(int pointsPerDecade);
 
+// Throws std::invalid_argument for a frequency that is not positive and
+// finite.
+void RequireFrequency(double frequencyHz);
+// 2 pi f, for a frequency RequireFrequency takes.
+double AngularFrequency(double frequencyHz);
+// The load's conductance (0 for an open load), and its admittance with the
+// load capacitance in parallel.
+double LoadSiemens(const Conditions& conditions);
+std::complex<double> LoadAdmittance(const Conditions& conditions, double frequencyHz);
+
 // The nodal solution of the network (the values checked by Validate): gain (output voltage over the
 // source's open-circuit voltage) and the impedances at the two ports.
 class Response {

@@ -2,71 +2,36 @@
 // Copyright (C) The Sorvane authors
 #pragma once
 
-#include "sorvane/analysis/Network.h"
-#include "sorvane/analysis/Tolerance.h"
-#include "sorvane/analysis/ToleranceBand.h"
-#include "sorvane/response/PlotModel.h"
+#include "sorvane/response/LatestWorker.h"
+#include "sorvane/session/Session.h"
 
 #include <QObject>
-#include <QThreadPool>
-
-#include <cstdint>
-#include <mutex>
-#include <optional>
-#include <vector>
 
 namespace sorvane::response {
 
 // Works out the parts' tolerance band (5-95 % of the samples) and the
-// worst-case envelope of the curve as set on a thread of its own: each is
-// about 20 ms of processor time (the analysis benchmark), more than a knob
-// step may take. Only the newest request counts: while one is worked out
-// the next waits, and one overtaken by another is dropped unseen.
+// worst-case envelope of the curve as set (session::Session::BandFor) off
+// the window's thread: each is about 20 ms of processor time (the analysis
+// benchmark), more than a knob step may take.
 class BandWorker : public QObject {
     Q_OBJECT
 
 public:
-    struct Job {
-        analysis::Network network;
-        analysis::Conditions conditions;
-        analysis::PartTolerances tolerance;
-        bool band = true;
-        bool envelope = false;
-    };
-
     explicit BandWorker(QObject* parent);
-    // Waits for the job at work; its result is not delivered.
-    ~BandWorker() override;
 
-    void Request(const Job& job);
-    // Forgets the waiting job; the one at work is not delivered.
-    void Cancel();
-    // Whether a job is at work or waiting (for tests and benchmarks).
-    bool IsBusy() const;
-
-    // The band and the envelope, out of the sweep's frequencies, empty where
-    // not asked for; with the band, its widest width and that of the band
-    // with the taper spread at 0, each with its standard error.
-    struct Result {
-        std::vector<BandPoint> band;
-        std::vector<BandPoint> envelope;
-        std::optional<analysis::BandWidth> width;
-        std::optional<analysis::BandWidth> withoutTaper;
-    };
-    // What the worker does, on the caller's thread.
-    static Result Work(const Job& job);
+    void Request(const session::Session::BandRequest& request) { worker_.Request(request); }
+    void Cancel() { worker_.Cancel(); }
+    bool IsBusy() const { return worker_.IsBusy(); }
 
 signals:
-    void Ready(const sorvane::response::BandWorker::Result& result);
+    // On the window's thread, for the request it answers. A band the
+    // analysis cannot work out is not drawn: the window's own reactions say
+    // what is wrong with the conditions.
+    void Ready(const sorvane::session::Session::BandRequest& request,
+               const sorvane::session::Session::BandAnswer& answer);
 
 private:
-    void Run();
-
-    mutable std::mutex mutex_;
-    std::optional<Job> waiting_;
-    bool working_ = false;
-    std::uint64_t generation_ = 0;
-    QThreadPool pool_;
+    LatestWorker<session::Session::BandRequest, session::Session::BandAnswer> worker_;
 };
 
 } // namespace sorvane::response

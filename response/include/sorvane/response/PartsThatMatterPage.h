@@ -2,7 +2,7 @@
 // Copyright (C) The Sorvane authors
 #pragma once
 
-#include "sorvane/analysis/Sensitivity.h"
+#include "sorvane/session/Session.h"
 
 #include <QWidget>
 
@@ -25,8 +25,7 @@ public:
     PartsThatMatterPage(char separator, QWidget* tolerances, QWidget* parent);
 
     // `conditions`: for the catalogue letter beside a pot taper's row.
-    void Show(const analysis::SensitivityReport& report,
-              const std::optional<analysis::TighterPart>& tighter,
+    void Show(const session::Session::SensitivityResult& parts,
               const analysis::Conditions& conditions);
     void Clear();
     // The widths of the band and the worst case as drawn; none for one not

@@ -71,6 +71,9 @@ protected:
 private:
     // Whether the legend names the knob positions at once or once they rest.
     enum class LegendUpdate { Now, Later };
+    // A knob step shows what follows the knob at once and leaves the rest
+    // until it rests; any other change shows everything.
+    enum class Pace { Now, KnobStep };
 
     void BuildControls();
     QWidget* BuildRightPanel();
@@ -95,26 +98,26 @@ private:
     void OnReport(const ui::CalculationReport& report);
     // A new design (which the analysis may refuse), then shown everywhere.
     void SetDesign(const std::optional<ui::Design>& design);
-    void ShowDesign();
     void KnobMoved(session::Session::Knob knob, int percent);
-    void ChoicesChanged();
-    // Everything the values or the conditions decide, worked out again.
-    void AnalyseAgain();
+
+    // The one way the views follow the session: each view the changes since
+    // the last refresh left out of date is shown again. While a knob moves,
+    // the settings, the legend and the parts as bought wait until it rests.
+    void Refresh(Pace pace = Pace::Now);
+    // The remembered choices, written when they differ from those last read
+    // or written.
+    void SaveChoices();
+    // The summary's figures, or only those at the knobs, as `stale` says.
+    void ShowFigures(session::Stale stale);
 
     void UpdateTitle();
     void UpdatePlot(LegendUpdate legend = LegendUpdate::Now);
-    void UpdateFigures();
-    void UpdateKeptCurves();
     // What the parts as bought do (ResponseWindowParts.cpp): the band and
     // envelope, worked out off this thread, and the parts that matter.
     void ConnectRealParts();
-    void RequestBand();
-    void UpdateRealParts();
-    // The network the band and the parts that matter study: the standard
-    // values when the window draws them, else the design.
-    const analysis::Network& StudiedNetwork();
-    // The band and the parts that matter again, for the build now studied.
-    void StudiedBuildChanged();
+    void ShowBand();
+    // The parts that matter, the noise and the stereo figures among `stale`.
+    void ShowRealParts(session::Stale stale);
     // Pot ends as typed; a design that waited for ends that fit it is drawn
     // once they do (session::Session::offerDesign).
     void PotEndsTyped(double ohms);
@@ -128,7 +131,7 @@ private:
     // designed for change once Design was chosen.
     void ConnectValuesAndTargets();
     void ValueTyped(analysis::Element element, double value);
-    void ValuesChanged();
+    // The values page, the window's title and the exports' buttons.
     void ShowValues();
     void TargetsTyped();
     void RequestTargetDesign();
@@ -147,6 +150,9 @@ private:
     char separator_;
     session::Session session_;
     WindowSettings settings_;
+    session::SessionChoices savedChoices_;
+    // Out of date and not shown yet: what waits for the knobs to rest.
+    session::Stale pending_;
 
     AnnouncedLabel* status_ = nullptr;
     BodePlot* plot_ = nullptr;

@@ -2,32 +2,25 @@
 // Copyright (C) The Sorvane authors
 #pragma once
 
+#include "sorvane/response/LatestWorker.h"
 #include "sorvane/session/Session.h"
 
 #include <QObject>
 #include <QString>
-#include <QThreadPool>
-
-#include <cstdint>
-#include <mutex>
-#include <optional>
 
 namespace sorvane::response {
 
-// Designs to the targets on a thread of its own: a design takes some 40 ms
-// of processor time, and 160 ms where the targets cannot be met (the
-// analysis benchmark), several frames. As the band's worker, only the
-// newest request counts: one overtaken by another is dropped unseen.
+// Designs to the targets (session::Session::DesignFor) off the window's
+// thread: a design takes some 40 ms of processor time, and 160 ms where the
+// targets cannot be met (the analysis benchmark), several frames.
 class TargetWorker : public QObject {
     Q_OBJECT
 
 public:
     explicit TargetWorker(QObject* parent);
-    // Waits for the design at work; its result is not delivered.
-    ~TargetWorker() override;
 
-    void Request(const session::Session::TargetRequest& request);
-    bool IsBusy() const;
+    void Request(const session::Session::TargetRequest& request) { worker_.Request(request); }
+    bool IsBusy() const { return worker_.IsBusy(); }
 
 signals:
     // On the window's thread, for the request it answers.
@@ -36,13 +29,7 @@ signals:
     void Failed(const QString& why);
 
 private:
-    void Run();
-
-    mutable std::mutex mutex_;
-    std::optional<session::Session::TargetRequest> waiting_;
-    bool working_ = false;
-    std::uint64_t generation_ = 0;
-    QThreadPool pool_;
+    LatestWorker<session::Session::TargetRequest, analysis::TargetDesign> worker_;
 };
 
 } // namespace sorvane::response

@@ -4,16 +4,24 @@
 
 #include "sorvane/analysis/Elements.h"
 #include "sorvane/analysis/Network.h"
+#include "sorvane/analysis/Noise.h"
 #include "sorvane/analysis/Response.h"
+#include "sorvane/analysis/Sensitivity.h"
 #include "sorvane/analysis/StandardValues.h"
+#include "sorvane/analysis/Summary.h"
 #include "sorvane/analysis/TargetDesign.h"
+#include "sorvane/analysis/TitleBlock.h"
 #include "sorvane/analysis/Tolerance.h"
+#include "sorvane/analysis/ToleranceBand.h"
+#include "sorvane/analysis/WorstCase.h"
 #include "sorvane/core/TextDesign.h"
+#include "sorvane/session/Stale.h"
 
 #include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace sorvane::session {
@@ -160,6 +168,88 @@ public:
     // none without a design.
     const std::optional<analysis::StandardChoice>& standardChoice();
 
+    // What the changes since the last takeStale() left out of date
+    // (everything at first): a front end updates just those views. Each
+    // result below is worked out once after a change it depends on and kept.
+    Stale stale() const { return stale_; }
+    Stale takeStale() { return std::exchange(stale_, Stale{}); }
+
+    // The build the parts as bought are studied on (the band, the parts that
+    // matter, the noise and the stereo figures): the standard values while
+    // they are drawn, else the values as edited.
+    const analysis::Network& studiedNetwork();
+    // The figures of `sorvane-calc --summary` for the values as edited; none
+    // without a design. A knob leaves the figures that name their own knob
+    // settings as they are: only the port impedances and the noise, taken at
+    // the knobs as set, are worked out again (Result::Ports, Result::Noise).
+    const std::optional<analysis::Summary>& summary();
+    const std::optional<analysis::PortImpedanceExtremes>& ports();
+    // The noise of the studied build, and what the stage after it needs and
+    // adds (with the stage's noise as set).
+    struct NoiseResult {
+        analysis::NoiseFigures figures;
+        analysis::StageFigures stage;
+    };
+    const std::optional<NoiseResult>& noise();
+    const analysis::StageNoise& stageNoise() const { return stageNoise_; }
+    // Refused (std::invalid_argument) as analysis::MeasureStage refuses.
+    void setStageNoise(const analysis::StageNoise& stage);
+    // Each part's share of the spread, the parts in the order a table shows
+    // them (analysis::RankedParts) and the advice on the part to buy
+    // tighter, for the studied build.
+    struct SensitivityResult {
+        analysis::SensitivityReport report;
+        std::vector<analysis::PartSensitivity> ranked;
+        std::optional<analysis::TighterPart> tighter;
+    };
+    const std::optional<SensitivityResult>& sensitivity();
+    // The left-right spread of two channels of the studied build, and the
+    // words naming the gangs' tracking it assumes.
+    struct StereoResult {
+        analysis::StereoSpread spread;
+        std::string tracking;
+    };
+    const std::optional<StereoResult>& stereo();
+
+    // Everything the band and the envelope around the curve as set depend
+    // on; none without a design or with neither shown. Some 20 ms each, so a
+    // front end works them out off its own thread (BandFor) and hands the
+    // answer back with setBand.
+    struct BandRequest {
+        analysis::Network network;
+        analysis::Conditions conditions;
+        analysis::PartTolerances tolerance;
+        bool band = true;
+        bool envelope = false;
+        bool operator==(const BandRequest&) const = default;
+    };
+    std::optional<BandRequest> bandRequest();
+    // At SweepFrequencies(kDefaultPointsPerDecade): the 5-95 % band with its
+    // widest width and that with the taper spread at 0, and the worst-case
+    // envelope, each where asked for.
+    struct BandAnswer {
+        std::vector<double> frequenciesHz;
+        std::optional<analysis::SampledBand> band;
+        std::optional<analysis::BandWidth> width;
+        std::optional<analysis::BandWidth> withoutTaper;
+        std::optional<analysis::Envelope> envelope;
+    };
+    static BandAnswer BandFor(const BandRequest& request);
+    // Taken only while it answers the request as things stand now.
+    void setBand(const BandRequest& request, BandAnswer answer);
+    // The last answer while it answers the state; none once it changed.
+    const BandAnswer* band();
+
+    // The files a front end offers for the values as edited; empty without a
+    // design. The SPICE netlist writes values set by hand or designed to the
+    // last digit and names them under its title line; the parts list buys
+    // the standard values. The plot's title block names the design, the
+    // conditions, the edited values and, with a band or envelope drawn, the
+    // tolerances behind them.
+    std::string spiceNetlist() const;
+    std::string partsListCsv();
+    analysis::TitleBlock titleBlock() const;
+
     // The family of the knob last moved, one sweep a position of
     // kFamilyPercents. Kept while only that knob moves: a drag sweeps just
     // the curve as set. Empty without a design.
@@ -187,6 +277,11 @@ public:
 private:
     void conditionsChanged();
     void valuesChanged();
+    // Forgets the results `stale` names and keeps them for takeStale().
+    void changed(Stale stale);
+    // What the studied build's change leaves out of date, while the standard
+    // values are drawn.
+    Stale studiedBuildStale() const;
 
     char separator_;
     std::optional<core::Design> design_;
@@ -203,6 +298,17 @@ private:
     // The conditions the family was swept for, with its knob at 0 %.
     std::optional<std::pair<analysis::Conditions, Knob>> familyKey_;
     std::vector<KeptCurve> kept_;
+    Stale stale_ = Stale::All();
+    analysis::StageNoise stageNoise_;
+    std::optional<analysis::Summary> summary_;
+    // Whether the summary's port impedances and noise are those at the knobs
+    // as set.
+    bool summaryAtKnobs_ = false;
+    std::optional<analysis::PortImpedanceExtremes> ports_;
+    std::optional<NoiseResult> noise_;
+    std::optional<SensitivityResult> sensitivity_;
+    std::optional<StereoResult> stereo_;
+    std::optional<std::pair<BandRequest, BandAnswer>> band_;
 };
 
 } // namespace sorvane::session
