@@ -73,12 +73,13 @@ using web::Quoted;
 using web::Separator;
 
 // A new session with the separator given keeps the choices of the last one;
-// a design its pot ends cannot hold is taken with ideal ends, which the
+// the kept curves stay; a design its pot ends cannot hold is taken with ideal ends, which the
 // page's next conditions then refuse or replace.
 void StartSession(const std::optional<core::Design>& design, char separator) {
     session::Session next(separator);
     session::SessionChoices choices = Current().session.choices();
     next.setChoices(choices);
+    next.takeKeptCurves(Current().session);
     try {
         next.setDesign(design);
     } catch (const std::invalid_argument&) {

@@ -9,6 +9,7 @@
 // the figures and the page never waits for either; the newest request wins.
 import { kDefaultSettings, kTapers, type Knob, type LinkState } from './link';
 import { markInvalid, showMessage, type MessagePart } from './messages';
+import { KeptCurves } from './kept';
 import { RealParts } from './parts';
 import { bandShapes, curvePaths, frameKey, kWidth, lastCurvePaths, plotSvg, type Curve } from './plot';
 import { Latest, RemoteEngine } from './remote';
@@ -74,6 +75,8 @@ export class Analysis {
     private readonly figuresEngine = new RemoteEngine();
     private readonly plotRuns = new Latest();
     private readonly figureRuns = new Latest();
+    private readonly kept = new KeptCurves(this.plotEngine, () => this.sendSettings(),
+        () => this.update({ figures: false }));
     // Counts the designs, so that an answer for an older one is dropped.
     private designVersion = 0;
     private frame = '';
@@ -229,6 +232,7 @@ export class Analysis {
     }
 
     private setEnabled(): void {
+        this.kept.enable(this.designed);
         for (const id of ['export-netlist', 'export-csv', 'export-svg', 'export-png']) {
             element<HTMLButtonElement>(id).disabled = !this.designed;
         }
@@ -275,10 +279,7 @@ export class Analysis {
         const engine = this.plotEngine;
         const key = JSON.stringify([version, knob, knob === 'treble' ? bass : treble, c.trebleShare, c.bassShare,
             c.potEndOhms, c.sourceOhms, c.loadOhms, c.loadFarads, this.values.replay()]);
-        // The tolerances decide which pot ends the design holds.
-        if (tolerance !== null) void engine.call('setTolerance', tolerance);
-        const accepted = engine.call('setConditions', c);
-        void engine.call('setValues', this.values.replay());
+        const accepted = this.sendSettings(c, tolerance);
         // The family sweeps its own knob over fixed positions, so a drag of
         // that knob sweeps only the curve as set.
         const family = this.family?.key === key ? null : Promise.all(kFamilyPercents.map((p) =>
@@ -292,6 +293,18 @@ export class Analysis {
         this.showCurves(sweep, knob, treble, bass);
         // The page's own share of a knob step, for the benchmark.
         performance.measure('sorvane-plot-drawn', { start });
+    }
+
+    // The plot's worker is given the settings as they are now (the
+    // tolerances decide which pot ends the design holds); whether it took
+    // the conditions.
+    private sendSettings(c = this.conditions(), tolerance = this.parts.tolerance()): Promise<boolean> {
+        if (c === null) return Promise.resolve(false);
+        const engine = this.plotEngine;
+        if (tolerance !== null) void engine.call('setTolerance', tolerance);
+        const accepted = engine.call('setConditions', c);
+        void engine.call('setValues', this.values.replay());
+        return accepted;
     }
 
     // What a design to targets depends on: the conditions, the values and the targets.
@@ -364,6 +377,7 @@ export class Analysis {
         const curves: Curve[] = kFamilyPercents.map((p, i) => ({
             name: `${knobName} ${p} %`, colour: kFamilyColours[i], current: false, sweep: this.family!.sweeps[i],
         }));
+        curves.push(...this.kept.curves());
         const designed = this.design?.answer.sweep;
         if (designed) {
             curves.push({

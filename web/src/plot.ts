@@ -93,7 +93,7 @@ function scale(g: Geometry, top: number, [low, high]: [number, number]): (v: num
 // What fixes the drawing apart from the curves' points: when it stays the
 // same, a repaint only moves the curves (see curvePaths).
 export function frameKey(curves: Curve[], width = kWidth): string {
-    return JSON.stringify([geometry(width).width, ranges(curves), curves.map((c) => (c.current ? '' : c.name))]);
+    return JSON.stringify([geometry(width).width, ranges(curves), curves.map((c) => (c.current ? '' : c.name + c.colour))]);
 }
 
 // The "d" of every curve's path, in the order plotSvg draws them.

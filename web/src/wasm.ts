@@ -36,6 +36,9 @@ interface RawModule {
     _sv_parse_quantity(text: number, kind: number, separator: number): number;
     _sv_format_quantity(value: number, unit: number, digits: number, separator: number): number;
     _sv_title_lines(separator: number, bandShown: number): number;
+    _sv_keep_current(): number;
+    _sv_remove_kept(index: number): void;
+    _sv_kept(): number;
 }
 
 declare const SorvaneModule: () => Promise<RawModule>;
@@ -75,6 +78,16 @@ export interface Band {
     max?: number[];
     bandText?: string;
     spreadText: string;
+}
+
+// A curve kept to compare against, named as the response window names it,
+// with the colour slot it keeps while it is kept.
+export interface KeptCurve {
+    label: string;
+    slot: number;
+    hz: number[];
+    db: number[];
+    deg: number[];
 }
 
 export interface PartsMatter {
@@ -296,5 +309,18 @@ export class Engine {
     // tolerances when the band or the worst case is drawn).
     titleLines(separator: string, bandShown: boolean): string[] {
         return this.json<string[]>(this.m._sv_title_lines(separator.charCodeAt(0), bandShown ? 1 : 0));
+    }
+
+    // Keeps the curve as set (false: no design, or 8 kept already).
+    keepCurrent(): boolean {
+        return this.m._sv_keep_current() === 1;
+    }
+
+    removeKept(index: number): void {
+        this.m._sv_remove_kept(index);
+    }
+
+    kept(): KeptCurve[] {
+        return this.json<KeptCurve[]>(this.m._sv_kept());
     }
 }
