@@ -80,6 +80,13 @@ SV_EXPORT double sv_parse_taper(const char* text, int separator);
 // ["Tone control R1 = R3 = 47 kΩ", ...].
 SV_EXPORT const char* sv_title_lines(int separator, int bandShown);
 
+// Gains drawn relative to the curve as set at 1 kHz (relative != 0), as
+// the window's switch draws them (the title block then says so).
+SV_EXPORT void sv_set_relative_gain(int relative);
+// The gain of the curve as set at 1 kHz in dB, what relative gains are
+// measured from; NaN without a design.
+SV_EXPORT double sv_reference_gain_db(void);
+
 // Computed in RealParts.cpp, for the design and conditions as set.
 // The 5-95 % band of builds within the tolerances (band != 0) and the
 // worst-case envelope (envelope != 0) at the sweep's frequencies:

@@ -11,7 +11,9 @@ import { kDefaultSettings, kTapers, type Knob, type LinkState } from './link';
 import { markInvalid, showMessage, type MessagePart } from './messages';
 import { KeptCurves } from './kept';
 import { RealParts } from './parts';
-import { bandShapes, curvePaths, frameKey, kWidth, lastCurvePaths, plotSvg, type Curve } from './plot';
+import {
+    bandShapes, curvePaths, frameKey, kWidth, lastCurvePaths, plotSvg, relativeBand, relativeCurves, type Curve,
+} from './plot';
 import { Latest, RemoteEngine } from './remote';
 import { Values } from './values';
 import type { Band, Conditions, Engine, StandardChoice, Sweep, TargetDesignAnswer, Tolerance } from './wasm';
@@ -80,6 +82,10 @@ export class Analysis {
     // Counts the designs, so that an answer for an older one is dropped.
     private designVersion = 0;
     private frame = '';
+    // What the curves on the plot are drawn relative to (0: absolute), and
+    // what the drawn ones were.
+    private referenceDb = 0;
+    private drawnReferenceDb = 0;
 
     constructor(private readonly engine: Engine, private readonly separator: string,
         private readonly changed: () => void) {
@@ -284,12 +290,16 @@ export class Analysis {
         // that knob sweeps only the curve as set.
         const family = this.family?.key === key ? null : Promise.all(kFamilyPercents.map((p) =>
             (knob === 'treble' ? engine.call('sweep', p, bass) : engine.call('sweep', treble, p))));
-        const [ok, swept, sweep] = await Promise.all([accepted, family, engine.call('sweep', treble, bass)]);
+        const relative = this.parts.relativeGain.checked;
+        void engine.call('setRelativeGain', relative);
+        const [ok, swept, sweep, reference] = await Promise.all([accepted, family, engine.call('sweep', treble, bass),
+            relative ? engine.call('referenceGainDb') : 0]);
         if (!ok && this.current(version)) await this.refusePotEnds(c);
         if (!ok || sweep === null || !this.current(version)) return;
         if (swept !== null) this.family = { key, sweeps: swept as Sweep[] };
         if (!this.family) return;
         const start = performance.now();
+        this.referenceDb = reference;
         this.showCurves(sweep, knob, treble, bass);
         // The page's own share of a knob step, for the benchmark.
         performance.measure('sorvane-plot-drawn', { start });
@@ -388,18 +398,18 @@ export class Analysis {
         curves.push({
             name: `Set: treble ${treble} %, bass ${bass} %`, colour: kCurrentColour, current: true, sweep,
         });
-        this.curves = curves;
+        this.curves = relativeCurves(curves, this.referenceDb);
         // While the axes and the legend stay, only the curves move: a drag
         // then rewrites a dozen path attributes instead of the whole plot.
         const width = this.plot.clientWidth;
-        const frame = frameKey(curves, width);
+        const frame = frameKey(this.curves, width);
         const paths = this.plot.querySelectorAll('svg > path');
         const last = [curves.length - 1, 2 * curves.length - 1];
         if (frame === this.frame && paths.length === curves.length * 2) {
-            if (this.drawnFamily === this.family) {
-                lastCurvePaths(curves, width).forEach((d, i) => paths[last[i]].setAttribute('d', d));
+            if (this.drawnFamily === this.family && this.drawnReferenceDb === this.referenceDb) {
+                lastCurvePaths(this.curves, width).forEach((d, i) => paths[last[i]].setAttribute('d', d));
             } else {
-                curvePaths(curves, width).forEach((d, i) => paths[i].setAttribute('d', d));
+                curvePaths(this.curves, width).forEach((d, i) => paths[i].setAttribute('d', d));
             }
             const name = curves[curves.length - 1].name;
             for (const i of last) {
@@ -409,10 +419,11 @@ export class Analysis {
             const legend = this.plot.querySelector('svg > text.legend-current');
             if (legend) legend.textContent = name;
         } else {
-            this.plot.innerHTML = plotSvg(curves, this.separator, width, [], this.band);
+            this.plot.innerHTML = plotSvg(this.curves, this.separator, width, [], relativeBand(this.band, this.referenceDb));
             this.frame = frame;
         }
         this.drawnFamily = this.family;
+        this.drawnReferenceDb = this.referenceDb;
         this.plot.dataset.treble = String(treble);
         this.plot.dataset.bass = String(bass);
     }
@@ -493,7 +504,7 @@ export class Analysis {
         const layer = this.plot.querySelector('g.bands');
         if (!layer || this.curves.length === 0) return;
         const start = performance.now();
-        layer.innerHTML = bandShapes(this.curves, band, this.plot.clientWidth);
+        layer.innerHTML = bandShapes(this.curves, relativeBand(band, this.referenceDb), this.plot.clientWidth);
         // The page's share of drawing the band a knob step asked for, for the benchmark.
         performance.measure('sorvane-band-drawn', { start });
     }
@@ -533,8 +544,9 @@ export class Analysis {
         const conditions = this.designed ? this.conditions() : null;
         if (conditions === null || this.curves.length === 0) return null;
         await this.figuresEngine.call('setConditions', conditions);
+        void this.figuresEngine.call('setRelativeGain', this.parts.relativeGain.checked);
         const title = await this.figuresEngine.call('titleLines', this.separator, this.band !== null);
-        return plotSvg(this.curves, this.separator, kWidth, title, this.band);
+        return plotSvg(this.curves, this.separator, kWidth, title, relativeBand(this.band, this.referenceDb));
     }
 
     private async downloadPng(): Promise<void> {

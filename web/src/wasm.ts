@@ -39,6 +39,8 @@ interface RawModule {
     _sv_keep_current(): number;
     _sv_remove_kept(index: number): void;
     _sv_kept(): number;
+    _sv_set_relative_gain(relative: number): void;
+    _sv_reference_gain_db(): number;
 }
 
 declare const SorvaneModule: () => Promise<RawModule>;
@@ -318,6 +320,15 @@ export class Engine {
 
     removeKept(index: number): void {
         this.m._sv_remove_kept(index);
+    }
+
+    setRelativeGain(relative: boolean): void {
+        this.m._sv_set_relative_gain(relative ? 1 : 0);
+    }
+
+    // The curve as set's gain at 1 kHz, which relative gains start from.
+    referenceGainDb(): number {
+        return this.m._sv_reference_gain_db();
     }
 
     kept(): KeptCurve[] {

@@ -3,7 +3,8 @@
 //
 // Kept curves in headless Chromium: each drawn where the command line's
 // sweep (sorvane-calc --response) at its knobs puts it, named as the
-// response window names it, and keeping its colour when another goes.
+// response window names it, and keeping its colour when another goes; gains
+// relative to the curve as set at 1 kHz, against the command line's sweeps.
 //   node kept.mjs --site DIR --calc SORVANE-CALC [--only NAME]
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -13,7 +14,7 @@ const calc = option('calc');
 
 // The command line's sweep: [hz, dB] rows.
 function response(args) {
-    return execFileSync(calc, [...args, '--response'], { encoding: 'utf8', env: { ...process.env, LC_ALL: 'C' } })
+    return execFileSync(calc, [...args, '--response'], { encoding: 'utf8', maxBuffer: 1 << 26, env: { ...process.env, LC_ALL: 'C' } })
         .trim().split('\n').filter((line) => /^\d/.test(line)).map((line) => line.split(',').map(Number));
 }
 
@@ -118,6 +119,32 @@ const scenarios = {
             // Saved plots carry them.
             const svg = await page.evaluate(() => document.querySelector('#plot').innerHTML);
             for (const label of [labels[0], labels[2]]) assert.ok(svg.includes(label), `${label} in the plot`);
+        });
+    },
+    async 'relative-gain'() {
+        await withPage({}, async ({ page, open }) => {
+            await open('#r=47&treble=70&bass=30&rs=600&rel=1');
+            await settled(page);
+            await keep(page);
+            await setKnobs(page, 20, 30);
+            // The command line's gain at 1 kHz, by log interpolation of a
+            // sweep dense enough (10,000 points a decade) to make it exact.
+            const conditions = (t) => ['47', '--treble', String(t), '--bass', '30', '--source-ohms', '600'];
+            const dense = response([...conditions(20), '--points-per-decade', '10000']);
+            const above = dense.findIndex(([f]) => f >= 1000);
+            const [[f0, g0], [f1, g1]] = [dense[above - 1], dense[above]];
+            const at1k = g0 + (g1 - g0) * Math.log(1000 / f0) / Math.log(f1 / f0);
+            const lower = (rows) => rows.map(([f, g]) => [f, g - at1k]);
+            // The curve as set is 0 dB at 1 kHz, between its two points there.
+            const current = await drawnMagnitude(page, 'Set: treble 20 %, bass 30 %');
+            const i = current.points.findIndex(([f]) => f >= 1000);
+            const [[h0, d0], [h1, d1]] = [current.points[i - 1], current.points[i]];
+            assert.ok(Math.abs(d0 + (d1 - d0) * Math.log(1000 / h0) / Math.log(h1 / h0)) < 0.05, 'the curve as set at 1 kHz');
+            assertAgrees(current, lower(response(conditions(20))), 'relative, as set');
+            // A kept curve is drawn against the same reference: the curve as set's.
+            assertAgrees(await drawnMagnitude(page, '47k, treble 70 %, bass 30 %, log 10 % (A)'),
+                lower(response(conditions(70))), 'relative, kept');
+            assert.match(await page.evaluate(() => location.hash), /rel=1/);
         });
     },
 };
