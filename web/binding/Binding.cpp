@@ -30,6 +30,7 @@
 #include <array>
 #include <cmath>
 #include <exception>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -73,12 +74,13 @@ using web::Quoted;
 using web::Separator;
 
 // A new session with the separator given keeps the choices of the last one;
-// a design its pot ends cannot hold is taken with ideal ends, which the
+// the kept curves stay; a design its pot ends cannot hold is taken with ideal ends, which the
 // page's next conditions then refuse or replace.
 void StartSession(const std::optional<core::Design>& design, char separator) {
     session::Session next(separator);
     session::SessionChoices choices = Current().session.choices();
     next.setChoices(choices);
+    next.takeKeptCurves(Current().session);
     try {
         next.setDesign(design);
     } catch (const std::invalid_argument&) {
@@ -336,8 +338,24 @@ const char* sv_title_lines(int separator, int bandShown) {
         if (bandShown != 0) {
             title.tolerances = session.choices().tolerance;
         }
+        title.relativeGain = session.choices().relativeGain;
         return JsonStrings(analysis::TitleLines(title, shown));
     });
+}
+
+void sv_set_relative_gain(int relative) {
+    Current().session.setRelativeGain(relative != 0);
+}
+
+double sv_reference_gain_db(void) {
+    // The response window's reference (kReferenceHz), where boost and cut
+    // are read from.
+    constexpr double kReferenceHz = 1000;
+    const session::Session& session = Current().session;
+    if (!session.design()) {
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+    return analysis::Response(session.network(), session.conditions()).at(kReferenceHz).magnitudeDb;
 }
 
 } // extern "C"

@@ -80,6 +80,13 @@ SV_EXPORT double sv_parse_taper(const char* text, int separator);
 // ["Tone control R1 = R3 = 47 kΩ", ...].
 SV_EXPORT const char* sv_title_lines(int separator, int bandShown);
 
+// Gains drawn relative to the curve as set at 1 kHz (relative != 0), as
+// the window's switch draws them (the title block then says so).
+SV_EXPORT void sv_set_relative_gain(int relative);
+// The gain of the curve as set at 1 kHz in dB, what relative gains are
+// measured from; NaN without a design.
+SV_EXPORT double sv_reference_gain_db(void);
+
 // Computed in RealParts.cpp, for the design and conditions as set.
 // The 5-95 % band of builds within the tolerances (band != 0) and the
 // worst-case envelope (envelope != 0) at the sweep's frequencies:
@@ -109,5 +116,13 @@ SV_EXPORT int sv_set_targets(double bassDb, double bassHz, double trebleDb, doub
 // reaches as the window words them, "sweep": {"hz", "db", "deg"}} at the
 // knobs as set.
 SV_EXPORT const char* sv_design_to_targets(int separator);
+
+// Computed in Kept.cpp. The curves kept to compare against, as the response
+// window keeps them (up to 8, each with the colour slot it keeps for its
+// life): [{"label", "slot", "hz", "db", "deg"}]. sv_keep_current adds the
+// curve as set (0 when it cannot: no design, or 8 kept already).
+SV_EXPORT int sv_keep_current(void);
+SV_EXPORT void sv_remove_kept(int index);
+SV_EXPORT const char* sv_kept(void);
 
 } // extern "C"

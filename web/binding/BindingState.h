@@ -6,6 +6,7 @@
 #pragma once
 
 #include "sorvane/analysis/JsonString.h"
+#include "sorvane/analysis/Response.h"
 #include "sorvane/session/Session.h"
 
 #include <exception>
@@ -32,6 +33,9 @@ inline std::string Quoted(std::string_view text) {
 }
 
 std::string JsonStrings(const std::vector<std::string>& texts);
+
+// A sweep as {"hz": [...], "db": [...], "deg": [...]}.
+std::string SweepJson(const std::vector<analysis::ResponsePoint>& points);
 
 // Runs an analysis call on the session's design; the page gets an error
 // object rather than an exception it cannot read.

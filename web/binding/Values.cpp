@@ -78,7 +78,9 @@ std::vector<std::string> DesignLines(const analysis::TargetDesign& d,
                 "): " + ReachText(d.standardReach, separator)};
 }
 
-std::string Sweep(const std::vector<analysis::ResponsePoint>& points) {
+} // namespace
+
+std::string sorvane::web::SweepJson(const std::vector<analysis::ResponsePoint>& points) {
     std::string hz;
     std::string db;
     std::string deg;
@@ -89,8 +91,6 @@ std::string Sweep(const std::vector<analysis::ResponsePoint>& points) {
     }
     return "{\"hz\":[" + hz + "],\"db\":[" + db + "],\"deg\":[" + deg + "]}";
 }
-
-} // namespace
 
 extern "C" {
 
@@ -150,7 +150,7 @@ const char* sv_design_to_targets(int separator) {
                ",\"reach\":" + Reach(d->continuousReach) +
                ",\"standardReach\":" + Reach(d->standardReach) +
                ",\"lines\":" + JsonStrings(DesignLines(*d, session.choices(), shown)) +
-               ",\"sweep\":" + Sweep(session.targetDesignSweep()) + "}";
+               ",\"sweep\":" + web::SweepJson(session.targetDesignSweep()) + "}";
     });
 }
 

@@ -9,8 +9,11 @@
 // the figures and the page never waits for either; the newest request wins.
 import { kDefaultSettings, kTapers, type Knob, type LinkState } from './link';
 import { markInvalid, showMessage, type MessagePart } from './messages';
+import { KeptCurves } from './kept';
 import { RealParts } from './parts';
-import { bandShapes, curvePaths, frameKey, kWidth, lastCurvePaths, plotSvg, type Curve } from './plot';
+import {
+    bandShapes, curvePaths, frameKey, kWidth, lastCurvePaths, plotSvg, relativeBand, relativeCurves, type Curve,
+} from './plot';
 import { Latest, RemoteEngine } from './remote';
 import { Values } from './values';
 import type { Band, Conditions, Engine, StandardChoice, Sweep, TargetDesignAnswer, Tolerance } from './wasm';
@@ -74,9 +77,15 @@ export class Analysis {
     private readonly figuresEngine = new RemoteEngine();
     private readonly plotRuns = new Latest();
     private readonly figureRuns = new Latest();
+    private readonly kept = new KeptCurves(this.plotEngine, () => this.sendSettings(),
+        () => this.update({ figures: false }));
     // Counts the designs, so that an answer for an older one is dropped.
     private designVersion = 0;
     private frame = '';
+    // What the curves on the plot are drawn relative to (0: absolute), and
+    // what the drawn ones were.
+    private referenceDb = 0;
+    private drawnReferenceDb = 0;
 
     constructor(private readonly engine: Engine, private readonly separator: string,
         private readonly changed: () => void) {
@@ -229,6 +238,7 @@ export class Analysis {
     }
 
     private setEnabled(): void {
+        this.kept.enable(this.designed);
         for (const id of ['export-netlist', 'export-csv', 'export-svg', 'export-png']) {
             element<HTMLButtonElement>(id).disabled = !this.designed;
         }
@@ -275,23 +285,36 @@ export class Analysis {
         const engine = this.plotEngine;
         const key = JSON.stringify([version, knob, knob === 'treble' ? bass : treble, c.trebleShare, c.bassShare,
             c.potEndOhms, c.sourceOhms, c.loadOhms, c.loadFarads, this.values.replay()]);
-        // The tolerances decide which pot ends the design holds.
-        if (tolerance !== null) void engine.call('setTolerance', tolerance);
-        const accepted = engine.call('setConditions', c);
-        void engine.call('setValues', this.values.replay());
+        const accepted = this.sendSettings(c, tolerance);
         // The family sweeps its own knob over fixed positions, so a drag of
         // that knob sweeps only the curve as set.
         const family = this.family?.key === key ? null : Promise.all(kFamilyPercents.map((p) =>
             (knob === 'treble' ? engine.call('sweep', p, bass) : engine.call('sweep', treble, p))));
-        const [ok, swept, sweep] = await Promise.all([accepted, family, engine.call('sweep', treble, bass)]);
+        const relative = this.parts.relativeGain.checked;
+        void engine.call('setRelativeGain', relative);
+        const [ok, swept, sweep, reference] = await Promise.all([accepted, family, engine.call('sweep', treble, bass),
+            relative ? engine.call('referenceGainDb') : 0]);
         if (!ok && this.current(version)) await this.refusePotEnds(c);
         if (!ok || sweep === null || !this.current(version)) return;
         if (swept !== null) this.family = { key, sweeps: swept as Sweep[] };
         if (!this.family) return;
         const start = performance.now();
+        this.referenceDb = reference;
         this.showCurves(sweep, knob, treble, bass);
         // The page's own share of a knob step, for the benchmark.
         performance.measure('sorvane-plot-drawn', { start });
+    }
+
+    // The plot's worker is given the settings as they are now (the
+    // tolerances decide which pot ends the design holds); whether it took
+    // the conditions.
+    private sendSettings(c = this.conditions(), tolerance = this.parts.tolerance()): Promise<boolean> {
+        if (c === null) return Promise.resolve(false);
+        const engine = this.plotEngine;
+        if (tolerance !== null) void engine.call('setTolerance', tolerance);
+        const accepted = engine.call('setConditions', c);
+        void engine.call('setValues', this.values.replay());
+        return accepted;
     }
 
     // What a design to targets depends on: the conditions, the values and the targets.
@@ -364,6 +387,7 @@ export class Analysis {
         const curves: Curve[] = kFamilyPercents.map((p, i) => ({
             name: `${knobName} ${p} %`, colour: kFamilyColours[i], current: false, sweep: this.family!.sweeps[i],
         }));
+        curves.push(...this.kept.curves());
         const designed = this.design?.answer.sweep;
         if (designed) {
             curves.push({
@@ -374,18 +398,18 @@ export class Analysis {
         curves.push({
             name: `Set: treble ${treble} %, bass ${bass} %`, colour: kCurrentColour, current: true, sweep,
         });
-        this.curves = curves;
+        this.curves = relativeCurves(curves, this.referenceDb);
         // While the axes and the legend stay, only the curves move: a drag
         // then rewrites a dozen path attributes instead of the whole plot.
         const width = this.plot.clientWidth;
-        const frame = frameKey(curves, width);
+        const frame = frameKey(this.curves, width);
         const paths = this.plot.querySelectorAll('svg > path');
         const last = [curves.length - 1, 2 * curves.length - 1];
         if (frame === this.frame && paths.length === curves.length * 2) {
-            if (this.drawnFamily === this.family) {
-                lastCurvePaths(curves, width).forEach((d, i) => paths[last[i]].setAttribute('d', d));
+            if (this.drawnFamily === this.family && this.drawnReferenceDb === this.referenceDb) {
+                lastCurvePaths(this.curves, width).forEach((d, i) => paths[last[i]].setAttribute('d', d));
             } else {
-                curvePaths(curves, width).forEach((d, i) => paths[i].setAttribute('d', d));
+                curvePaths(this.curves, width).forEach((d, i) => paths[i].setAttribute('d', d));
             }
             const name = curves[curves.length - 1].name;
             for (const i of last) {
@@ -395,10 +419,11 @@ export class Analysis {
             const legend = this.plot.querySelector('svg > text.legend-current');
             if (legend) legend.textContent = name;
         } else {
-            this.plot.innerHTML = plotSvg(curves, this.separator, width, [], this.band);
+            this.plot.innerHTML = plotSvg(this.curves, this.separator, width, [], relativeBand(this.band, this.referenceDb));
             this.frame = frame;
         }
         this.drawnFamily = this.family;
+        this.drawnReferenceDb = this.referenceDb;
         this.plot.dataset.treble = String(treble);
         this.plot.dataset.bass = String(bass);
     }
@@ -479,7 +504,7 @@ export class Analysis {
         const layer = this.plot.querySelector('g.bands');
         if (!layer || this.curves.length === 0) return;
         const start = performance.now();
-        layer.innerHTML = bandShapes(this.curves, band, this.plot.clientWidth);
+        layer.innerHTML = bandShapes(this.curves, relativeBand(band, this.referenceDb), this.plot.clientWidth);
         // The page's share of drawing the band a knob step asked for, for the benchmark.
         performance.measure('sorvane-band-drawn', { start });
     }
@@ -519,8 +544,9 @@ export class Analysis {
         const conditions = this.designed ? this.conditions() : null;
         if (conditions === null || this.curves.length === 0) return null;
         await this.figuresEngine.call('setConditions', conditions);
+        void this.figuresEngine.call('setRelativeGain', this.parts.relativeGain.checked);
         const title = await this.figuresEngine.call('titleLines', this.separator, this.band !== null);
-        return plotSvg(this.curves, this.separator, kWidth, title, this.band);
+        return plotSvg(this.curves, this.separator, kWidth, title, relativeBand(this.band, this.referenceDb));
     }
 
     private async downloadPng(): Promise<void> {

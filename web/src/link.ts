@@ -6,7 +6,7 @@
 // with a taper for each pot when they differ (ttaper, btaper), and the parts
 // as bought where they differ from a first visit's: pot ends (pend), the
 // tolerances in percent (rtol, ctol, ttol, spread, law: a linear pot's) and whether the band and
-// the worst case are drawn (band, worst: 1 or 0).
+// the worst case are drawn (band, worst: 1 or 0), and gains relative to 1 kHz (rel=1).
 // Numbers in it always use "."; the page shows them with the reader's own
 // separator. The two are swapped both ways, so that even a text that is not
 // a number travels unchanged. A value the page cannot take is refused with
@@ -36,6 +36,7 @@ export interface LinkState {
     law?: string;
     band?: boolean;
     worst?: boolean;
+    rel?: boolean;
     // Values of one's own, in ohms and farads, and those of them a design
     // to targets found ("R2,R4"); the targets as "DB@HZ" and the flatness.
     R1?: string; R2?: string; R3?: string; R4?: string; R5?: string;
@@ -56,10 +57,10 @@ export interface Refusal {
 // A first visit's settings, which "Reset" brings back.
 export const kDefaultSettings: Readonly<LinkState> = {
     treble: 50, bass: 50, taper: 'log', rs: '0', rl: 'open', cl: '0', rseries: 'E24', cseries: 'E12', family: 'treble',
-    pend: '0', rtol: '5', ctol: '10', ttol: '20', spread: '30', law: '8', band: true, worst: false,
+    pend: '0', rtol: '5', ctol: '10', ttol: '20', spread: '30', law: '8', band: true, worst: false, rel: false,
 };
 // The keys a link leaves out while they are as on a first visit.
-export const kOptionalKeys = ['ttaper', 'btaper', 'pend', 'rtol', 'ctol', 'ttol', 'spread', 'law', 'band', 'worst'] as const;
+export const kOptionalKeys = ['ttaper', 'btaper', 'pend', 'rtol', 'ctol', 'ttol', 'spread', 'law', 'band', 'worst', 'rel'] as const;
 
 export const kTapers: Readonly<Record<string, number>> = { log: 0.1, lin: 0.5, rlog: 0.9, log15: 0.15, log20: 0.2, log30: 0.3 };
 export const kSeries: readonly string[] = ['E6', 'E12', 'E24', 'E48', 'E96', 'E192'];
@@ -67,7 +68,7 @@ const kKnobs: readonly Knob[] = ['treble', 'bass'];
 
 // The link's keys, in the order a link is written; any other key is refused.
 const kKeys = ['r', 'treble', 'bass', 'taper', 'ttaper', 'btaper', 'rs', 'rl', 'cl', 'rseries', 'cseries', 'family',
-    'pend', 'rtol', 'ctol', 'ttol', 'spread', 'law', 'band', 'worst', 'R1', 'R2', 'R3', 'R4', 'R5', 'C1', 'C2', 'C3', 'C4',
+    'pend', 'rtol', 'ctol', 'ttol', 'spread', 'law', 'band', 'worst', 'rel', 'R1', 'R2', 'R3', 'R4', 'R5', 'C1', 'C2', 'C3', 'C4',
     'designed', 'bt', 'tt', 'flat'] as const;
 const kElements = ['R1', 'R2', 'R3', 'R4', 'R5', 'C1', 'C2', 'C3', 'C4'] as const;
 
@@ -171,9 +172,9 @@ export function readLink(hash: string): { state: LinkState; refused: Refusal[] }
             if (!decibels(value, 40)) refuse(key, value, 'the centre is flat within more than 0 and at most 40 dB');
             else state.flat = value;
             break;
-        case 'band': case 'worst':
+        case 'band': case 'worst': case 'rel':
             if (value !== '0' && value !== '1') refuse(key, value, 'it is drawn with 1 and left out with 0');
-            else state[key as 'band' | 'worst'] = value === '1';
+            else state[key as 'band' | 'worst' | 'rel'] = value === '1';
             break;
         case 'rseries': case 'cseries':
             if (oneOf(kSeries, value) === undefined) refuse(key, value, `the series are ${kSeries.join(', ')}`);

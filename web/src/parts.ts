@@ -35,10 +35,11 @@ export class RealParts {
         [key, element<HTMLInputElement>(id)])) as Record<ToleranceKey, HTMLInputElement>;
     readonly showBand = element<HTMLInputElement>('show-band');
     readonly showEnvelope = element<HTMLInputElement>('show-envelope');
+    readonly relativeGain = element<HTMLInputElement>('relative-gain');
 
     constructor(private readonly separator: string, changed: () => void) {
         for (const field of Object.values(this.fields)) field.addEventListener('change', changed);
-        for (const box of [this.showBand, this.showEnvelope]) box.addEventListener('change', changed);
+        for (const box of [this.showBand, this.showEnvelope, this.relativeGain]) box.addEventListener('change', changed);
     }
 
     // A field's percentage as the link writes it ("." for the separator), or
@@ -103,6 +104,7 @@ export class RealParts {
         }
         if (this.showBand.checked !== defaults.band) state.band = this.showBand.checked;
         if (this.showEnvelope.checked !== defaults.worst) state.worst = this.showEnvelope.checked;
+        if (this.relativeGain.checked !== defaults.rel) state.rel = this.relativeGain.checked;
         return state;
     }
 
@@ -113,5 +115,6 @@ export class RealParts {
         }
         this.showBand.checked = state.band ?? defaults.band ?? true;
         this.showEnvelope.checked = state.worst ?? defaults.worst ?? false;
+        this.relativeGain.checked = state.rel ?? defaults.rel ?? false;
     }
 }

@@ -13,6 +13,19 @@ export interface Curve {
     sweep: Sweep;
 }
 
+// The curves and the band drawn referenceDb lower: gains relative to the
+// curve as set at 1 kHz, whose gain the engine gives (0: as they are).
+export function relativeCurves(curves: Curve[], referenceDb: number): Curve[] {
+    if (referenceDb === 0) return curves;
+    return curves.map((c) => ({ ...c, sweep: { ...c.sweep, db: c.sweep.db.map((v) => v - referenceDb) } }));
+}
+
+export function relativeBand(band: Band | null, referenceDb: number): Band | null {
+    if (band === null || referenceDb === 0) return band;
+    const lower = (values?: number[]) => values?.map((v) => v - referenceDb);
+    return { ...band, p5: lower(band.p5), p95: lower(band.p95), min: lower(band.min), max: lower(band.max) };
+}
+
 // The drawing is as wide as the place it is shown in, so that its text is
 // always at its own size (12 px and more) on a phone as on a desktop;
 // downloads are drawn kWidth wide.
@@ -93,7 +106,7 @@ function scale(g: Geometry, top: number, [low, high]: [number, number]): (v: num
 // What fixes the drawing apart from the curves' points: when it stays the
 // same, a repaint only moves the curves (see curvePaths).
 export function frameKey(curves: Curve[], width = kWidth): string {
-    return JSON.stringify([geometry(width).width, ranges(curves), curves.map((c) => (c.current ? '' : c.name))]);
+    return JSON.stringify([geometry(width).width, ranges(curves), curves.map((c) => (c.current ? '' : c.name + c.colour))]);
 }
 
 // The "d" of every curve's path, in the order plotSvg draws them.

@@ -11,7 +11,8 @@ import type { Engine } from './wasm';
 // the conditions it holds.
 export const kRemoteMethods = ['calculate', 'setConditions', 'setTolerance', 'potEndLimit', 'sweep', 'summary',
     'standardValues', 'netlist', 'partsCsv', 'titleLines', 'band', 'partsMatter', 'stereo', 'setValues', 'values',
-    'setTargets', 'designToTargets'] as const;
+    'setTargets', 'designToTargets', 'keepCurrent', 'removeKept', 'kept', 'setRelativeGain',
+    'referenceGainDb'] as const;
 export type RemoteMethod = (typeof kRemoteMethods)[number];
 
 export interface RemoteCall {

@@ -36,6 +36,11 @@ interface RawModule {
     _sv_parse_quantity(text: number, kind: number, separator: number): number;
     _sv_format_quantity(value: number, unit: number, digits: number, separator: number): number;
     _sv_title_lines(separator: number, bandShown: number): number;
+    _sv_keep_current(): number;
+    _sv_remove_kept(index: number): void;
+    _sv_kept(): number;
+    _sv_set_relative_gain(relative: number): void;
+    _sv_reference_gain_db(): number;
 }
 
 declare const SorvaneModule: () => Promise<RawModule>;
@@ -75,6 +80,16 @@ export interface Band {
     max?: number[];
     bandText?: string;
     spreadText: string;
+}
+
+// A curve kept to compare against, named as the response window names it,
+// with the colour slot it keeps while it is kept.
+export interface KeptCurve {
+    label: string;
+    slot: number;
+    hz: number[];
+    db: number[];
+    deg: number[];
 }
 
 export interface PartsMatter {
@@ -296,5 +311,27 @@ export class Engine {
     // tolerances when the band or the worst case is drawn).
     titleLines(separator: string, bandShown: boolean): string[] {
         return this.json<string[]>(this.m._sv_title_lines(separator.charCodeAt(0), bandShown ? 1 : 0));
+    }
+
+    // Keeps the curve as set (false: no design, or 8 kept already).
+    keepCurrent(): boolean {
+        return this.m._sv_keep_current() === 1;
+    }
+
+    removeKept(index: number): void {
+        this.m._sv_remove_kept(index);
+    }
+
+    setRelativeGain(relative: boolean): void {
+        this.m._sv_set_relative_gain(relative ? 1 : 0);
+    }
+
+    // The curve as set's gain at 1 kHz, which relative gains start from.
+    referenceGainDb(): number {
+        return this.m._sv_reference_gain_db();
+    }
+
+    kept(): KeptCurve[] {
+        return this.json<KeptCurve[]>(this.m._sv_kept());
     }
 }

@@ -273,6 +273,9 @@ public:
     // web page's workers replay the page's values with each request): taken
     // and refused as setValue takes it, and marked as designed.
     void setDesignedValue(analysis::Element element, double value);
+    // The kept curves of another session, carried into this one (the web
+    // page starts a session for each design; the kept curves stay).
+    void takeKeptCurves(const Session& other) { kept_ = other.kept_; }
 
 private:
     void conditionsChanged();
