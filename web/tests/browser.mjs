@@ -273,8 +273,9 @@ const scenarios = {
                 // the page's separator: the design and what it was drawn under.
                 assert.deepEqual(parsed[2].slice(0, 4), ['Tone control R1 = R3 = 4,7 kΩ', 'Taper linear (B)',
                     'Knobs treble 70 %, bass 50 %', 'Source 600 Ω, load 100 kΩ with 2,2 nF']);
-                // The band drawn: the tolerances behind it, as the window writes them.
-                assert.match(parsed[2][4], /^Parts R ±5 %, C ±10 %, pot tracks ±20 %, taper spread ±30 %/);
+                // The band drawn: the tolerances behind it, as the window writes
+                // them; linear pots spread by their law's own tolerance.
+                assert.equal(parsed[2][4], 'Parts R ±5 %, C ±10 %, pot tracks ±20 %, linear law ±8 %');
             } finally {
                 files.remove();
             }
