@@ -14,6 +14,7 @@ import { RealParts } from './parts';
 import {
     bandShapes, curvePaths, frameKey, kWidth, lastCurvePaths, plotSvg, relativeBand, relativeCurves, type Curve,
 } from './plot';
+import { Readout } from './readout';
 import { Latest, RemoteEngine } from './remote';
 import { Values } from './values';
 import type { Band, Conditions, Engine, StandardChoice, Sweep, TargetDesignAnswer, Tolerance } from './wasm';
@@ -87,8 +88,13 @@ export class Analysis {
     private referenceDb = 0;
     private drawnReferenceDb = 0;
 
+    private readonly readout: Readout;
+
     constructor(private readonly engine: Engine, private readonly separator: string,
         private readonly changed: () => void) {
+        this.readout = new Readout(this.plot, element('readout'), separator,
+            (hz) => engine.formatQuantity(hz, 'Hz', 3, separator),
+            () => (this.designed ? this.curves.find((c) => c.current)?.sweep ?? null : null));
         for (const knob of ['treble', 'bass'] as const) {
             this[knob].addEventListener('input', () => {
                 this.lastMoved = knob;
@@ -247,6 +253,7 @@ export class Analysis {
             : 'Calculate a design to see its response.';
         if (!this.designed) {
             this.plot.replaceChildren();
+            this.readout.refresh();
             this.frame = '';
             element('figures').replaceChildren();
             element('warnings').replaceChildren();
@@ -426,6 +433,7 @@ export class Analysis {
         this.drawnReferenceDb = this.referenceDb;
         this.plot.dataset.treble = String(treble);
         this.plot.dataset.bass = String(bass);
+        this.readout.refresh();
     }
 
     private number(value: number, digits: number): string {

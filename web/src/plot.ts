@@ -77,6 +77,14 @@ function geometry(requested: number): Geometry {
     };
 }
 
+// The frequency at a horizontal position of a drawing `requested` wide,
+// as its axis places it (beyond the axis: its nearer end).
+export function frequencyAt(x: number, requested: number): number {
+    const g = geometry(requested);
+    const share = Math.min(1, Math.max(0, (x - kLeft) / g.plotWidth));
+    return kLowHz * Math.pow(kHighHz / kLowHz, share);
+}
+
 const kPanes = [
     { pick: (s: Sweep) => s.db, step: 5, unit: 'dB', title: 'Magnitude (dB)' },
     { pick: (s: Sweep) => s.deg, step: 30, unit: '°', title: 'Phase (degrees)' },

@@ -4,7 +4,8 @@
 // Kept curves in headless Chromium: each drawn where the command line's
 // sweep (sorvane-calc --response) at its knobs puts it, named as the
 // response window names it, and keeping its colour when another goes; gains
-// relative to the curve as set at 1 kHz, against the command line's sweeps.
+// relative to the curve as set at 1 kHz, against the command line's sweeps;
+// the readout of the curve as set, by keyboard and by pointer.
 //   node kept.mjs --site DIR --calc SORVANE-CALC [--only NAME]
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -146,6 +147,61 @@ const scenarios = {
                 lower(response(conditions(70))), 'relative, kept');
             assert.match(await page.evaluate(() => location.hash), /rel=1/);
         });
+    },
+    // Each point the readout gives is the command line's sweep point of the
+    // same place (both sweep 50 points a decade from 20 Hz), in the page's
+    // separator: by Home, Right, Page Up and End, and under the pointer at
+    // the axis' own 1 kHz tick.
+    async 'readout'() {
+        const rows = response(['47', '--treble', '70', '--bass', '30']);
+        for (const lang of [undefined, 'de-DE']) {
+            await withPage({ lang }, async ({ page, open }) => {
+                await open('#r=47&treble=70&bass=30');
+                await settled(page);
+                const separator = lang ? ',' : '.';
+                const reads = async ([hz, db, deg], what) => {
+                    const text = await page.$eval('#readout', (e) => e.textContent);
+                    const m = /^([\d.,]+) (k?)Hz: (-?[\d.,]+) dB, (-?[\d.,]+)°$/.exec(text);
+                    assert.ok(m, `${what}: "${text}"`);
+                    assert.ok(m[3].includes(separator) && m[4].includes(separator), `${what}: "${text}" is written with "${separator}"`);
+                    const number = (s) => Number(s.replace(',', '.'));
+                    const shownHz = number(m[1]) * (m[2] ? 1000 : 1);
+                    assert.ok(Math.abs(shownHz / hz - 1) < 0.005, `${what}: ${shownHz} Hz against ${hz}`);
+                    assert.ok(Math.abs(number(m[3]) - db) <= 0.0051, `${what}: ${m[3]} dB against ${db}`);
+                    assert.ok(Math.abs(number(m[4]) - deg) <= 0.051, `${what}: ${m[4]}° against ${deg}`);
+                };
+                await page.focus('#plot');
+                await page.keyboard.press('Home');
+                await reads(rows[0], 'Home');
+                for (let i = 0; i < 10; ++i) await page.keyboard.press('ArrowRight');
+                await reads(rows[10], 'ten times Right');
+                await page.keyboard.press('PageUp');
+                await reads(rows[20], 'Page Up');
+                await page.keyboard.press('End');
+                await page.keyboard.press('ArrowRight');
+                await reads(rows[rows.length - 1], 'End, then Right');
+                await page.keyboard.press('Home');
+                // A knob moved: the same point of the new curve (20 Hz, where
+                // the bass knob moves it by several dB).
+                await page.$eval('#bass', (slider) => {
+                    slider.value = '80';
+                    slider.dispatchEvent(new Event('input', { bubbles: true }));
+                });
+                await settled(page);
+                const moved = response(['47', '--treble', '70', '--bass', '80']);
+                await reads(moved[0], 'after the bass knob moved');
+                const at = await page.$eval('#plot svg', (svg) => {
+                    const tick = Array.from(svg.querySelectorAll('text.tick')).find((t) => t.textContent === '1k');
+                    const box = svg.getBoundingClientRect();
+                    const scale = box.width / svg.viewBox.baseVal.width;
+                    return { x: box.left + Number(tick.getAttribute('x')) * scale, y: box.top + box.height / 3 };
+                });
+                await page.mouse.move(at.x, at.y);
+                const nearest = moved.reduce((best, row) =>
+                    (Math.abs(Math.log(row[0] / 1000)) < Math.abs(Math.log(best[0] / 1000)) ? row : best));
+                await reads(nearest, 'the pointer at 1 kHz');
+            });
+        }
     },
 };
 
