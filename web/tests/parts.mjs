@@ -134,6 +134,8 @@ const scenarios = {
             await page.keyboard.press('Tab');
             assert.equal(await focused(), 'pot-end');
             await page.keyboard.press('Tab');
+            assert.equal(await focused(), 'keep-curve');
+            await page.keyboard.press('Tab');
             assert.equal(await focused(), 'show-band');
             await page.keyboard.press('Tab');
             assert.equal(await focused(), 'show-envelope');
