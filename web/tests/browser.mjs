@@ -116,6 +116,7 @@ const scenarios = {
             await typeInto(page, '#rs', '2.2k');
             await page.keyboard.press('Tab');
             assert.equal(await page.$eval('#rs', (e) => e.getAttribute('aria-invalid')), 'false');
+            await settled(page); // the address follows once the page rests
             assert.match(await page.evaluate(() => location.hash), /rs=2\.2k/);
         });
     },
@@ -168,6 +169,7 @@ const scenarios = {
             await settled(page);
             assert.equal(await page.$eval('#treble', (e) => e.value), '60');
             assert.notEqual(await current(), before, 'the curve as set moved');
+            await settled(page); // the address follows once the page rests
             assert.match(await page.evaluate(() => location.hash), /treble=60/);
             // A burst of steps faster than the workers answer: the last one
             // is what the plot shows once it settles.
@@ -313,6 +315,7 @@ const scenarios = {
             // Typing changes the address without a reload.
             await page.evaluate(() => { window.notReloaded = true; });
             await calculateByButton(page, '100');
+            await settled(page); // the address follows once the page rests
             assert.match(await page.evaluate(() => location.hash), /^#r=100&/);
             assert.equal(await page.evaluate(() => window.notReloaded), true);
         });

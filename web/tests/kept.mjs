@@ -145,6 +145,7 @@ const scenarios = {
             // A kept curve is drawn against the same reference: the curve as set's.
             assertAgrees(await drawnMagnitude(page, '47k, treble 70 %, bass 30 %, log 10 % (A)'),
                 lower(response(conditions(70))), 'relative, kept');
+            await settled(page); // the address follows once the page rests
             assert.match(await page.evaluate(() => location.hash), /rel=1/);
         });
     },

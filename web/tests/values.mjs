@@ -51,6 +51,7 @@ const scenarios = {
             await retype(page, '1.5 kΩ');
             await page.keyboard.press('Tab');
             assertFiguresIn(await figures(page), summary([...hand, '--set', 'R4=1k5']), 'typed');
+            await settled(page); // the address follows once the page rests
             assert.match(await page.evaluate(() => location.hash), /R2=10000&R4=1500&C3=4\.7e-8/);
             // Back to the calculated values, by keyboard.
             await page.focus('#back-to-calculated');
