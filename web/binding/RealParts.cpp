@@ -67,33 +67,24 @@ double Widest(const std::vector<double>& low, const std::vector<double>& high) {
 }
 
 std::string BandJson(const session::Session& session, bool band, bool envelope, char separator) {
-    const std::vector<double> frequencies =
-        analysis::SweepFrequencies(analysis::kDefaultPointsPerDecade);
-    const analysis::PartTolerances& tolerance = session.choices().tolerance;
-    const analysis::PartPercents percents =
-        analysis::PartPercentsOf(tolerance, session.conditions());
-    std::string out = "{\"hz\":" + Numbers(frequencies);
+    const session::Session::BandAnswer answer = session::Session::BandFor(
+        {session.network(), session.conditions(), session.choices().tolerance, band, envelope});
+    std::string out = "{\"hz\":" + Numbers(answer.frequenciesHz);
     std::vector<std::string> spreads;
-    if (band) {
-        const analysis::SampledBand sampled = analysis::SampleBand(
-            session.network(), session.conditions(), tolerance, percents, frequencies);
-        const analysis::BandWidth withoutTaper = analysis::WidestBand(
-            analysis::SampleBand(session.network(), session.conditions(), tolerance,
-                                 analysis::WithoutTaperSpread(percents), frequencies));
+    if (answer.band) {
+        const analysis::SampledBand& sampled = *answer.band;
         out += ",\"p5\":" + Numbers(sampled.p5Db) + ",\"p95\":" + Numbers(sampled.p95Db);
-        out +=
-            ",\"bandText\":" +
-            Quoted("Middle 90 % of builds: " + WidthText(analysis::WidestBand(sampled), separator) +
-                   "; without the taper spread, which the listener corrects by turning the "
-                   "knob: " +
-                   WidthText(withoutTaper, separator) + ".");
+        out += ",\"bandText\":" +
+               Quoted("Middle 90 % of builds: " + WidthText(*answer.width, separator) +
+                      "; without the taper spread, which the listener corrects by turning the "
+                      "knob: " +
+                      WidthText(*answer.withoutTaper, separator) + ".");
         spreads.push_back(
             "the middle 90 % of builds spread by up to " +
             analysis::FormatNumber(Widest(sampled.p5Db, sampled.p95Db), 3, separator) + " dB");
     }
-    if (envelope) {
-        const analysis::Envelope corners = analysis::WorstCaseEnvelope(
-            session.network(), session.conditions(), percents, frequencies);
+    if (answer.envelope) {
+        const analysis::Envelope& corners = *answer.envelope;
         out += ",\"min\":" + Numbers(corners.minDb) + ",\"max\":" + Numbers(corners.maxDb);
         spreads.push_back(
             "the worst case by up to " +
@@ -124,14 +115,12 @@ std::string PartName(const analysis::PartSensitivity& part, const analysis::Cond
 
 // The rows in the order of their share of the spread where it is largest,
 // and the advice under them, as the window's page shows them.
-std::string PartsMatterJson(const session::Session& session, char separator) {
-    const analysis::Network& network = session.network();
+std::string PartsMatterJson(session::Session& session, char separator) {
     const analysis::Conditions& c = session.conditions();
-    const analysis::PartTolerances& tolerance = session.choices().tolerance;
-    const analysis::SensitivityReport report = analysis::AnalyseSensitivity(network, c, tolerance);
-    const auto tighter = analysis::AdviseTighterPart(network, c, tolerance, report);
+    const session::Session::SensitivityResult& result = *session.sensitivity();
+    const analysis::SensitivityReport& report = result.report;
     std::string rows;
-    for (const analysis::PartSensitivity& part : analysis::RankedParts(report)) {
+    for (const analysis::PartSensitivity& part : result.ranked) {
         rows +=
             std::string(rows.empty() ? "[" : ",[") + Quoted(PartName(part, c)) + "," +
             Quoted("\u00b1" + analysis::FormatNumber(part.tolerancePercent, 3, separator) + " %") +
@@ -145,21 +134,17 @@ std::string PartsMatterJson(const session::Session& session, char separator) {
            Quoted("Share at " + analysis::FormatQuantity(report.worstHz, "Hz", 3, separator)) +
            ",\"rows\":[" + rows + "]" + ",\"advice\":" +
            Quoted(std::string(analysis::caption::kMattersMost) + ": " +
-                  analysis::MattersMostText(report, tighter, separator) + ".") +
+                  analysis::MattersMostText(report, result.tighter, separator) + ".") +
            "}";
 }
 
-std::string StereoJson(const session::Session& session, char separator) {
-    const std::vector<double> frequencies =
-        analysis::SweepFrequencies(analysis::kDefaultPointsPerDecade);
-    const analysis::PartTolerances& tolerance = session.choices().tolerance;
-    const analysis::StereoSpread stereo =
-        analysis::AnalyseStereo(session.network(), session.conditions(), tolerance, frequencies);
-    return "{\"medianDb\":" + JsonNumber(stereo.medianDb) +
-           ",\"p95Db\":" + JsonNumber(stereo.p95Db) + ",\"text\":" +
-           Quoted(Fixed(stereo.medianDb, 2, separator) + " dB median, " +
-                  Fixed(stereo.p95Db, 2, separator) + " dB at the 95th percentile, " +
-                  analysis::GangTrackingText(session.conditions(), tolerance, separator)) +
+std::string StereoJson(session::Session& session, char separator) {
+    const session::Session::StereoResult& stereo = *session.stereo();
+    return "{\"medianDb\":" + JsonNumber(stereo.spread.medianDb) +
+           ",\"p95Db\":" + JsonNumber(stereo.spread.p95Db) + ",\"text\":" +
+           Quoted(Fixed(stereo.spread.medianDb, 2, separator) + " dB median, " +
+                  Fixed(stereo.spread.p95Db, 2, separator) + " dB at the 95th percentile, " +
+                  stereo.tracking) +
            "}";
 }
 
@@ -176,13 +161,12 @@ const char* sv_band(int band, int envelope, int separator) {
 
 const char* sv_parts_matter(int separator) {
     const char shown = Separator(separator);
-    return Guarded(
-        [=](const session::Session& session) { return PartsMatterJson(session, shown); });
+    return Guarded([=](session::Session& session) { return PartsMatterJson(session, shown); });
 }
 
 const char* sv_stereo(int separator) {
     const char shown = Separator(separator);
-    return Guarded([=](const session::Session& session) { return StereoJson(session, shown); });
+    return Guarded([=](session::Session& session) { return StereoJson(session, shown); });
 }
 
 } // extern "C"
