@@ -11,6 +11,7 @@ import path from 'node:path';
 import { gzipSync } from 'node:zlib';
 import { serve } from '../tools/serve.mjs';
 import { launchChromium } from '../tests/chromium.mjs';
+import { freshContext, tracedVisit } from './tasks.mjs';
 
 const args = process.argv.slice(2);
 const option = (name, fallback) => {
@@ -24,11 +25,11 @@ const median = (values) => {
     return sorted[Math.floor(sorted.length / 2)];
 };
 
-// Everything the first view loads: the page, its style and script, the
+// Everything the first view loads: the page (its style within), its script, the
 // WebAssembly module and its loader, and the pictures of the form.
 const html = readFileSync(path.join(site, 'index.html'), 'utf8');
 const pictures = [...new Set([...html.matchAll(/src="(images\/[^"]+)"/g)].map((m) => m[1]))];
-const firstPaintFiles = ['index.html', 'style.css', 'app.js', 'sorvane-web.js', 'sorvane-web.wasm', ...pictures];
+const firstPaintFiles = ['index.html', 'app.js', 'sorvane-web.js', 'sorvane-web.wasm', ...pictures];
 let raw = 0;
 let gzipped = 0;
 console.log('First paint files (bytes, gzipped -9):');
@@ -49,7 +50,7 @@ try {
     const ready = [];
     for (let i = 0; i < runs; ++i) {
         // A fresh context each time: no cache, no service worker.
-        const context = await browser.createBrowserContext();
+        const context = await freshContext(browser);
         const page = await context.newPage();
         await page.goto(`${origin}/`);
         await page.waitForSelector('html[data-ready="true"]');
@@ -69,7 +70,7 @@ try {
     // are shown. Total blocking time counts each long task's time past 50 ms.
     const loads = [];
     for (let i = 0; i < runs; ++i) {
-        const context = await browser.createBrowserContext();
+        const context = await freshContext(browser);
         const visit = await context.newPage();
         await visit.setViewport({ width: 1366, height: 768 });
         await visit.evaluateOnNewDocument(() => {
@@ -92,6 +93,21 @@ try {
     console.log(`A visit from a link (1366x768, to the figures shown): total blocking time median ${median(blocking).toFixed(0)} ms ` +
         `(target: under 200 ms); longest task median ${median(longest).toFixed(0)} ms; layout shift median ` +
         `${median(loads.map((l) => l.shift)).toFixed(3)} (target: under 0.1)`);
+
+    // The same visit under a trace: the longest task with the module's
+    // compile taken out, which is the page's own work.
+    const traced = [];
+    for (let i = 0; i < runs; ++i) {
+        traced.push(await tracedVisit(browser, `${origin}/#r=47&treble=50&bass=50&taper=log&rs=600&rl=1M`, async (visit) => {
+            await visit.waitForSelector('#figures dd');
+            await visit.waitForFunction(() => !document.documentElement.dataset.busy);
+        }));
+    }
+    const longestOf = (tasks, measure) => Math.max(0, ...tasks.map(measure));
+    console.log('The same visit traced, the longest task beyond the module\'s compile: median ' +
+        `${median(traced.map((t) => longestOf(t, (x) => x.wallMs - x.compileMs))).toFixed(0)} ms wall, ` +
+        `${median(traced.map((t) => longestOf(t, (x) => x.threadMs - x.compileMs))).toFixed(0)} ms of thread time ` +
+        `(target: under 50 ms); with the compile: ${median(traced.map((t) => longestOf(t, (x) => x.wallMs))).toFixed(0)} ms wall`);
 
     const page = await browser.newPage();
     await page.setViewport({ width: 1366, height: 768 });

@@ -13,13 +13,19 @@ import { keepSettings, keptSettings } from './settings';
 import { markBusy } from './remote';
 import { coreMessageParts, messageNodes, type MessagePart } from './messages';
 
-// The reader's decimal separator, from the browser's language as the window
-// takes it from the regional settings; one the core cannot read with falls
-// back to ".".
-function browserSeparator(engine: Engine): string {
+// The browser's decimal separator for its language, as the window takes it
+// from the regional settings. The first number format of a fresh page
+// loads the language's data: some 40 ms of a busy machine's main thread,
+// measured in Chromium's trace, so it is asked while the module compiles.
+function localSeparator(): string {
     const part = new Intl.NumberFormat(navigator.language).formatToParts(1.5).find((p) => p.type === 'decimal');
-    const separator = part?.value ?? '.';
-    return engine.usableSeparator(separator) ? separator : '.';
+    return part?.value ?? '.';
+}
+
+// The rest of the work after this in a task of its own, so that no task of
+// the start-up holds the page for long (each stays well under 50 ms).
+function nextTask(): Promise<void> {
+    return new Promise((resolve) => setTimeout(resolve, 0));
 }
 
 // What a link carried that the page did not use, at the top of the page,
@@ -37,10 +43,15 @@ function showLinkNotes(notes: MessagePart[][]): void {
 }
 
 async function start(): Promise<void> {
+    const asked = nextTask().then(localSeparator);
     const engine = await Engine.load();
-    const separator = browserSeparator(engine);
+    // One the core cannot read with falls back to ".".
+    const local = await asked;
+    const separator = engine.usableSeparator(local) ? local : '.';
     document.documentElement.dataset.separator = separator;
+    await nextTask();
     const analysis = new Analysis(engine, separator, () => updateLink());
+    await nextTask();
     const calculator = new Calculator(engine, separator, facts, (calculated) => {
         analysis.designChanged(calculated, calculator.text());
         updateLink();
@@ -87,6 +98,7 @@ async function start(): Promise<void> {
     applyLink();
     document.documentElement.dataset.ready = 'true';
 
+    await nextTask();
     if ('serviceWorker' in navigator && location.protocol !== 'file:') {
         // A new build's worker takes over at once; the page still runs the
         // old script until it is reloaded, so it says so.

@@ -64,8 +64,8 @@ const scenarios = {
                 assert.equal(await page.evaluate(() => Boolean(navigator.serviceWorker.controller)), true);
                 assert.equal(await page.$eval('#update-notice', (n) => n.hidden), true, 'no notice without a new build');
                 // A new build: another style and so another cache name.
-                const style = path.join(copy, 'style.css');
-                writeFileSync(style, readFileSync(style, 'utf8') + '\n#update-notice { outline-offset: 3px; }\n');
+                const page_ = path.join(copy, 'index.html');
+                writeFileSync(page_, readFileSync(page_, 'utf8').replace('</style>', '#update-notice { outline-offset: 3px; }\n</style>'));
                 const worker = path.join(copy, 'sw.js');
                 writeFileSync(worker, readFileSync(worker, 'utf8').replace(/"sorvane-[0-9a-f]+"/, '"sorvane-newbuild"'));
                 await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
