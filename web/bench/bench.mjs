@@ -6,7 +6,8 @@
 // server; a visit's blocking time and layout shift; Enter to the results; a
 // knob step to the repainted plot; one calculation.
 //   node bench/bench.mjs --site build-web/site [--runs 7]
-import { readFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import { gzipSync } from 'node:zlib';
 import { serve } from '../tools/serve.mjs';
@@ -46,24 +47,39 @@ const server = await serve(site, 0);
 const origin = `http://127.0.0.1:${server.address().port}`;
 const { browser, close } = await launchChromium();
 try {
-    const paints = [];
-    const ready = [];
-    for (let i = 0; i < runs; ++i) {
+    // The floor this machine sets: a page of one paragraph from a server of
+    // its own, loaded in turn with the site's so that both see the same load.
+    const floorDir = mkdtempSync(path.join(os.tmpdir(), 'sorvane-floor-'));
+    writeFileSync(path.join(floorDir, 'index.html'), '<!DOCTYPE html><html lang="en"><title>Floor</title><p>A paragraph.</p></html>');
+    const floorServer = await serve(floorDir, 0);
+    const firstPaint = async (url, loaded) => {
         // A fresh context each time: no cache, no service worker.
         const context = await freshContext(browser);
         const page = await context.newPage();
-        await page.goto(`${origin}/`);
-        await page.waitForSelector('html[data-ready="true"]');
-        const [paint, start] = await page.evaluate(() => {
+        await page.goto(url);
+        await loaded(page);
+        const [paint, now] = await page.evaluate(() => {
             const fcp = performance.getEntriesByName('first-contentful-paint')[0];
             return [fcp ? fcp.startTime : NaN, performance.now()];
         });
+        await context.close();
+        return [paint, now];
+    };
+    const paints = [];
+    const ready = [];
+    const floor = [];
+    for (let i = 0; i < runs; ++i) {
+        const [paint, start] = await firstPaint(`${origin}/`, (page) => page.waitForSelector('html[data-ready="true"]'));
         paints.push(paint);
         ready.push(start);
-        await context.close();
+        floor.push((await firstPaint(`http://127.0.0.1:${floorServer.address().port}/`,
+            (page) => page.waitForFunction(() => performance.getEntriesByName('first-contentful-paint').length > 0)))[0]);
     }
+    floorServer.close();
+    rmSync(floorDir, { recursive: true, force: true });
     console.log(`First contentful paint, cold: median ${median(paints).toFixed(1)} ms over ${runs} loads ` +
-        `(target: under 300 ms); calculator ready at about ${median(ready).toFixed(1)} ms`);
+        `(target: under 300 ms); calculator ready at about ${median(ready).toFixed(1)} ms; ` +
+        `a page of one paragraph, the machine's floor: ${median(floor).toFixed(1)} ms`);
 
     // A visit from a link, as a designer opens one: the tasks that block the
     // page (long tasks, over 50 ms) and the layout's shifts until the figures
