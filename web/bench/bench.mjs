@@ -30,7 +30,7 @@ const median = (values) => {
 // WebAssembly module and its loader, and the pictures of the form.
 const html = readFileSync(path.join(site, 'index.html'), 'utf8');
 const pictures = [...new Set([...html.matchAll(/src="(images\/[^"]+)"/g)].map((m) => m[1]))];
-const firstPaintFiles = ['index.html', 'app.js', 'sorvane-web.js', 'sorvane-web.wasm', ...pictures];
+const firstPaintFiles = ['index.html', 'app.js', 'separator-worker.js', 'sorvane-web.js', 'sorvane-web.wasm', ...pictures];
 let raw = 0;
 let gzipped = 0;
 console.log('First paint files (bytes, gzipped -9):');

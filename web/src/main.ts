@@ -11,15 +11,26 @@ import { Engine } from './wasm';
 import { kDefaultSettings, readLink, refusalMessage, swapSeparator, writeLink } from './link';
 import { keepSettings, keptSettings } from './settings';
 import { markBusy } from './remote';
+import { decimalSeparatorOf } from './separator';
 import { coreMessageParts, messageNodes, type MessagePart } from './messages';
 
-// The browser's decimal separator for its language, as the window takes it
-// from the regional settings. The first number format of a fresh page
-// loads the language's data: some 40 ms of a busy machine's main thread,
-// measured in Chromium's trace, so it is asked while the module compiles.
-function localSeparator(): string {
-    const part = new Intl.NumberFormat(navigator.language).formatToParts(1.5).find((p) => p.type === 'decimal');
-    return part?.value ?? '.';
+// The browser's decimal separator for its language, asked of a worker while
+// the module compiles (see separator-worker.ts); worked out here if no
+// worker can start.
+function askSeparator(): Promise<string> {
+    return new Promise((resolve) => {
+        const fallback = () => resolve(decimalSeparatorOf(navigator.language));
+        try {
+            const worker = new Worker('separator-worker.js');
+            worker.addEventListener('message', (event: MessageEvent<string>) => {
+                resolve(event.data);
+                worker.terminate();
+            });
+            worker.addEventListener('error', fallback);
+        } catch {
+            fallback();
+        }
+    });
 }
 
 // The rest of the work after this in a task of its own, so that no task of
@@ -43,7 +54,7 @@ function showLinkNotes(notes: MessagePart[][]): void {
 }
 
 async function start(): Promise<void> {
-    const asked = nextTask().then(localSeparator);
+    const asked = askSeparator();
     const engine = await Engine.load();
     // One the core cannot read with falls back to ".".
     const local = await asked;

@@ -91,16 +91,19 @@ await esbuild.build({
     plugins: [designPlugin],
     logLevel: 'warning',
 });
-// The analysis' workers: the engine of the page in a thread of its own.
-await esbuild.build({
-    entryPoints: [path.join(web, 'src/engine-worker.ts')],
-    bundle: true,
-    minify,
-    format: 'iife',
-    target: ['es2022'],
-    outfile: path.join(out, 'engine-worker.js'),
-    logLevel: 'warning',
-});
+// The workers: the engine of the page in a thread of its own (the
+// analysis), and the one that finds the browser's decimal separator.
+for (const worker of ['engine-worker', 'separator-worker']) {
+    await esbuild.build({
+        entryPoints: [path.join(web, `src/${worker}.ts`)],
+        bundle: true,
+        minify,
+        format: 'iife',
+        target: ['es2022'],
+        outfile: path.join(out, `${worker}.js`),
+        logLevel: 'warning',
+    });
+}
 
 copyFileSync(path.join(wasmDir, 'sorvane-web.js'), path.join(out, 'sorvane-web.js'));
 copyFileSync(path.join(wasmDir, 'sorvane-web.wasm'), path.join(out, 'sorvane-web.wasm'));
@@ -129,7 +132,7 @@ writeFileSync(path.join(out, 'manifest.webmanifest'), JSON.stringify({
 
 // The worker's cache name carries a digest of every file, so a new build
 // replaces the old files at the next visit.
-const files = ['./', 'index.html', 'app.js', 'engine-worker.js', 'sorvane-web.js', 'sorvane-web.wasm',
+const files = ['./', 'index.html', 'app.js', 'engine-worker.js', 'separator-worker.js', 'sorvane-web.js', 'sorvane-web.wasm',
     'manifest.webmanifest', ...pictures];
 const digest = createHash('sha256');
 for (const file of files.slice(1)) digest.update(readFileSync(path.join(out, file)));
