@@ -8,6 +8,13 @@ import os from 'node:os';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
 
+// Chromium's own address bar: each new browser context (a window, to the
+// headless browser) loads its suggestion popup in a renderer of its own,
+// some 50 to 160 ms of processor time in the trace of a visit, taken from
+// the two cores the page shares while it loads. No page needs it.
+const kBrowserChrome = ['PreloadTopChromeWebUI', 'PreloadTopChromeWebUILessNavigations', 'WebUIOmniboxPopup',
+    'WebUIOmniboxFullPopup', 'WebUIOmniboxAimPopup'];
+
 export async function launchChromium(options = {}) {
     const profile = mkdtempSync(path.join(os.tmpdir(), 'sorvane-chromium-'));
     const browser = await puppeteer.launch({
@@ -16,7 +23,7 @@ export async function launchChromium(options = {}) {
         userDataDir: profile,
         args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
             '--disable-background-networking', '--disable-component-update', '--disable-sync',
-            '--disable-dev-shm-usage', `--lang=${options.lang ?? 'en-US'}`, `--accept-lang=${options.lang ?? 'en-US'}`],
+            '--disable-dev-shm-usage', `--disable-features=${kBrowserChrome.join(',')}`, `--lang=${options.lang ?? 'en-US'}`, `--accept-lang=${options.lang ?? 'en-US'}`],
         env: { ...process.env, LANGUAGE: (options.lang ?? 'en-US').replace('-', '_') },
     });
     const close = async () => {
