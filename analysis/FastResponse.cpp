@@ -29,10 +29,12 @@ double FastResponse::decibels(double frequencyHz) const {
 }
 
 std::vector<double> FastResponse::decibels(std::span<const double> frequenciesHz) const {
-    std::vector<double> db(frequenciesHz.size());
-    gainNorms(frequenciesHz, db);
-    for (double& value : db) {
-        value = DbOfNorm(value);
+    const algebra::Elements e = algebra::ElementsOf(network_, conditions_);
+    std::vector<double> db;
+    db.reserve(frequenciesHz.size());
+    for (const double f : frequenciesHz) {
+        db.push_back(
+            DbOfNorm(algebra::GainNorm(algebra::BranchesAt(e, AngularFrequency(f)), e.sourceOhms)));
     }
     return db;
 }
