@@ -5,50 +5,9 @@
 #include "NetworkAlgebra.h"
 #include "sorvane/analysis/Decibels.h"
 
-#include <cmath>
-#include <numbers>
 #include <stdexcept>
 
 namespace sorvane::analysis {
-
-namespace algebra {
-
-Elements FixedElementsOf(const Network& n, const Conditions& c) {
-    Validate(n, c);
-    Elements e;
-    e = WithParts(e, n);
-    e.loadSiemens = LoadSiemens(c);
-    e.loadFarads = c.loadFarads;
-    e.sourceOhms = c.sourceOhms;
-    return e;
-}
-
-namespace {
-
-double Section(double share, double endOhms, double trackOhms) {
-    return SectionShare(share, endOhms, trackOhms) * trackOhms;
-}
-
-} // namespace
-
-void SetTrebleSections(Elements& e, const Network& n, const Conditions& c) {
-    e.trebleAbove = Section(c.trebleTaper.trackShareAbove(c.treblePercent), c.potEndOhms, n.R1);
-    e.trebleBelow = Section(c.trebleTaper.trackShare(c.treblePercent), c.potEndOhms, n.R1);
-}
-
-void SetBassSections(Elements& e, const Network& n, const Conditions& c) {
-    e.bassAbove = Section(c.bassTaper.trackShareAbove(c.bassPercent), c.potEndOhms, n.R3);
-    e.bassBelow = Section(c.bassTaper.trackShare(c.bassPercent), c.potEndOhms, n.R3);
-}
-
-Elements ElementsOf(const Network& n, const Conditions& c) {
-    Elements e = FixedElementsOf(n, c);
-    SetTrebleSections(e, n, c);
-    SetBassSections(e, n, c);
-    return e;
-}
-
-} // namespace algebra
 
 FastResponse::FastResponse(const Network& network, const Conditions& conditions)
     : network_(network), conditions_(conditions) {
@@ -67,6 +26,17 @@ double FastResponse::decibels(double frequencyHz) const {
     const algebra::Elements e = algebra::ElementsOf(network_, conditions_);
     return DbOfNorm(
         algebra::GainNorm(algebra::BranchesAt(e, AngularFrequency(frequencyHz)), e.sourceOhms));
+}
+
+std::vector<double> FastResponse::decibels(std::span<const double> frequenciesHz) const {
+    const algebra::Elements e = algebra::ElementsOf(network_, conditions_);
+    std::vector<double> db;
+    db.reserve(frequenciesHz.size());
+    for (const double f : frequenciesHz) {
+        db.push_back(
+            DbOfNorm(algebra::GainNorm(algebra::BranchesAt(e, AngularFrequency(f)), e.sourceOhms)));
+    }
+    return db;
 }
 
 void FastResponse::gainNorms(std::span<const double> frequenciesHz, std::span<double> out) const {

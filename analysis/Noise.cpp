@@ -133,7 +133,7 @@ NoiseFigures MeasureNoise(const Network& network, const Conditions& conditions) 
     const Conditions centre = AtCentre(conditions);
     const OutputNoise::Totals atCentre =
         centre == conditions ? here : OutputNoise(network, centre).totals();
-    figures.signalVolts = std::abs(Response(network, centre).gain(1000.0));
+    figures.signalVolts = std::abs(Response(network, centre).gain(kReferenceHz));
     figures.snrDb = RatioDb(figures.signalVolts, atCentre.volts);
     figures.aWeightedSnrDb = RatioDb(figures.signalVolts, atCentre.aWeightedVolts);
     return figures;
@@ -150,7 +150,7 @@ StageFigures MeasureStage(const Network& network, const Conditions& conditions,
                           const StageNoise& stage) {
     Validate(stage);
     const Conditions centre = AtCentre(conditions);
-    const double signal = std::abs(Response(network, centre).gain(1000.0));
+    const double signal = std::abs(Response(network, centre).gain(kReferenceHz));
     const OutputNoise::Totals noise = OutputNoise(network, centre).totals(stage);
     StageFigures figures;
     figures.makeUpGainDb = -20.0 * std::log10(signal);

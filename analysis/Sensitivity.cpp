@@ -2,8 +2,7 @@
 // Copyright (C) The Sorvane authors
 #include "sorvane/analysis/Sensitivity.h"
 
-#include "NetworkAlgebra.h"
-#include "sorvane/analysis/Decibels.h"
+#include "sorvane/analysis/FastResponse.h"
 #include "sorvane/analysis/Quantity.h"
 #include "sorvane/analysis/ToleranceBand.h"
 #include "sorvane/analysis/Words.h"
@@ -37,19 +36,13 @@ double StandardDeviation(double tolerancePercent, Distribution distribution) {
 // kStepPercent.
 std::vector<double> Moved(const Network& network, const Conditions& conditions,
                           std::size_t partIndex, double deviation,
-                          const std::vector<double>& omegas) {
+                          const std::vector<double>& frequencies) {
     PartPercents percents{};
     percents[partIndex] = kStepPercent;
     PartDeviations deviations{};
     deviations[partIndex] = deviation;
     const BuiltNetwork built = Build(network, conditions, percents, deviations);
-    const algebra::Elements e = algebra::ElementsOf(built.network, built.conditions);
-    std::vector<double> db;
-    db.reserve(omegas.size());
-    for (double omega : omegas) {
-        db.push_back(DbOfNorm(algebra::GainNorm(algebra::BranchesAt(e, omega), e.sourceOhms)));
-    }
-    return db;
+    return FastResponse(built.network, built.conditions).decibels(frequencies);
 }
 
 } // namespace
@@ -61,7 +54,6 @@ SensitivityReport AnalyseSensitivity(const Network& network, const Conditions& c
     std::vector<double> frequencies = SweepFrequencies(pointsPerDecade);
     const std::size_t bandPoints = frequencies.size();
     frequencies.insert(frequencies.end(), kSensitivityHz.begin(), kSensitivityHz.end());
-    const std::vector<double> omegas = algebra::AngularFrequencies(frequencies);
 
     SensitivityReport report;
     // Each part's first-order variance at every frequency, and their sum.
@@ -69,8 +61,8 @@ SensitivityReport AnalyseSensitivity(const Network& network, const Conditions& c
     std::vector<double> bought(frequencies.size());
     std::vector<std::vector<double>> variance;
     for (std::size_t i = 0; i < kTolerancedParts; ++i) {
-        const std::vector<double> up = Moved(network, conditions, i, 1.0, omegas);
-        const std::vector<double> down = Moved(network, conditions, i, -1.0, omegas);
+        const std::vector<double> up = Moved(network, conditions, i, 1.0, frequencies);
+        const std::vector<double> down = Moved(network, conditions, i, -1.0, frequencies);
         PartSensitivity& s = report.parts.emplace_back();
         s.part = kTolerancedPartList[i];
         s.tolerancePercent = tolerances.percentOf(s.part, conditions);

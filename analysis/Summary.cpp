@@ -204,7 +204,7 @@ void WarnAboutBuilding(const Summary& s, const Network& network, const Writer& w
 Summary Summarize(const Network& network, const Conditions& conditions, char separator) {
     Summary s;
     const Response centre(network, At(conditions, 50, 50));
-    s.lossAt1kHzDb = -DecibelsOf(centre.gain(1000.0));
+    s.lossAt1kHzDb = -DecibelsOf(centre.gain(kReferenceHz));
     const auto relative = [&](double treble, double bass, double hz) {
         return DecibelsOf(Response(network, At(conditions, treble, bass)).gain(hz)) -
                DecibelsOf(centre.gain(hz));

@@ -4,6 +4,7 @@
 
 #include "NetworkAlgebra.h"
 #include "sorvane/analysis/Decibels.h"
+#include "sorvane/analysis/FastResponse.h"
 #include "sorvane/analysis/GangTracking.h"
 
 #include <algorithm>
@@ -142,14 +143,12 @@ ToleranceBand AnalyseTolerance(const Network& network, const Conditions& conditi
     const PartPercents percents = PartPercentsOf(tolerances, conditions);
     const SampledBand sampled = SampleBand(network, conditions, tolerances, percents, frequencies);
     const Envelope envelope = WorstCaseEnvelope(network, conditions, percents, frequencies);
-    const Elements nominal = algebra::ElementsOf(network, conditions);
+    const std::vector<double> nominal = FastResponse(network, conditions).decibels(frequencies);
     ToleranceBand band;
     for (std::size_t f = 0; f < frequencies.size(); ++f) {
-        const double omega = AngularFrequency(frequencies[f]);
         BandPoint& p = band.points.emplace_back();
         p.frequencyHz = frequencies[f];
-        p.nominalDb =
-            DbOfNorm(algebra::GainNorm(algebra::BranchesAt(nominal, omega), nominal.sourceOhms));
+        p.nominalDb = nominal[f];
         p.p5Db = sampled.p5Db[f];
         p.p50Db = sampled.p50Db[f];
         p.p95Db = sampled.p95Db[f];

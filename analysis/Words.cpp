@@ -3,10 +3,14 @@
 #include "sorvane/analysis/Words.h"
 
 #include "sorvane/analysis/Quantity.h"
+#include "sorvane/analysis/StandardValues.h"
+#include "sorvane/analysis/TargetDesign.h"
+#include "sorvane/analysis/ToleranceBand.h"
 
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdlib>
 
 namespace sorvane::analysis {
 
@@ -80,6 +84,56 @@ std::string HertzText(double hertz, char separator) {
 
 std::string DecibelsText(double db, char separator, bool sign, int places) {
     return FormatFixed(db, places, separator, sign) + " dB";
+}
+
+std::string WithErrorText(double value, double error, std::string_view unit, char separator) {
+    const int places = PlacesOfError(error);
+    const std::string space = unit.empty() ? "" : " ";
+    const std::string suffix = space + std::string(unit);
+    return FormatFixed(value, places, separator) + suffix + " \u00b1 " +
+           FormatFixed(error, places, separator) + suffix;
+}
+
+std::string BandWidthsText(const BandWidth& band, const BandWidth& withoutTaper, char separator) {
+    return "Middle 90 % of builds: " +
+           WithErrorText(band.widthDb, band.standardErrorDb, "dB", separator) +
+           "; without the taper spread, which the listener corrects by turning the knob: " +
+           WithErrorText(withoutTaper.widthDb, withoutTaper.standardErrorDb, "dB", separator) + ".";
+}
+
+namespace {
+
+// Two places; a gain or change that rounds to zero reads "+0.00", a gain
+// of nothing rather than a cut.
+std::string SignedDb(double db, char separator) {
+    std::string text = FormatFixed(db, 2);
+    if (std::strtod(text.c_str(), nullptr) == 0.0 && text.front() == '-') {
+        text.erase(text.begin());
+    }
+    std::replace(text.begin(), text.end(), '.', separator);
+    return text.front() == '-' ? text : "+" + text;
+}
+
+} // namespace
+
+std::string ReachText(const TargetReach& r, char separator) {
+    return "bass " + SignedDb(r.bassBoostDb, separator) + "/" + SignedDb(r.bassCutDb, separator) +
+           " dB, treble " + SignedDb(r.trebleBoostDb, separator) + "/" +
+           SignedDb(r.trebleCutDb, separator) + " dB, centre " +
+           FormatFixed(r.centreSpreadDb, 2, separator) + " dB; largest miss " +
+           FormatFixed(r.largestMissDb, 2, separator) + " dB";
+}
+
+std::vector<std::string> TargetDesignLines(const TargetDesign& design, Series resistors,
+                                           Series capacitors, char separator) {
+    const std::string miss = FormatFixed(design.continuousReach.largestMissDb, 2, separator);
+    return {design.met ? "The targets are met: the design misses by at most " + miss + " dB."
+                       : "The targets cannot be met: the closest design misses by " + miss + " dB.",
+            "Fixed proportions: " + ReachText(design.startReach, separator),
+            "Designed: " + ReachText(design.continuousReach, separator),
+            "In standard values (" + std::string(SeriesName(resistors)) + ", " +
+                std::string(SeriesName(capacitors)) +
+                "): " + ReachText(design.standardReach, separator)};
 }
 
 } // namespace sorvane::analysis

@@ -31,11 +31,7 @@ std::string ValuesOf(const analysis::EditedNetwork& edited, const analysis::Netw
 }
 
 std::string ReachLine(const char* name, const analysis::TargetReach& r, char separator) {
-    const auto db = [separator](double v, bool sign) { return FormatFixed(v, 2, separator, sign); };
-    return std::string(name) + ": bass " + db(r.bassBoostDb, true) + "/" + db(r.bassCutDb, true) +
-           " dB, treble " + db(r.trebleBoostDb, true) + "/" + db(r.trebleCutDb, true) +
-           " dB, centre " + db(r.centreSpreadDb, false) + " dB; largest miss " +
-           db(r.largestMissDb, false) + " dB\n";
+    return std::string(name) + ": " + analysis::ReachText(r, separator) + "\n";
 }
 
 std::string TargetsLine(const analysis::Targets& t, char separator) {

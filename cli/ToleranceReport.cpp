@@ -2,8 +2,6 @@
 // Copyright (C) The Sorvane authors
 #include "sorvane/cli/ToleranceReport.h"
 
-#include "ReportNumbers.h"
-
 #include "sorvane/analysis/Export.h"
 #include "sorvane/analysis/GangTracking.h"
 #include "sorvane/analysis/JsonString.h"
@@ -77,7 +75,7 @@ std::string TolerancesText(const analysis::PartTolerances& tolerances,
 }
 
 std::string Db(double value, double error, char separator) {
-    return report::WithError(value, error, "dB", separator);
+    return analysis::WithErrorText(value, error, "dB", separator);
 }
 
 // The part that matters most, and, of the parts one can buy tighter, the

@@ -4,6 +4,7 @@
 
 #include "sorvane/response/ChartPane.h"
 #include "sorvane/response/PlotText.h"
+#include "sorvane/session/Session.h"
 
 #include <QAreaSeries>
 #include <QChart>
@@ -21,7 +22,6 @@
 #include <QValueAxis>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -36,14 +36,8 @@ const QColor kBandColor(0x45, 0x75, 0xb4, 80);
 } // namespace
 
 QColor BodePlot::KeptColor(std::size_t index) {
-    // Apart from the family's blues, grey and reds, the set curve's text
-    // colour and the standard curve's green, and from one another; each
-    // keeps 3:1 against a white or a near-black background.
-    static const std::array<QColor, kMaxKept> colors = {
-        QColor(0xa0, 0x5c, 0xd6), QColor(0x00, 0x8b, 0x8b), QColor(0xc0, 0x70, 0x00),
-        QColor(0xe0, 0x45, 0x7b), QColor(0x6b, 0x8e, 0x23), QColor(0xb8, 0x86, 0x0b),
-        QColor(0xa0, 0x70, 0x60), QColor(0xe0, 0x40, 0xfb)};
-    return colors[index % colors.size()];
+    const std::string_view hex = session::KeptColour(index);
+    return QColor::fromString(QLatin1String(hex.data(), static_cast<qsizetype>(hex.size())));
 }
 
 BodePlot::BodePlot(QWidget* parent)

@@ -3,7 +3,6 @@
 #include "sorvane/response/NumberText.h"
 
 #include "sorvane/analysis/Quantity.h"
-#include "sorvane/analysis/ToleranceBand.h"
 
 #include <array>
 #include <charconv>
@@ -29,13 +28,6 @@ QString DecibelText(double decibels, char separator, int places) {
         number.prepend(u'+');
     }
     return WithSeparator(number, separator) + QStringLiteral(" dB");
-}
-
-QString WidthText(double decibels, double errorDecibels, char separator) {
-    const int places = analysis::PlacesOfError(errorDecibels);
-    return WithSeparator(QString::number(decibels, 'f', places) + QStringLiteral(" dB \u00b1 ") +
-                             QString::number(errorDecibels, 'f', places) + QStringLiteral(" dB"),
-                         separator);
 }
 
 QString PotText(float kiloOhms, char separator) {

@@ -64,7 +64,7 @@ std::optional<analysis::ResponsePoint> PointAt(const std::vector<analysis::Respo
 }
 
 double ReferenceGainDb(const std::vector<analysis::ResponsePoint>& curve) {
-    const std::optional<analysis::ResponsePoint> point = PointAt(curve, kReferenceHz);
+    const std::optional<analysis::ResponsePoint> point = PointAt(curve, analysis::kReferenceHz);
     return point ? point->magnitudeDb : 0.0;
 }
 

@@ -3,6 +3,7 @@
 #include "sorvane/response/TargetsPage.h"
 
 #include "sorvane/analysis/Quantity.h"
+#include "sorvane/analysis/Words.h"
 #include "sorvane/response/AnnouncedLabel.h"
 #include "sorvane/response/NumberText.h"
 #include "sorvane/response/QuantityField.h"
@@ -11,33 +12,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QStringList>
 #include <QVBoxLayout>
 
 namespace sorvane::response {
-
-namespace {
-
-QString Fixed(double value, char separator) {
-    return QString::number(value, 'f', 2).replace(u'.', QChar::fromLatin1(separator));
-}
-
-// "bass +12.00/-11.80 dB, treble +12.10/-12.00 dB, centre 0.40 dB; largest
-// miss 0.21 dB"
-QString ReachText(const analysis::TargetReach& r, char separator) {
-    const auto shelf = [separator](double boost, double cut) {
-        return DecibelText(boost, separator, 2).chopped(3) + u'/' + DecibelText(cut, separator, 2);
-    };
-    return QStringLiteral("bass %1, treble %2, centre %3 dB; largest miss %4 dB")
-        .arg(shelf(r.bassBoostDb, r.bassCutDb), shelf(r.trebleBoostDb, r.trebleCutDb),
-             Fixed(r.centreSpreadDb, separator), Fixed(r.largestMissDb, separator));
-}
-
-QString SeriesText(analysis::Series series) {
-    const std::string_view name = analysis::SeriesName(series);
-    return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
-}
-
-} // namespace
 
 TargetsPage::TargetsPage(char separator, QWidget* parent) : QWidget(parent), separator_(separator) {
     setObjectName(QStringLiteral("targetsPage"));
@@ -155,18 +133,12 @@ void TargetsPage::ShowDesign(const analysis::TargetDesign* design, analysis::Ser
         result_->Announce(QStringLiteral("Choose Design to find the values for these targets."));
         return;
     }
-    const QString miss = Fixed(design->continuousReach.largestMissDb, separator_);
-    const QString verdict =
-        design->met
-            ? QStringLiteral("The targets are met: the design misses by at most %1 dB.").arg(miss)
-            : QStringLiteral("The targets cannot be met: the closest design misses by %1 dB.")
-                  .arg(miss);
-    result_->Announce(verdict + QStringLiteral("\nFixed proportions: ") +
-                      ReachText(design->startReach, separator_) + QStringLiteral("\nDesigned: ") +
-                      ReachText(design->continuousReach, separator_) +
-                      QStringLiteral("\nIn standard values (%1, %2): ")
-                          .arg(SeriesText(resistors), SeriesText(capacitors)) +
-                      ReachText(design->standardReach, separator_));
+    QStringList lines;
+    for (const std::string& line :
+         analysis::TargetDesignLines(*design, resistors, capacitors, separator_)) {
+        lines.append(QString::fromStdString(line));
+    }
+    result_->Announce(lines.join(u'\n'));
 }
 
 } // namespace sorvane::response

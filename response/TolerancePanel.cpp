@@ -3,7 +3,7 @@
 #include "sorvane/response/TolerancePanel.h"
 
 #include "sorvane/analysis/Quantity.h"
-#include "sorvane/response/NumberText.h"
+#include "sorvane/analysis/Words.h"
 #include "sorvane/response/QuantityField.h"
 
 #include <QCheckBox>
@@ -107,14 +107,10 @@ void TolerancePanel::RefusePotEnd(const QString& reason) {
 
 void TolerancePanel::ShowWidths(const std::optional<analysis::BandWidth>& band,
                                 const std::optional<analysis::BandWidth>& withoutTaper) {
-    QString text;
-    if (band && withoutTaper) {
-        text =
-            QStringLiteral("Middle 90 % of builds: %1; without the taper spread, which the "
-                           "listener corrects by turning the knob: %2.")
-                .arg(WidthText(band->widthDb, band->standardErrorDb, separator_),
-                     WidthText(withoutTaper->widthDb, withoutTaper->standardErrorDb, separator_));
-    }
+    const QString text =
+        band && withoutTaper
+            ? QString::fromStdString(analysis::BandWidthsText(*band, *withoutTaper, separator_))
+            : QString();
     widths_->setText(text);
     widths_->setAccessibleName(text.isEmpty() ? QStringLiteral("Band widths") : text);
     widths_->setVisible(!text.isEmpty());

@@ -230,6 +230,15 @@ std::vector<analysis::ResponsePoint> Session::currentSweep() const {
     return analysis::Response(edited_.network, choices_.conditions).sweep();
 }
 
+std::optional<double> Session::referenceGainDb() const {
+    if (!design_) {
+        return std::nullopt;
+    }
+    return analysis::Response(edited_.network, choices_.conditions)
+        .at(analysis::kReferenceHz)
+        .magnitudeDb;
+}
+
 std::vector<analysis::ResponsePoint> Session::standardSweep() {
     const std::optional<analysis::StandardChoice>& choice = standardChoice();
     if (!choice) {
@@ -295,6 +304,12 @@ void Session::setDesignedValue(analysis::Element element, double value) {
     if (edited_.origins[index] == analysis::ValueOrigin::SetByHand) {
         edited_.origins[index] = analysis::ValueOrigin::Designed;
     }
+}
+
+std::string_view KeptColour(std::size_t slot) {
+    static constexpr std::array<std::string_view, Session::kMaxKeptCurves> kColours = {
+        "#a05cd6", "#008b8b", "#c07000", "#e0457b", "#6b8e23", "#b8860b", "#a07060", "#e040fb"};
+    return kColours[slot % kColours.size()];
 }
 
 } // namespace sorvane::session

@@ -132,6 +132,16 @@ void BM_ToleranceSamples1000(benchmark::State& state) {
 }
 BENCHMARK(BM_ToleranceSamples1000)->Unit(benchmark::kMillisecond);
 
+// The command line's whole study: the nominal curve, the band with and
+// without the taper spread and the worst case.
+void BM_AnalyseTolerance(benchmark::State& state) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(sorvane::analysis::AnalyseTolerance(
+            Design100k(), Conditions{}, sorvane::analysis::PartTolerances{}, 50));
+    }
+}
+BENCHMARK(BM_AnalyseTolerance)->Unit(benchmark::kMillisecond);
+
 void BM_WorstCaseEnvelope(benchmark::State& state) {
     const std::vector<double> frequencies = sorvane::analysis::SweepFrequencies(50);
     const auto percents =

@@ -9,6 +9,7 @@
 
 #include "sorvane/response/BodePlot.h"
 #include "sorvane/response/PlotExporter.h"
+#include "sorvane/session/Session.h"
 
 #include <QApplication>
 #include <QAreaSeries>
@@ -224,7 +225,7 @@ private slots:
         QList<QRgb> seen = {QColor(0x45, 0x75, 0xb4).rgb(), QColor(0x91, 0xbf, 0xdb).rgb(),
                             QColor(0x9a, 0x9a, 0x9a).rgb(), QColor(0xfc, 0x8d, 0x59).rgb(),
                             QColor(0xd7, 0x30, 0x27).rgb(), QColor(0x1a, 0x98, 0x50).rgb()};
-        for (std::size_t i = 0; i < BodePlot::kMaxKept; ++i) {
+        for (std::size_t i = 0; i < sorvane::session::Session::kMaxKeptCurves; ++i) {
             const QColor color = BodePlot::KeptColor(i);
             QVERIFY2(!seen.contains(color.rgb()), qPrintable(color.name()));
             seen.append(color.rgb());

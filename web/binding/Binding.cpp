@@ -348,14 +348,7 @@ void sv_set_relative_gain(int relative) {
 }
 
 double sv_reference_gain_db(void) {
-    // The response window's reference (kReferenceHz), where boost and cut
-    // are read from.
-    constexpr double kReferenceHz = 1000;
-    const session::Session& session = Current().session;
-    if (!session.design()) {
-        return std::numeric_limits<double>::quiet_NaN();
-    }
-    return analysis::Response(session.network(), session.conditions()).at(kReferenceHz).magnitudeDb;
+    return Current().session.referenceGainDb().value_or(std::numeric_limits<double>::quiet_NaN());
 }
 
 } // extern "C"

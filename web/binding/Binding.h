@@ -118,8 +118,9 @@ SV_EXPORT int sv_set_targets(double bassDb, double bassHz, double trebleDb, doub
 SV_EXPORT const char* sv_design_to_targets(int separator);
 
 // Computed in Kept.cpp. The curves kept to compare against, as the response
-// window keeps them (up to 8, each with the colour slot it keeps for its
-// life): [{"label", "slot", "hz", "db", "deg"}]. sv_keep_current adds the
+// window keeps and colours them (each colour kept for the curve's life):
+// {"most": 8, "curves": [{"label", "colour": "#rrggbb", "hz", "db", "deg"}]}.
+// sv_keep_current adds the
 // curve as set (0 when it cannot: no design, or 8 kept already).
 SV_EXPORT int sv_keep_current(void);
 SV_EXPORT void sv_remove_kept(int index);

@@ -31,9 +31,11 @@ const char* sv_kept(void) {
     for (const session::KeptCurve& kept : web::Current().session.kept()) {
         const std::string sweep = web::SweepJson(kept.points);
         list += std::string(list.empty() ? "" : ",") + "{\"label\":" + web::Quoted(kept.label) +
-                ",\"slot\":" + std::to_string(kept.colourSlot) + "," + sweep.substr(1);
+                ",\"colour\":" + web::Quoted(std::string(session::KeptColour(kept.colourSlot))) +
+                "," + sweep.substr(1);
     }
-    return web::Answer("[" + list + "]");
+    return web::Answer("{\"most\":" + std::to_string(session::Session::kMaxKeptCurves) +
+                       ",\"curves\":[" + list + "]}");
 }
 
 } // extern "C"

@@ -51,13 +51,6 @@ std::string Numbers(const std::vector<double>& values) {
     return out + "]";
 }
 
-// "2.98 dB ± 0.03 dB": a width to the places its standard error supports.
-std::string WidthText(const analysis::BandWidth& width, char separator) {
-    const int places = analysis::PlacesOfError(width.standardErrorDb);
-    return Fixed(width.widthDb, places, separator) + " dB \u00b1 " +
-           Fixed(width.standardErrorDb, places, separator) + " dB";
-}
-
 double Widest(const std::vector<double>& low, const std::vector<double>& high) {
     double widest = 0;
     for (std::size_t i = 0; i < low.size(); ++i) {
@@ -75,10 +68,7 @@ std::string BandJson(const session::Session& session, bool band, bool envelope, 
         const analysis::SampledBand& sampled = *answer.band;
         out += ",\"p5\":" + Numbers(sampled.p5Db) + ",\"p95\":" + Numbers(sampled.p95Db);
         out += ",\"bandText\":" +
-               Quoted("Middle 90 % of builds: " + WidthText(*answer.width, separator) +
-                      "; without the taper spread, which the listener corrects by turning the "
-                      "knob: " +
-                      WidthText(*answer.withoutTaper, separator) + ".");
+               Quoted(analysis::BandWidthsText(*answer.width, *answer.withoutTaper, separator));
         spreads.push_back(
             "the middle 90 % of builds spread by up to " +
             analysis::FormatNumber(Widest(sampled.p5Db, sampled.p95Db), 3, separator) + " dB");

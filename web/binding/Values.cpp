@@ -52,32 +52,6 @@ std::string Reach(const analysis::TargetReach& r) {
            ",\"largestMissDb\":" + JsonNumber(r.largestMissDb) + "}";
 }
 
-std::string Fixed(double value, bool sign, char separator) {
-    return analysis::FormatFixed(value, 2, separator, sign);
-}
-
-// "bass +12.00/-11.80 dB, treble +12.10/-12.00 dB, centre 0.40 dB; largest
-// miss 0.21 dB", as the window's targets page writes a reach.
-std::string ReachText(const analysis::TargetReach& r, char separator) {
-    return "bass " + Fixed(r.bassBoostDb, true, separator) + "/" +
-           Fixed(r.bassCutDb, true, separator) + " dB, treble " +
-           Fixed(r.trebleBoostDb, true, separator) + "/" + Fixed(r.trebleCutDb, true, separator) +
-           " dB, centre " + Fixed(r.centreSpreadDb, false, separator) + " dB; largest miss " +
-           Fixed(r.largestMissDb, false, separator) + " dB";
-}
-
-std::vector<std::string> DesignLines(const analysis::TargetDesign& d,
-                                     const session::SessionChoices& choices, char separator) {
-    const std::string miss = Fixed(d.continuousReach.largestMissDb, false, separator);
-    return {d.met ? "The targets are met: the design misses by at most " + miss + " dB."
-                  : "The targets cannot be met: the closest design misses by " + miss + " dB.",
-            "Fixed proportions: " + ReachText(d.startReach, separator),
-            "Designed: " + ReachText(d.continuousReach, separator),
-            "In standard values (" + std::string(analysis::SeriesName(choices.resistorSeries)) +
-                ", " + std::string(analysis::SeriesName(choices.capacitorSeries)) +
-                "): " + ReachText(d.standardReach, separator)};
-}
-
 } // namespace
 
 std::string sorvane::web::SweepJson(const std::vector<analysis::ResponsePoint>& points) {
@@ -148,8 +122,9 @@ const char* sv_design_to_targets(int separator) {
                ",\"values\":" + Elements(d->continuous.network, &d->continuous) +
                ",\"startReach\":" + Reach(d->startReach) +
                ",\"reach\":" + Reach(d->continuousReach) +
-               ",\"standardReach\":" + Reach(d->standardReach) +
-               ",\"lines\":" + JsonStrings(DesignLines(*d, session.choices(), shown)) +
+               ",\"standardReach\":" + Reach(d->standardReach) + ",\"lines\":" +
+               JsonStrings(analysis::TargetDesignLines(*d, session.choices().resistorSeries,
+                                                       session.choices().capacitorSeries, shown)) +
                ",\"sweep\":" + web::SweepJson(session.targetDesignSweep()) + "}";
     });
 }

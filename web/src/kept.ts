@@ -3,19 +3,17 @@
 //
 // The curves kept to compare against: the session in the plot's worker
 // keeps them (up to 8, through every design), names them and gives each
-// the colour slot it keeps for its life; the page lists them, each with its
+// the colour it keeps for its life; the page lists them, each with its
 // Remove button, and draws them under the curve as set.
 import type { Curve } from './plot';
 import { markBusy, type RemoteEngine } from './remote';
-import type { KeptCurve } from './wasm';
-
-// The response window's colours for kept curves, by slot: apart from the
-// family's, the curve as set's and the design's, and 3:1 on white.
-const kKeptColours = ['#a05cd6', '#008b8b', '#c07000', '#e0457b', '#6b8e23', '#b8860b', '#a07060', '#e040fb'];
-const kMaxKept = kKeptColours.length;
+import type { Kept, KeptCurve } from './wasm';
 
 export class KeptCurves {
     private kept: KeptCurve[] = [];
+    // The most the session keeps, from its first answer; nothing is kept
+    // before it, so the page cannot be full.
+    private most = Number.POSITIVE_INFINITY;
     private readonly button: HTMLButtonElement;
     private readonly reason: HTMLElement;
     private readonly list: HTMLElement;
@@ -53,11 +51,12 @@ export class KeptCurves {
         }
     }
 
-    private show(kept: KeptCurve[]): void {
-        this.kept = kept;
-        this.list.replaceChildren(...kept.map((curve, i) => {
+    private show(kept: Kept): void {
+        this.kept = kept.curves;
+        this.most = kept.most;
+        this.list.replaceChildren(...this.kept.map((curve, i) => {
             const item = document.createElement('li');
-            item.style.setProperty('--kept-colour', this.colour(curve));
+            item.style.setProperty('--kept-colour', curve.colour);
             const label = document.createElement('span');
             label.textContent = curve.label;
             const remove = document.createElement('button');
@@ -74,18 +73,14 @@ export class KeptCurves {
 
     // Keeping needs a design, and stops at 8 curves, which the page says.
     enable(designed: boolean): void {
-        const full = this.kept.length >= kMaxKept;
+        const full = this.kept.length >= this.most;
         this.button.disabled = !designed || full;
-        this.reason.textContent = full ? `${kMaxKept} curves are kept, the most the plot shows: remove one to keep another.` : '';
-    }
-
-    private colour(curve: KeptCurve): string {
-        return kKeptColours[curve.slot % kKeptColours.length];
+        this.reason.textContent = full ? `${this.most} curves are kept, the most the plot shows: remove one to keep another.` : '';
     }
 
     curves(): Curve[] {
         return this.kept.map((curve) => ({
-            name: curve.label, colour: this.colour(curve), current: false,
+            name: curve.label, colour: curve.colour, current: false,
             sweep: { hz: Float64Array.from(curve.hz), db: Float64Array.from(curve.db), deg: Float64Array.from(curve.deg) },
         }));
     }

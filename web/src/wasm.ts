@@ -82,14 +82,20 @@ export interface Band {
     spreadText: string;
 }
 
-// A curve kept to compare against, named as the response window names it,
-// with the colour slot it keeps while it is kept.
+// A curve kept to compare against, named and coloured as the response
+// window names and colours it; its colour stays while it is kept.
 export interface KeptCurve {
     label: string;
-    slot: number;
+    colour: string;
     hz: number[];
     db: number[];
     deg: number[];
+}
+
+// The curves kept, and the most that can be.
+export interface Kept {
+    most: number;
+    curves: KeptCurve[];
 }
 
 export interface PartsMatter {
@@ -331,7 +337,7 @@ export class Engine {
         return this.m._sv_reference_gain_db();
     }
 
-    kept(): KeptCurve[] {
-        return this.json<KeptCurve[]>(this.m._sv_kept());
+    kept(): Kept {
+        return this.json<Kept>(this.m._sv_kept());
     }
 }

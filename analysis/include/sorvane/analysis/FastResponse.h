@@ -6,6 +6,7 @@
 
 #include <complex>
 #include <span>
+#include <vector>
 
 namespace sorvane::analysis {
 
@@ -20,6 +21,8 @@ public:
 
     std::complex<double> gain(double frequencyHz) const;
     double decibels(double frequencyHz) const;
+    // The gain in dB at each frequency, exactly as decibels(f) gives it.
+    std::vector<double> decibels(std::span<const double> frequenciesHz) const;
     // |gain|^2 at each frequency, written to out (same size).
     void gainNorms(std::span<const double> frequenciesHz, std::span<double> out) const;
 

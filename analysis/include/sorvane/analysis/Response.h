@@ -19,6 +19,10 @@ struct ResponsePoint {
 inline constexpr double kBandLowHz = 20.0;
 inline constexpr double kBandHighHz = 20000.0;
 inline constexpr int kDefaultPointsPerDecade = 50;
+// The frequency gains and cuts are measured from, the centre of the band in
+// the designer's sense: the loss of the network, the signal its noise is
+// weighed against and the gains drawn relative are all taken at 1 kHz.
+inline constexpr double kReferenceHz = 1000.0;
 
 // f_k = 20 * 10^(k/N) Hz, k = 0 .. 3N (the last one exactly 20 kHz).
 std::vector<double> SweepFrequencies(int pointsPerDecade);

@@ -16,6 +16,11 @@
 
 namespace sorvane::analysis {
 
+struct BandWidth;
+struct TargetDesign;
+struct TargetReach;
+enum class Series;
+
 // The tapers the response window and the page offer: the catalogue letters'
 // laws first (A log, B linear, C reverse log), then the log laws catalogues
 // quote by their share at centre.
@@ -54,6 +59,26 @@ std::string FaradsText(double farads, char separator = '.');
 std::string HertzText(double hertz, char separator = '.');
 // "-21.70 dB", or "+17.30 dB" with `sign`; two places unless told.
 std::string DecibelsText(double db, char separator = '.', bool sign = false, int places = 2);
+
+// A figure a sampling study estimates, to the places its standard error
+// supports (PlacesOfError): "3.92 dB ± 0.05 dB" for 1,000 samples,
+// "3.918 dB ± 0.005 dB" for 100,000.
+std::string WithErrorText(double value, double error, std::string_view unit, char separator = '.');
+// The width of the middle 90 % of builds with and without the taper
+// spread, the sentence under the tolerances: "Middle 90 % of builds:
+// 3.92 dB ± 0.03 dB; without the taper spread, which the listener corrects
+// by turning the knob: 1.73 dB ± 0.02 dB."
+std::string BandWidthsText(const BandWidth& band, const BandWidth& withoutTaper,
+                           char separator = '.');
+
+// What a design reaches against the targets: "bass +12.00/-11.80 dB,
+// treble +12.10/-12.00 dB, centre 0.40 dB; largest miss 0.21 dB".
+std::string ReachText(const TargetReach& reach, char separator = '.');
+// A design to targets in four lines: the verdict, then the reach of the
+// fixed proportions it started from, of the design and of the design in
+// the standard values of the series given.
+std::vector<std::string> TargetDesignLines(const TargetDesign& design, Series resistors,
+                                           Series capacitors, char separator = '.');
 
 // The captions of the figures that more than one front end shows.
 namespace caption {

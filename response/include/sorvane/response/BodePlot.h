@@ -42,9 +42,7 @@ public:
         std::vector<analysis::ResponsePoint> points;
     };
 
-    // The most kept curves a designer compares at once, and their colours,
-    // apart from the families' and from one another.
-    static constexpr std::size_t kMaxKept = 8;
+    // The colours of kept curves, by slot (session::KeptColour).
     static QColor KeptColor(std::size_t index);
 
     explicit BodePlot(QWidget* parent);

@@ -14,9 +14,6 @@ QString DecibelText(double decibels, char separator, int places = 1);
 // The pot resistance as the title names it, in the fewest digits that read
 // back as the same single-precision number: 47, 4.7, 0.1, 15000.
 QString PotText(float kiloOhms, char separator);
-// A width a sampling study estimates, to the places its standard error
-// supports (analysis::PlacesOfError): "3.92 dB ± 0.05 dB".
-QString WidthText(double decibels, double errorDecibels, char separator);
 // A value with an SI prefix and unit: "4.7 kΩ".
 QString QuantityText(double value, const char* unit, char separator, int digits = 3);
 // A field's text for a value: what a designer would type, in six digits

@@ -40,11 +40,7 @@ std::vector<FrequencyTick> FrequencyTicks(double lowHz, double highHz);
 std::optional<analysis::ResponsePoint> PointAt(const std::vector<analysis::ResponsePoint>& curve,
                                                double frequencyHz);
 
-// The frequency gains and cuts are measured from: the centre of the band
-// in the designer's sense, 1 kHz.
-inline constexpr double kReferenceHz = 1000.0;
-
-// The curve's gain at the reference frequency; 0 when it does not reach it,
+// The curve's gain at analysis::kReferenceHz; 0 when it does not reach it,
 // so that nothing moves.
 double ReferenceGainDb(const std::vector<analysis::ResponsePoint>& curve);
 

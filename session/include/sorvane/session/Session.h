@@ -21,6 +21,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -53,6 +54,13 @@ struct KeptCurve {
     // so removing one curve leaves the others' colours as they were.
     std::size_t colourSlot = 0;
 };
+
+// The colour of a kept curve's slot, "#rrggbb", the same in the response
+// window and on the page: apart from the family's blues, grey and reds, the
+// set curve's text colour and the standard curve's green, and from one
+// another; each keeps 3:1 against a white or a near-black background. The
+// slots past Session::kMaxKeptCurves take the colours again.
+std::string_view KeptColour(std::size_t slot);
 
 // The designer's session without a widget: the design, its values (as
 // calculated, set by hand or designed to targets), the conditions it is
@@ -255,6 +263,9 @@ public:
     // the curve as set. Empty without a design.
     const std::vector<std::vector<analysis::ResponsePoint>>& familySweeps();
     std::vector<analysis::ResponsePoint> currentSweep() const;
+    // The gain in dB of the curve as set at analysis::kReferenceHz, which
+    // gains drawn relative start from; none without a design.
+    std::optional<double> referenceGainDb() const;
     // With standard values; empty without a design.
     std::vector<analysis::ResponsePoint> standardSweep();
 
