@@ -303,14 +303,20 @@ std::string DesignCase(int index) {
     const analysis::TargetDesign design = analysis::DesignToTargets(start, conditions, {d.targets});
     // The values as every front end shows them: four figures, and the
     // standard set.
-    std::string out = "design " + std::to_string(index) + ":";
+    // (Appended piece by piece: GCC 12 at -O3 warns falsely of an overlap
+    // in a chain of string sums.)
+    std::string out = "design ";
+    out += std::to_string(index);
+    out += ":";
     for (const analysis::Network* n : {&design.continuous.network, &design.standard.network}) {
         for (analysis::Element e : analysis::kElements) {
-            out += " " + std::string(analysis::ElementName(e)) + "=" +
-                   analysis::FormatQuantity(analysis::ValueOf(*n, e),
+            out += ' ';
+            out += analysis::ElementName(e);
+            out += '=';
+            out += analysis::FormatQuantity(analysis::ValueOf(*n, e),
                                             analysis::IsCapacitor(e) ? "F" : "Ω", 4, '.');
         }
-        out += ";";
+        out += ';';
     }
     return out;
 }
