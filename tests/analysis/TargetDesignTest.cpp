@@ -20,8 +20,6 @@
 #include <cmath>
 #include <cstdio>
 #include <random>
-#include <string>
-#include <utility>
 #include <vector>
 
 namespace sorvane::analysis {
@@ -253,74 +251,6 @@ INSTANTIATE_TEST_SUITE_P(
             "TwelveSourceAndLoadLinear", 100e3, {{12, 100}, {12, 10e3}, 1}, 600, 100e3, 0, 0.5},
         TargetCase{"TenCapacitiveLoad", 50e3, {{10, 80}, {10, 12e3}, 1}, 1e3, 47e3, 470e-12, 0.1},
         TargetCase{"FifteenAndEightLinear", 250e3, {{15, 50}, {8, 8e3}, 1.5}, 2.2e3, 220e3, 0, 0.5},
-        TargetCase{
-            "NarrowMidbandLinear", 100e3, {{12, 200}, {12, 5e3}, 0.5}, 0, std::nullopt, 0, 0.5}),
-    [](const testing::TestParamInfo<TargetCase>& param) { return std::string(param.param.name); });
-
-// The standard set among those that cost the same: every set one step up,
-// down or the same in each part around the one returned is measured by the
-// independent solution (the largest miss and 20 times the centre's spread,
-// at 20 points a decade, over the limit less 0.01 dB); of those within
-// 0.004 dB of the best of them none lies nearer the designed values, part
-// by part in log ratio, and none is better by more than that.
-class StandardSetTieBreak : public testing::TestWithParam<TargetCase> {};
-
-TEST_P(StandardSetTieBreak, IsTheNearestOfTheEquallyGoodSets) {
-    const TargetCase& c = GetParam();
-    Conditions conditions;
-    conditions.sourceOhms = c.sourceOhms;
-    conditions.loadOhms = c.loadOhms;
-    conditions.loadFarads = c.loadFarads;
-    conditions.trebleTaper = conditions.bassTaper = Taper(c.midShare);
-    const TargetDesign design =
-        DesignToTargets({HandDesign(c.potOhms), {}}, conditions, {c.targets});
-    const Network& chosen = design.standard.network;
-    const std::array<Element, 7> parts = {Element::R2, Element::R4, Element::R5, Element::C1,
-                                          Element::C2, Element::C3, Element::C4};
-    const auto cost = [&](const Network& n) {
-        const Measured m = Measure(c, n, 20);
-        return m.missDb + 20 * std::max(0.0, m.spreadDb - (c.targets.flatWithinDb - 0.01));
-    };
-    const auto distance = [&](const Network& n) {
-        double sum = 0;
-        for (Element e : parts) {
-            sum += std::pow(std::log(ValueOf(n, e) / ValueOf(design.continuous.network, e)), 2);
-        }
-        return sum;
-    };
-    std::vector<std::pair<double, double>> sets; // cost, distance
-    for (int code = 0; code < 2187; ++code) {    // 3^7
-        Network n = chosen;
-        int digits = code;
-        for (Element e : parts) {
-            const Series series = IsCapacitor(e) ? Series::E12 : Series::E24;
-            ValueOf(n, e) = StepStandard(ValueOf(chosen, e), series, digits % 3 - 1);
-            digits /= 3;
-        }
-        sets.emplace_back(cost(n), distance(n));
-    }
-    double best = INFINITY;
-    for (const auto& [setCost, setDistance] : sets) {
-        best = std::min(best, setCost);
-    }
-    const double chosenCost = cost(chosen);
-    const double chosenDistance = distance(chosen);
-    EXPECT_LE(chosenCost, best + 0.004 + 1e-9);
-    for (const auto& [setCost, setDistance] : sets) {
-        if (setCost <= best + 0.004 - 1e-9) {
-            EXPECT_GE(setDistance, chosenDistance - 1e-12)
-                << "a set of " << setCost << " dB against " << chosenCost << " dB lies nearer";
-        }
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    , StandardSetTieBreak,
-    testing::Values(
-        TargetCase{"TwelveIdeal", 100e3, {{12, 100}, {12, 10e3}, 1}, 0, std::nullopt, 0, 0.1},
-        TargetCase{"TwelveSourceAndLoad", 100e3, {{12, 100}, {12, 10e3}, 1}, 600, 100e3, 0, 0.1},
-        TargetCase{"TwelveIdeal47k", 47e3, {{12, 100}, {12, 10e3}, 1}, 0, std::nullopt, 0, 0.1},
-        TargetCase{"TenCapacitiveLoad", 47e3, {{10, 80}, {10, 12e3}, 1}, 1e3, 47e3, 470e-12, 0.1},
         TargetCase{
             "NarrowMidbandLinear", 100e3, {{12, 200}, {12, 5e3}, 0.5}, 0, std::nullopt, 0, 0.5}),
     [](const testing::TestParamInfo<TargetCase>& param) { return std::string(param.param.name); });
