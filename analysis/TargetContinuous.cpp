@@ -56,6 +56,40 @@ private:
     std::vector<Element> free_;
 };
 
+// Standard normal deviates from the engine's own output (which the standard
+// fixes bit for bit), by Marsaglia's polar method. std::normal_distribution
+// is each library's own: libstdc++ and the libc++ of the WebAssembly build
+// draw different deviates from the same engine, so the two builds' searches
+// parted at their first step.
+class Normal {
+public:
+    double operator()(std::mt19937_64& random) {
+        if (haveSpare_) {
+            haveSpare_ = false;
+            return spare_;
+        }
+        for (;;) {
+            const double u = 2 * Uniform(random) - 1;
+            const double v = 2 * Uniform(random) - 1;
+            const double s = u * u + v * v;
+            if (s > 0 && s < 1) {
+                const double scale = std::sqrt(-2 * std::log(s) / s);
+                spare_ = v * scale;
+                haveSpare_ = true;
+                return u * scale;
+            }
+        }
+    }
+
+private:
+    // The top 53 bits as a double in [0, 1).
+    static double Uniform(std::mt19937_64& random) {
+        return static_cast<double>(random() >> 11) * 0x1p-53;
+    }
+    double spare_ = 0;
+    bool haveSpare_ = false;
+};
+
 struct Found {
     Eigen::VectorXd x;
     double cost = INFINITY;
@@ -97,18 +131,27 @@ public:
         Found best{start, cost(start), 1};
         double lastBest = best.cost;
         int stalled = 0;
-        std::normal_distribution<double> normal;
+        Normal normal;
         std::vector<std::pair<double, Eigen::VectorXd>> offspring(static_cast<std::size_t>(lambda));
         for (int generation = 0; best.evaluations < budget; ++generation) {
             const Eigen::SelfAdjointEigenSolver<Eigen::MatrixXd> eigen(c);
             const Eigen::MatrixXd& b = eigen.eigenvectors();
             const Eigen::VectorXd d = eigen.eigenvalues().cwiseMax(1e-20).cwiseSqrt();
+            // The steps are drawn through the covariance's symmetric square
+            // root B D B', not through B D: where two eigenvalues lie close
+            // (at the start, where it is the identity, and often after) the
+            // eigenvectors turn by any angle with the last bit of the
+            // matrix, but the root does not. The native and WebAssembly
+            // builds, whose covariances differed in the last bit after the
+            // first generation, drew wholly different populations through
+            // B D from the second on and reached different designs.
+            const Eigen::MatrixXd root = b * d.asDiagonal() * b.transpose();
             for (auto& [f, y] : offspring) {
                 Eigen::VectorXd z(n);
                 for (Eigen::Index k = 0; k < n; ++k) {
                     z(k) = normal(random);
                 }
-                y = b * d.asDiagonal() * z;
+                y = root * z;
                 const Eigen::VectorXd x = mean + sigma * y;
                 f = cost(x);
                 if (f < best.cost) {
@@ -116,8 +159,10 @@ public:
                 }
             }
             best.evaluations += lambda;
-            std::sort(offspring.begin(), offspring.end(),
-                      [](const auto& p, const auto& q) { return p.first < q.first; });
+            // Stable: equal costs (a population on a bound) keep the order
+            // they were drawn in, whichever library sorts them.
+            std::stable_sort(offspring.begin(), offspring.end(),
+                             [](const auto& p, const auto& q) { return p.first < q.first; });
             Eigen::VectorXd yw = Eigen::VectorXd::Zero(n);
             for (int i = 0; i < mu; ++i) {
                 yw += w(i) * offspring[static_cast<std::size_t>(i)].second;
@@ -215,6 +260,15 @@ Network Search(const Shelves& shelves, const Space& space, const Network& start,
     // along a crease before reaching its end.
     if (best.cost > kExactDb) {
         best = cma.run(best.x, 0.05, kRunBudget, random);
+    }
+    // A run may settle in a valley far above the best (7 dB where 0 dB
+    // was reachable, on the linear pots of the tests): while the targets
+    // are not met, runs from the shifted start with fresh draws, each
+    // polished.
+    constexpr int kExtraRuns = 4;
+    for (int run = 0; run < kExtraRuns && best.cost > kTargetsMetDb; ++run) {
+        const Found found = cma.run(vector(shifted), 0.5, kRunBudget, random);
+        keep(cma.run(found.x, 0.05, kRunBudget, random));
     }
     std::vector<double> x(best.x.data(), best.x.data() + best.x.size());
     return space.networkAt(x);

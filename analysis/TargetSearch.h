@@ -28,6 +28,12 @@ constexpr double kFlatMarginDb = 0.01;
 // A dB of spread over the limit costs as much as this many dB of miss: the
 // limit is all but hard.
 constexpr double kSpreadPenalty = 20;
+// Designs whose costs lie this close are equally good, and the tie is
+// broken by a preference instead of by the last bits of the arithmetic.
+// 0.004 dB is fifty times below the smallest change of level anyone hears
+// (0.2 dB) and keeps a miss shown as 0.00 dB (the figures have two
+// decimals) at 0.00.
+constexpr double kEqualMissDb = 0.004;
 // The four shelves and the centre curve of one network, from the closed
 // form at the five knob settings. The pots are not searched, so each
 // setting's sections are worked out once.

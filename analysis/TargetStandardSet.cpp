@@ -22,6 +22,35 @@ double StandardBelow(double wanted, Series series) {
     return nearest > wanted ? StepStandard(nearest, series, -1) : nearest;
 }
 
+struct Tried {
+    Network network;
+    double cost;
+};
+
+// Of the sets within kEqualMissDb of the best, the one nearest the wanted
+// values in log ratio: the least change from the continuous optimum, and
+// the same set whichever last bits two sets' costs differ by.
+Network NearestOfTheBest(const std::vector<Tried>& tried, double bestCost,
+                         const std::vector<Element>& searched, const std::vector<double>& wanted) {
+    const Tried* chosen = nullptr;
+    double nearest = INFINITY;
+    for (const Tried& t : tried) {
+        if (t.cost > bestCost + kEqualMissDb) {
+            continue;
+        }
+        double distance = 0;
+        for (std::size_t i = 0; i < searched.size(); ++i) {
+            const double ratio = std::log(ValueOf(t.network, searched[i]) / wanted[i]);
+            distance += ratio * ratio;
+        }
+        if (distance < nearest) {
+            nearest = distance;
+            chosen = &t;
+        }
+    }
+    return chosen->network;
+}
+
 } // namespace
 
 // The parts in standard values around the continuous optimum. The pots go
@@ -66,16 +95,19 @@ StandardChoice StandardSet(const EditedNetwork& continuous, const Conditions& co
     // bounds (a part the search left on a bound may round best to the value
     // beyond it).
     std::vector<std::vector<double>> candidates;
+    std::vector<double> wantedValues;
     for (Element e : searched) {
         const Series series = SeriesOf(e, options);
         const double below = ValueOf(n, e);
         const double above = StepStandard(below, series, 1);
         const double wanted = ValueOf(continuous.network, e) * (IsCapacitor(e) ? 1 / scale : scale);
+        wantedValues.push_back(wanted);
         const bool nearerBelow = wanted * wanted < below * above;
         candidates.push_back(
             {below, above,
              nearerBelow ? StepStandard(below, series, -1) : StepStandard(above, series, 1)});
     }
+    std::vector<Tried> tried;
     std::vector<std::size_t> digits(searched.size(), 0);
     for (bool more = true; more;) {
         Network trial = n;
@@ -83,6 +115,7 @@ StandardChoice StandardSet(const EditedNetwork& continuous, const Conditions& co
             ValueOf(trial, searched[i]) = candidates[i][digits[i]];
         }
         const double cost = shelves.cost(trial);
+        tried.push_back({trial, cost});
         if (cost < bestCost) {
             bestCost = cost;
             best = trial;
@@ -110,6 +143,7 @@ StandardChoice StandardSet(const EditedNetwork& continuous, const Conditions& co
                     continue;
                 }
                 const double cost = shelves.cost(trial);
+                tried.push_back({trial, cost});
                 if (cost < bestCost) {
                     bestCost = cost;
                     best = trial;
@@ -118,6 +152,7 @@ StandardChoice StandardSet(const EditedNetwork& continuous, const Conditions& co
             }
         }
     }
+    best = NearestOfTheBest(tried, bestCost, searched, wantedValues);
     for (StandardPart& part : choice.parts) {
         part.standard = ValueOf(best, *ElementFromName(part.designator));
     }

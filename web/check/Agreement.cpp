@@ -14,6 +14,7 @@
 #include "sorvane/analysis/SummaryJson.h"
 #include "sorvane/analysis/SummaryLines.h"
 #include "sorvane/analysis/Taper.h"
+#include "sorvane/analysis/TargetDesign.h"
 #include "sorvane/core/DecimalParsing.h"
 #include "sorvane/core/EConvertError.h"
 #include "sorvane/core/EOverflow.h"
@@ -262,6 +263,62 @@ std::string SummaryCase(float kiloOhms, double treble, double bass, double midSh
         out += "advice: " + advice + "\n";
     }
     return out + "json {" + analysis::SummaryJsonMembers(s) + "}";
+}
+
+std::string DesignCase(int index) {
+    struct Design {
+        float kiloOhms;
+        analysis::Targets targets;
+        double sourceOhms;
+        std::optional<double> loadOhms;
+        std::optional<double> r2ByHand;
+        double midShare;
+    };
+    const analysis::Targets twelve;
+    static const std::vector<Design> designs = {
+        {10, twelve, 0, std::nullopt, std::nullopt, 0.1},
+        {47, twelve, 0, std::nullopt, std::nullopt, 0.1},
+        {100, twelve, 0, std::nullopt, std::nullopt, 0.1},
+        {1000, twelve, 0, std::nullopt, std::nullopt, 0.1},
+        {47, {{15, 80}, {10, 12e3}, 1}, 0, std::nullopt, std::nullopt, 0.1},
+        {47, twelve, 600, 100e3, std::nullopt, 0.1},
+        {47, twelve, 0, std::nullopt, 10e3, 0.1},
+        {100, {{12, 200}, {12, 5e3}, 0.5}, 0, std::nullopt, std::nullopt, 0.5},
+    };
+    if (index < 0 || static_cast<std::size_t>(index) >= designs.size()) {
+        return {};
+    }
+    const Design& d = designs[static_cast<std::size_t>(index)];
+    const auto outcome = core::CalculateElements(core::Extended::fromFloat(d.kiloOhms));
+    analysis::EditedNetwork start{analysis::Network::fromDesign(d.kiloOhms, outcome.values), {}};
+    if (d.r2ByHand) {
+        start.network.R2 = *d.r2ByHand;
+        start.origins[static_cast<std::size_t>(analysis::Element::R2)] =
+            analysis::ValueOrigin::SetByHand;
+    }
+    analysis::Conditions conditions;
+    conditions.sourceOhms = d.sourceOhms;
+    conditions.loadOhms = d.loadOhms;
+    conditions.trebleTaper = conditions.bassTaper = analysis::Taper(d.midShare);
+    const analysis::TargetDesign design = analysis::DesignToTargets(start, conditions, {d.targets});
+    // The values as every front end shows them: four figures, and the
+    // standard set.
+    // (Appended piece by piece: GCC 12 at -O3 warns falsely of an overlap
+    // in a chain of string sums.)
+    std::string out = "design ";
+    out += std::to_string(index);
+    out += ":";
+    for (const analysis::Network* n : {&design.continuous.network, &design.standard.network}) {
+        for (analysis::Element e : analysis::kElements) {
+            out += ' ';
+            out += analysis::ElementName(e);
+            out += '=';
+            out += analysis::FormatQuantity(analysis::ValueOf(*n, e),
+                                            analysis::IsCapacitor(e) ? "F" : "Ω", 4, '.');
+        }
+        out += ';';
+    }
+    return out;
 }
 
 } // namespace sorvane::web::check

@@ -31,6 +31,11 @@ std::string AnalysisCase(int index);
 // negative for open, its capacitance in farads): the figures as the command
 // line prints them ("caption: text" lines), then "warning: " and "advice: "
 // lines, then "json {...}", the members the batch records carry.
+// One design to targets of a table (the pots of 10 k to 1 M, uneven
+// targets, a source and load, a value set by hand, targets no design
+// meets): the designed values and the standard set as the front ends show
+// them, "design N: R1=47 kΩ ...; R1=...;".
+std::string DesignCase(int index);
 std::string SummaryCase(float kiloOhms, double treble, double bass, double midShare,
                         double sourceOhms, double loadOhms, double loadFarads, char separator);
 

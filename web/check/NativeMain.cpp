@@ -56,6 +56,14 @@ int main(int argc, char** argv) {
             }
             print(text);
         }
+    } else if (mode == "designs") {
+        for (int i = 0;; ++i) {
+            const std::string line = check::DesignCase(i);
+            if (line.empty()) {
+                break;
+            }
+            print(line);
+        }
     } else if (mode == "summary" && argc > 9) {
         const auto number = [argv](int i) { return std::strtod(argv[i], nullptr); };
         print(check::SummaryCase(static_cast<float>(number(2)), number(3), number(4), number(5),
@@ -63,6 +71,7 @@ int main(int argc, char** argv) {
     } else {
         std::fputs(
             "usage: sorvane-web-oracle exhaustive [FIRST [COUNT]] | sample N | texts | analysis\n"
+            "       | designs\n"
             "       | summary KOHM TREBLE BASS MID RS RL CL SEP\n",
             stderr);
         return 2;

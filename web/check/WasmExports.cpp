@@ -29,4 +29,7 @@ SV_EXPORT const char* sv_check_typed_text(const char* text) {
 SV_EXPORT const char* sv_check_analysis_case(int index) {
     return Kept(sorvane::web::check::AnalysisCase(index));
 }
+SV_EXPORT const char* sv_check_design_case(int index) {
+    return Kept(sorvane::web::check::DesignCase(index));
+}
 }

@@ -6,7 +6,7 @@
 // units under Node (both run at once, on two cores). Prints the figures;
 // exits non-zero at the first difference.
 //   node agreement.mjs --oracle PROGRAM --wasm DIR --edges FILE MODE [ARG]
-//   MODE: exhaustive | sample PER_STRATUM | typed | analysis
+//   MODE: exhaustive | sample PER_STRATUM | typed | analysis | designs
 import { spawn } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import readline from 'node:readline';
@@ -134,6 +134,24 @@ async function compareAnalysis(wasm) {
     if (!(worstDb <= 1e-9) || !(worstDeg <= 1e-9) || !(worstSummary <= 1e-9)) fail('beyond 1e-9');
 }
 
+// The designs to targets of the table: the same values to the figures shown
+// and the same standard set, line for line.
+async function compareDesigns(wasm) {
+    const oracle = runOracle(['designs']);
+    let cases = 0;
+    for (let i = 0; ; ++i) {
+        const ours = wasm.designCase(i);
+        const next = await oracle.lines.next();
+        const theirs = next.done ? '' : next.value;
+        if (ours !== theirs) fail(`design ${i}: WebAssembly "${ours}", native "${theirs}"`);
+        if (ours === '') break;
+        cases += 1;
+    }
+    await oracle.exited;
+    console.log(`agreement: ${cases} designs to targets, the same values and standard sets`);
+    if (cases === 0) fail('no design compared');
+}
+
 const wasm = await loadCheckModule(options.wasm);
 if (mode === 'exhaustive') {
     const { inRange } = await compareLineUnits(['exhaustive'], (i) => wasm.exhaustiveBlock(i));
@@ -148,6 +166,8 @@ if (mode === 'exhaustive') {
     await compareTyped(wasm);
 } else if (mode === 'analysis') {
     await compareAnalysis(wasm);
+} else if (mode === 'designs') {
+    await compareDesigns(wasm);
 } else {
     fail(`unknown mode ${mode}`);
 }

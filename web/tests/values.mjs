@@ -73,15 +73,13 @@ const scenarios = {
             const line = (all, start) => all.find((l) => l.startsWith(start));
             assert.equal(line(result, 'Fixed proportions: '), line(lines, 'Fixed proportions: '));
             assert.equal(result[0].startsWith('The targets are met'), lines.some((l) => l.startsWith('The targets are met')));
-            // The targets are met exactly by many designs, and the search
-            // settles on one of them by the last bits of its arithmetic
-            // (WebAssembly's libm is not the native one): the shelves agree
-            // with the command line's design, the centre keeps its limit.
+            // One design for one link, whichever build computes it: the
+            // page's WebAssembly finds the command line's design and
+            // standard set, to the figures both show.
+            assert.equal(line(result, 'Designed: '), line(lines, 'Designed: '));
+            const reachOf = (l) => l.slice(l.indexOf('): ') + 3);
+            assert.equal(reachOf(line(result, 'In standard values (')), reachOf(line(lines, 'Designed in standard values (')));
             const reach = (l) => l.match(/[-+]?\d+\.\d+/g).map(Number);
-            const [shown, native] = [reach(line(result, 'Designed: ')), reach(line(lines, 'Designed: '))];
-            for (let i = 0; i < 4; ++i) assert.ok(Math.abs(shown[i] - native[i]) <= 0.1, `${shown} against ${native}`);
-            assert.ok(shown[4] <= 1.005, `centre ${shown[4]} dB`);
-            assert.ok(shown[5] <= native[5] + 0.1, `largest miss ${shown[5]} against ${native[5]}`);
             // Drawn beside the curve as set (the plot's worker redraws it).
             await page.waitForFunction(() => [...document.querySelectorAll('#plot path title')]
                 .some((t) => t.textContent === 'Designed to targets'), { timeout: 10000 });
@@ -99,6 +97,8 @@ const scenarios = {
             for (const db of reached) assert.ok(Math.abs(Math.abs(db) - 12) <= 0.05, `${reached} against ±12 dB`);
             const rows = (await valueRows(page)).filter((r) => r.edited);
             assert.deepEqual(rows.map((r) => r.name), ['R2', 'R4', 'R5', 'C1', 'C2', 'C3', 'C4']);
+            const designedValues = (prefix) => line(lines, prefix).slice(prefix.length).split(', ').map((v) => v.split(' = ')[1]);
+            assert.deepEqual(rows.map((r) => r.value), designedValues('Designed values: '));
             assert.ok(rows.every((r) => r.from === 'designed to targets'));
             assert.equal(await page.$eval('#values-note', (e) => e.textContent), 'Values designed to targets.');
             // The link carries them: a new visit shows the same figures.

@@ -28,6 +28,7 @@ export async function loadCheckModule(buildDir) {
         sampleStratum: (i, per) => m.UTF8ToString(m._sv_check_sample_stratum(i, per)),
         typedText: (text) => withText(text, (p) => m.UTF8ToString(m._sv_check_typed_text(p))),
         analysisCase: (i) => m.UTF8ToString(m._sv_check_analysis_case(i)),
+        designCase: (i) => m.UTF8ToString(m._sv_check_design_case(i)),
         calculate: (text, sep) =>
             JSON.parse(withText(text, (p) => m.UTF8ToString(m._sv_calculate(p, sep.charCodeAt(0))))),
     };
