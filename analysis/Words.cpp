@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <cstdlib>
+#include <cmath>
 
 namespace sorvane::analysis {
 
@@ -106,12 +106,7 @@ namespace {
 // Two places; a gain or change that rounds to zero reads "+0.00", a gain
 // of nothing rather than a cut.
 std::string SignedDb(double db, char separator) {
-    std::string text = FormatFixed(db, 2);
-    if (std::strtod(text.c_str(), nullptr) == 0.0 && text.front() == '-') {
-        text.erase(text.begin());
-    }
-    std::replace(text.begin(), text.end(), '.', separator);
-    return text.front() == '-' ? text : "+" + text;
+    return FormatFixed(std::abs(db) < 0.005 ? 0.0 : db, 2, separator, true);
 }
 
 } // namespace

@@ -33,8 +33,9 @@ function askSeparator(): Promise<string> {
     });
 }
 
-// The rest of the work after this in a task of its own, so that no task of
-// the start-up holds the page for long (each stays well under 50 ms).
+// The rest of the work after this in a task of its own, so that the
+// start-up holds the page in short pieces (the longest takes some 35 ms of
+// the main thread's processor time, measured by web/bench/tasks.mjs).
 function nextTask(): Promise<void> {
     return new Promise((resolve) => setTimeout(resolve, 0));
 }
